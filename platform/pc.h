@@ -1,0 +1,131 @@
+// The PC as the resident code sees it: memory by far address, ports, the interrupt flag, software
+// interrupts through the vector table, and native handlers bound to far addresses.
+//
+// resident/ and framework/ reach the machine only through this interface. It is implemented by the
+// simulated PC on the host and can be implemented again for a real-mode DOS machine, so it uses no
+// host header, no heap and no exceptions.
+#pragma once
+
+#include <stdint.h>
+
+namespace platform {
+
+// A real-mode address, stored as on the PC: 16-bit offset first, then the 16-bit segment.
+struct FarAddress {
+    uint16_t offset;
+    uint16_t segment;
+
+    constexpr uint32_t linear() const { return (uint32_t(segment) << 4) + offset; }
+    constexpr bool is_nil() const { return offset == 0 && segment == 0; }
+    constexpr FarAddress plus(uint16_t n) const { return {uint16_t(offset + n), segment}; }
+    friend constexpr bool operator==(FarAddress a, FarAddress b) {
+        return a.offset == b.offset && a.segment == b.segment;
+    }
+};
+static_assert(sizeof(FarAddress) == 4);
+
+constexpr FarAddress kNil{0, 0};
+
+// The FLAGS bits that services report through.
+namespace flag {
+constexpr uint16_t kCarry = 0x0001;
+constexpr uint16_t kZero = 0x0040;
+constexpr uint16_t kInterrupt = 0x0200;
+} // namespace flag
+
+// The registers a service call or an interrupt handler works with, in the order of the framework's
+// register block: AX, BX, CX, DX, BP, SI, DI, DS, ES, FLAGS.
+struct Registers {
+    uint16_t ax, bx, cx, dx, bp, si, di, ds, es, flags;
+
+    constexpr uint8_t ah() const { return uint8_t(ax >> 8); }
+    constexpr uint8_t al() const { return uint8_t(ax); }
+    constexpr uint8_t bh() const { return uint8_t(bx >> 8); }
+    constexpr uint8_t bl() const { return uint8_t(bx); }
+    constexpr uint8_t ch() const { return uint8_t(cx >> 8); }
+    constexpr uint8_t cl() const { return uint8_t(cx); }
+    constexpr uint8_t dh() const { return uint8_t(dx >> 8); }
+    constexpr uint8_t dl() const { return uint8_t(dx); }
+    constexpr void set_ah(uint8_t v) { ax = uint16_t((ax & 0x00FF) | (v << 8)); }
+    constexpr void set_al(uint8_t v) { ax = uint16_t((ax & 0xFF00) | v); }
+    constexpr void set_bh(uint8_t v) { bx = uint16_t((bx & 0x00FF) | (v << 8)); }
+    constexpr void set_bl(uint8_t v) { bx = uint16_t((bx & 0xFF00) | v); }
+    constexpr void set_ch(uint8_t v) { cx = uint16_t((cx & 0x00FF) | (v << 8)); }
+    constexpr void set_cl(uint8_t v) { cx = uint16_t((cx & 0xFF00) | v); }
+    constexpr void set_dh(uint8_t v) { dx = uint16_t((dx & 0x00FF) | (v << 8)); }
+    constexpr void set_dl(uint8_t v) { dx = uint16_t((dx & 0xFF00) | v); }
+    constexpr bool carry() const { return (flags & flag::kCarry) != 0; }
+    constexpr bool zero() const { return (flags & flag::kZero) != 0; }
+    constexpr void set_flag(uint16_t bit, bool on) {
+        flags = on ? uint16_t(flags | bit) : uint16_t(flags & ~bit);
+    }
+};
+static_assert(sizeof(Registers) == 20);
+
+// A native interrupt handler: called with its bound context and the registers of the interrupted
+// code; what it leaves in `regs` is what the interrupted code continues with.
+using HandlerFunction = void (*)(void* context, Registers& regs);
+
+// A procedure run by `call_escapable`.
+using EscapableFunction = void (*)(void* context);
+
+class Pc {
+  public:
+    // Memory, little-endian, by far address; offsets wrap within the segment as on the 8086.
+    virtual uint8_t read_byte(FarAddress at) = 0;
+    virtual void write_byte(FarAddress at, uint8_t value) = 0;
+    uint16_t read_word(FarAddress at) {
+        return uint16_t(read_byte(at) | (read_byte(at.plus(1)) << 8));
+    }
+    void write_word(FarAddress at, uint16_t value) {
+        write_byte(at, uint8_t(value));
+        write_byte(at.plus(1), uint8_t(value >> 8));
+    }
+    FarAddress read_far(FarAddress at) { return {read_word(at), read_word(at.plus(2))}; }
+    void write_far(FarAddress at, FarAddress value) {
+        write_word(at, value.offset);
+        write_word(at.plus(2), value.segment);
+    }
+
+    // The far address of an object of the running program's own data (its image lies in the PC's
+    // memory), so that other programs and the BIOS can reach it.
+    virtual FarAddress far_address_of(const void* object) = 0;
+
+    // I/O ports.
+    virtual uint8_t in(uint16_t port) = 0;
+    virtual void out(uint16_t port, uint8_t value) = 0;
+
+    // The interrupt flag (CLI, STI, and the IF bit of FLAGS).
+    virtual void disable_interrupts() = 0;
+    virtual void enable_interrupts() = 0;
+    virtual bool interrupts_enabled() = 0;
+
+    // HLT: wait for the next hardware interrupt, delivering it (time passes only here and in the
+    // BIOS keyboard services while no key is waiting).
+    virtual void halt() = 0;
+
+    // INT n: call whatever the vector table holds for interrupt n.
+    virtual void interrupt(uint8_t number, Registers& regs) = 0;
+
+    // Call a handler as an interrupt would (FLAGS pushed with the return address), so that
+    // "calling the previous handler" reaches whatever is bound at that far address.
+    virtual void call_handler(FarAddress handler, Registers& regs) = 0;
+
+    // Bind a native handler to a far address in the running program's code, so that a vector can
+    // point to it. The same function and context give the same address again.
+    virtual FarAddress bind_handler(HandlerFunction function, void* context) = 0;
+
+    // The stack pointer SS:SP of the code now running, and switching it.
+    virtual FarAddress stack_pointer() = 0;
+    virtual void set_stack_pointer(FarAddress top) = 0;
+
+    // Run `function` so that `escape` (from any depth inside it) returns here at once. Gives false
+    // when it was left through `escape`. Calls nest; `escape` leaves the innermost.
+    virtual bool call_escapable(EscapableFunction function, void* context) = 0;
+    [[noreturn]] virtual void escape() = 0;
+
+  protected:
+    ~Pc() = default;
+};
+
+} // namespace platform
