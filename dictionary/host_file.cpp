@@ -1,0 +1,150 @@
+#include "dictionary/host_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dictionary {
+
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+
+// The open files, for flush_all. The tools run on one thread.
+HostFile* open_files = nullptr;
+
+bool write_all(int fd, const uint8_t* bytes, size_t count, uint64_t offset) {
+    while (count > 0) {
+        ssize_t done = ::pwrite(fd, bytes, count, off_t(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes += done;
+        count -= size_t(done);
+        offset += uint64_t(done);
+    }
+    return true;
+}
+
+} // namespace
+
+HostFile::~HostFile() {
+    if (is_open()) close();
+}
+
+bool HostFile::open(const char* name, OpenMode mode) {
+    if (is_open()) close();
+    int flags = mode == OpenMode::read_only    ? O_RDONLY
+                : mode == OpenMode::read_write ? O_RDWR
+                                               : O_RDWR | O_CREAT | O_TRUNC;
+    fd_ = ::open(name, flags | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    position_ = 0;
+    buffer_.resize(kBufferSize);
+    buffer_length_ = 0;
+    buffer_offset_ = 0;
+    dirty_ = false;
+    next_open_ = open_files;
+    open_files = this;
+    return true;
+}
+
+bool HostFile::flush() {
+    if (!dirty_) return true;
+    dirty_ = false;
+    bool written = write_all(fd_, buffer_.data(), buffer_length_, buffer_offset_);
+    buffer_length_ = 0;
+    return written;
+}
+
+bool HostFile::fill() {
+    if (!flush()) return false;
+    buffer_offset_ = position_;
+    buffer_length_ = 0;
+    for (;;) {
+        ssize_t got = ::pread(fd_, buffer_.data(), buffer_.size(), off_t(position_));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        buffer_length_ = size_t(got);
+        return true;
+    }
+}
+
+bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
+    got = 0;
+    if (!is_open()) return false;
+    auto* out = static_cast<uint8_t*>(buffer);
+    while (got < count) {
+        bool inside =
+            !dirty_ && position_ >= buffer_offset_ && position_ < buffer_offset_ + buffer_length_;
+        if (!inside) {
+            if (!fill()) return false;
+            if (buffer_length_ == 0) return true; // end of file
+        }
+        size_t at = size_t(position_ - buffer_offset_);
+        size_t take = std::min<size_t>(count - got, buffer_length_ - at);
+        std::memcpy(out + got, buffer_.data() + at, take);
+        got = uint16_t(got + take);
+        position_ += take;
+    }
+    return true;
+}
+
+bool HostFile::write(const void* buffer, uint16_t count) {
+    if (!is_open()) return false;
+    bool appends = dirty_ && position_ == buffer_offset_ + buffer_length_ &&
+                   buffer_length_ + count <= buffer_.size();
+    if (!appends) {
+        if (!flush()) return false;
+        buffer_offset_ = position_;
+        buffer_length_ = 0;
+    }
+    std::memcpy(buffer_.data() + buffer_length_, buffer, count);
+    buffer_length_ += count;
+    dirty_ = true;
+    position_ += count;
+    return true;
+}
+
+bool HostFile::seek(uint32_t offset) {
+    if (!is_open()) return false;
+    position_ = offset;
+    return true;
+}
+
+bool HostFile::length(uint32_t& bytes) {
+    if (!is_open() || !flush()) return false;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || info.st_size > off_t(UINT32_MAX)) return false;
+    bytes = uint32_t(info.st_size);
+    return true;
+}
+
+bool HostFile::close() {
+    if (!is_open()) return false;
+    bool flushed = flush();
+    for (HostFile** link = &open_files; *link != nullptr; link = &(*link)->next_open_) {
+        if (*link == this) {
+            *link = next_open_;
+            break;
+        }
+    }
+    bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return flushed && closed;
+}
+
+void HostFile::flush_all() {
+    for (HostFile* file = open_files; file != nullptr; file = file->next_open_)
+        file->flush();
+}
+
+} // namespace dictionary

@@ -1,0 +1,47 @@
+// dictionary::File over a POSIX file, with a buffer so that the byte-sized reads and the
+// record-sized writes of the tools do not each become a system call.
+#pragma once
+
+#include "dictionary/file.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <vector>
+
+namespace dictionary {
+
+class HostFile final : public File {
+  public:
+    HostFile() = default;
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+    ~HostFile();
+
+    bool open(const char* name, OpenMode mode) override;
+    bool read(void* buffer, uint16_t count, uint16_t& got) override;
+    bool write(const void* buffer, uint16_t count) override;
+    bool seek(uint32_t offset) override;
+    bool length(uint32_t& bytes) override;
+    bool close() override;
+
+    bool is_open() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
+
+    // Puts what every open HostFile holds in its buffer into its file. A fatal error calls this
+    // before the program ends, so that a file being written stays on disk as far as it got.
+    static void flush_all();
+
+  private:
+    bool flush();
+    bool fill();
+
+    int fd_ = -1;
+    uint64_t position_ = 0;
+    std::vector<uint8_t> buffer_;
+    uint64_t buffer_offset_ = 0; // file offset of buffer_[0]
+    size_t buffer_length_ = 0;   // bytes of buffer_ in use
+    bool dirty_ = false;         // buffer_ holds bytes not yet written
+    HostFile* next_open_ = nullptr;
+};
+
+} // namespace dictionary

@@ -1,0 +1,108 @@
+#include "dictionary/argument_text.h"
+#include "dictionary/console.h"
+#include "dictionary/host_file.h"
+#include "dictionary/tool_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace dictionary {
+namespace {
+
+std::string str(const uint8_t* bytes, size_t length) {
+    return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
+TEST(ConsoleText, Cp866BecomesUtf8AndControlsStay) {
+    const uint8_t bytes[] = {0x07, 0x8E, 0xAA, 0x0D, 0x0A, 0xF0, 0xB0, 0x7F};
+    EXPECT_EQ(console::to_utf8(bytes, sizeof bytes), "\x07Ок\r\nЁ░\x7f");
+}
+
+TEST(ConsoleText, MessageConstantsReadBackAsTheirText) {
+    EXPECT_EQ(console::to_utf8(message::kIoError.data(), message::kIoError.size()),
+              "Ошибка ввода/вывода");
+    EXPECT_EQ(console::to_utf8(message::kRecordsDone.data(), message::kRecordsDone.size()),
+              "\rОбработано записей : ");
+}
+
+// Runs `body` in a child with standard output into a pipe; gives the output and the exit code.
+template <typename Body> std::pair<std::string, int> run_child(Body body) {
+    int pipe_ends[2];
+    EXPECT_EQ(pipe(pipe_ends), 0);
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe_ends[1], 1);
+        close(pipe_ends[0]);
+        body();
+        std::_Exit(0);
+    }
+    close(pipe_ends[1]);
+    std::string output;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, size_t(got));
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(FatalError, BellMessageNameLineEndAndExitCodeOne) {
+    auto [output, code] =
+        run_child([] { console::fatal_error(message::kCannotOpen, "WORDS.DIC"); });
+    EXPECT_EQ(output, "\x07Невозможно открыть файл:WORDS.DIC\r\n");
+    EXPECT_EQ(code, 1);
+}
+
+TEST(FatalError, LeavesAFileBeingWrittenAsFarAsItGot) {
+    char name[] = "/tmp/zant_fatal_XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    auto [output, code] = run_child([&] {
+        HostFile file;
+        file.open(name, OpenMode::create);
+        file.write("partial", 7);
+        console::fatal_error(message::kIoError);
+    });
+    EXPECT_EQ(code, 1);
+    HostFile file;
+    ASSERT_TRUE(file.open(name, OpenMode::read_only));
+    uint32_t length = 0;
+    ASSERT_TRUE(file.length(length));
+    EXPECT_EQ(length, 7u);
+    file.close();
+    unlink(name);
+}
+
+TEST(ArgumentText, Utf8IsConvertedAndCutInCharacters) {
+    const struct {
+        std::string argument;
+        size_t capacity;
+        std::string cp866;
+    } cases[] = {
+        {"Слово", 10, "\x91\xab\xae\xa2\xae"},
+        {"Переводчики", 10, "\x8f\xa5\xe0\xa5\xa2\xae\xa4\xe7\xa8\xaa"}, // 11 letters, cut to 10
+        {"Word", 10, "Word"},
+        {"a€b", 10, "a?b"}, // no euro sign in CP866
+        {"\x8f\xa5\xe0\xa5\xa2\xae\xa4", 10, "\x8f\xa5\xe0\xa5\xa2\xae\xa4"}, // CP866 already
+        {"\x91\xab\xae\xa2\xae\xa8\xab\xa8\xa3\xa0\xa1\xa2", 10,
+         "\x91\xab\xae\xa2\xae\xa8\xab\xa8\xa3\xa0"},
+        {"", 10, ""},
+    };
+    for (const auto& c : cases) {
+        uint8_t out[255];
+        size_t length = 0;
+        argument_to_cp866(c.argument, out, c.capacity, length);
+        EXPECT_EQ(str(out, length), c.cp866) << c.argument;
+    }
+}
+
+} // namespace
+} // namespace dictionary

@@ -1,0 +1,128 @@
+#include "dictionary/host_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace dictionary {
+namespace {
+
+class HostFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zant_host_file_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        name_ = dir_ + "/f.bin";
+    }
+    void TearDown() override {
+        unlink(name_.c_str());
+        rmdir(dir_.c_str());
+    }
+    std::string contents() {
+        std::ifstream in(name_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string dir_, name_;
+};
+
+TEST_F(HostFileTest, CreateWriteSeekBackAndOverwrite) {
+    HostFile file;
+    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::create));
+    ASSERT_TRUE(file.seek(4));
+    ASSERT_TRUE(file.write("tail", 4));
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_TRUE(file.write("head", 4));
+    uint32_t length = 0;
+    ASSERT_TRUE(file.length(length));
+    EXPECT_EQ(length, 8u);
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(contents(), "headtail");
+}
+
+TEST_F(HostFileTest, ReadsAcrossBufferBoundariesAndAfterWrites) {
+    std::vector<uint8_t> data(200000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 7 + i / 251);
+    {
+        HostFile file;
+        ASSERT_TRUE(file.open(name_.c_str(), OpenMode::create));
+        for (size_t at = 0; at < data.size(); at += 50000)
+            ASSERT_TRUE(file.write(&data[at], 50000));
+        ASSERT_TRUE(file.close());
+    }
+    HostFile file;
+    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::read_write));
+    for (uint32_t at : {0u, 65530u, 65536u, 131000u, 199990u, 3u}) {
+        ASSERT_TRUE(file.seek(at));
+        uint8_t got[20];
+        uint16_t count = 0;
+        ASSERT_TRUE(file.read(got, 20, count));
+        uint16_t expected = uint16_t(std::min<size_t>(20, data.size() - at));
+        ASSERT_EQ(count, expected) << at;
+        for (uint16_t k = 0; k < count; ++k)
+            ASSERT_EQ(got[k], data[at + k]) << at + k;
+    }
+    // A write in the middle is seen by the next read.
+    ASSERT_TRUE(file.seek(100));
+    ASSERT_TRUE(file.write("XY", 2));
+    ASSERT_TRUE(file.seek(99));
+    uint8_t got[4];
+    uint16_t count = 0;
+    ASSERT_TRUE(file.read(got, 4, count));
+    EXPECT_EQ(got[0], data[99]);
+    EXPECT_EQ(got[1], 'X');
+    EXPECT_EQ(got[2], 'Y');
+    EXPECT_EQ(got[3], data[102]);
+}
+
+TEST_F(HostFileTest, ReadAtEndGivesShortCount) {
+    std::ofstream(name_) << "abc";
+    HostFile file;
+    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::read_only));
+    uint8_t got[10];
+    uint16_t count = 0;
+    ASSERT_TRUE(file.read(got, 10, count));
+    EXPECT_EQ(count, 3);
+    ASSERT_TRUE(file.read(got, 10, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(read_exact(file, got, 1));
+}
+
+TEST_F(HostFileTest, OpenFailures) {
+    HostFile file;
+    EXPECT_FALSE(file.open((dir_ + "/missing").c_str(), OpenMode::read_only));
+    EXPECT_FALSE(file.open(dir_.c_str(), OpenMode::read_only)) << "a directory is no file";
+    std::ofstream(name_) << "abc";
+    chmod(name_.c_str(), 0444);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(file.open(name_.c_str(), OpenMode::read_write));
+    }
+    EXPECT_TRUE(file.open(name_.c_str(), OpenMode::read_only));
+    uint8_t byte = 0;
+    EXPECT_FALSE(file.write(&byte, 1) && file.close()) << "a read-only file takes no writes";
+}
+
+TEST_F(HostFileTest, CreateEmptiesAnExistingFile) {
+    std::ofstream(name_) << "old contents";
+    HostFile file;
+    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::create));
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(contents(), "");
+}
+
+TEST_F(HostFileTest, FullDiskIsReportedByTheWriteOrTheClose) {
+    HostFile file;
+    if (!file.open("/dev/full", OpenMode::read_write)) GTEST_SKIP() << "no /dev/full here";
+    std::vector<uint8_t> block(40000, 'x');
+    bool all_written = file.write(block.data(), 40000) && file.write(block.data(), 40000);
+    bool closed = file.close();
+    EXPECT_FALSE(all_written && closed);
+}
+
+} // namespace
+} // namespace dictionary
