@@ -1,0 +1,111 @@
+#include "importer/cp866_transliteration.h"
+
+#include "importer/cp866_code_page.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <utility>
+
+namespace importer {
+
+namespace {
+
+// Plain forms of the Latin letters U+00C0 to U+017F: the letter without its accent, or the usual
+// spelling of a ligature or special letter. Empty where there is no plain form.
+constexpr std::array<const char*, 0x180 - 0xC0> kLatinPlain = {
+    // U+00C0
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+    // U+00D0 (U+00D7 is the multiplication sign)
+    "D", "N", "O", "O", "O", "O", "O", "x", "O", "U", "U", "U", "U", "Y", "TH", "ss",
+    // U+00E0
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    // U+00F0 (U+00F7 is the division sign)
+    "d", "n", "o", "o", "o", "o", "o", ":", "o", "u", "u", "u", "u", "y", "th", "y",
+    // U+0100
+    "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d",
+    // U+0110
+    "D", "d", "E", "e", "E", "e", "E", "e", "E", "e", "E", "e", "G", "g", "G", "g",
+    // U+0120
+    "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",
+    // U+0130
+    "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L",
+    // U+0140
+    "l", "L", "l", "N", "n", "N", "n", "N", "n", "n", "N", "n", "O", "o", "O", "o",
+    // U+0150
+    "O", "o", "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",
+    // U+0160
+    "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",
+    // U+0170
+    "U", "u", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s"};
+
+struct PlainForm {
+    char32_t code;
+    const char* text; // CP866 bytes
+};
+
+// Plain forms of other characters that dictionaries use, sorted by code point.
+constexpr PlainForm kPlainForms[] = {
+    {0x00A1, "!"},    {0x00A9, "(c)"},  {0x00AB, "\""},   {0x00AE, "(R)"}, {0x00B4, "'"},
+    {0x00BB, "\""},   {0x00BF, "?"},    {0x0192, "f"},    {0x0218, "S"},   {0x0219, "s"},
+    {0x021A, "T"},    {0x021B, "t"},    {0x02B9, "'"},    {0x02BA, "\""},  {0x02BC, "'"},
+    {0x02C6, "^"},    {0x02DC, "~"},    {0x0406, "I"},    {0x0408, "J"},   {0x0456, "i"},
+    {0x0458, "j"},    {0x0490, "\x83"}, {0x0491, "\xA3"}, {0x2010, "-"},   {0x2011, "-"},
+    {0x2012, "-"},    {0x2013, "-"},    {0x2014, "-"},    {0x2015, "-"},   {0x2018, "'"},
+    {0x2019, "'"},    {0x201A, "'"},    {0x201B, "'"},    {0x201C, "\""},  {0x201D, "\""},
+    {0x201E, "\""},   {0x201F, "\""},   {0x2022, "\xF9"}, {0x2026, "..."}, {0x2032, "'"},
+    {0x2033, "\""},   {0x2039, "<"},    {0x203A, ">"},    {0x2044, "/"},   {0x20AC, "EUR"},
+    {0x2122, "(TM)"}, {0x2190, "<-"},   {0x2192, "->"},   {0x2212, "-"},   {0x2215, "/"},
+    {0x2248, "~"},    {0x2264, "<="},   {0x2265, ">="}};
+
+static_assert(std::is_sorted(std::begin(kPlainForms), std::end(kPlainForms),
+                             [](const PlainForm& a, const PlainForm& b) {
+                                 return a.code < b.code;
+                             }));
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+bool is_combining_mark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+           (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+// The code page's own byte for `c`, or 0 when CP866 lacks it (byte 0 is never text here).
+unsigned char code_page_byte(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return static_cast<unsigned char>(c);
+    if (c >= 0x0410 && c <= 0x043F) return static_cast<unsigned char>(0x80 + (c - 0x0410));
+    if (c >= 0x0440 && c <= 0x044F) return static_cast<unsigned char>(0xE0 + (c - 0x0440));
+    const auto found = std::find(kCp866High.begin(), kCp866High.end(), c);
+    if (found == kCp866High.end()) return 0;
+    return static_cast<unsigned char>(0x80 + (found - kCp866High.begin()));
+}
+
+const char* plain_form(char32_t c) {
+    if (c >= 0xC0 && c < 0x180) return kLatinPlain[c - 0xC0];
+    const auto found = std::lower_bound(std::begin(kPlainForms), std::end(kPlainForms), c,
+                                        [](const PlainForm& f, char32_t v) { return f.code < v; });
+    if (found == std::end(kPlainForms) || found->code != c) return "";
+    return found->text;
+}
+
+} // namespace
+
+void append_cp866(char32_t c, std::string& out) {
+    if (is_white_space(c)) {
+        out.push_back(' ');
+        return;
+    }
+    if (is_combining_mark(c)) return;
+    if (const unsigned char byte = code_page_byte(c); byte != 0) {
+        out.push_back(static_cast<char>(byte));
+        return;
+    }
+    out += plain_form(c);
+}
+
+} // namespace importer
