@@ -1,0 +1,75 @@
+// The program's screen as a terminal emulator keeps it (libvterm): its output is fed in, the keys
+// for it are encoded by the emulator for the modes the program has set, and the emulator's replies
+// to the program's queries travel back with the keys. Callbacks only record what changed; cells are
+// read when the picture is drawn.
+#pragma once
+
+#include <string>
+#include <vterm.h>
+
+namespace terminal {
+
+struct ScreenRect {
+    int top = 0, left = 0, bottom = 0, right = 0; // bottom and right exclusive
+    bool empty() const { return top >= bottom || left >= right; }
+};
+
+struct CursorState {
+    int row = 0;
+    int column = 0;
+    bool visible = true;
+};
+
+class ChildScreen {
+  public:
+    ChildScreen(int rows, int columns);
+    ChildScreen(const ChildScreen&) = delete;
+    ChildScreen& operator=(const ChildScreen&) = delete;
+    ~ChildScreen();
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+    // The program's output.
+    void feed(const char* bytes, size_t size);
+
+    // Keys for the program, encoded for its current modes (application cursor keys and the like).
+    void send_key(VTermKey key, VTermModifier modifiers);
+    void send_char(uint32_t code_point, VTermModifier modifiers);
+
+    // Bytes for the program's input: encoded keys and the emulator's replies; taken and cleared.
+    std::string take_input();
+    bool has_input() const { return !input_.empty(); }
+
+    // The cells changed since the last call, as one rectangle (empty when none), and forgets them.
+    ScreenRect take_damage();
+    // Marks the whole screen as changed.
+    void damage_all();
+
+    void cell(int row, int column, VTermScreenCell& out) const;
+    CursorState cursor() const;
+    // Bell characters the program sent since the last call.
+    int take_bells();
+    // An indexed colour as the emulator's palette gives it in RGB.
+    void to_rgb(VTermColor& colour) const;
+
+  private:
+    static int on_damage(VTermRect rect, void* self);
+    static int on_moverect(VTermRect dest, VTermRect src, void* self);
+    static int on_movecursor(VTermPos pos, VTermPos old, int visible, void* self);
+    static int on_settermprop(VTermProp prop, VTermValue* value, void* self);
+    static int on_bell(void* self);
+    static void on_output(const char* bytes, size_t size, void* self);
+    void add_damage(const VTermRect& rect);
+
+    int rows_;
+    int columns_;
+    VTerm* vt_;
+    VTermScreen* screen_;
+    ScreenRect damage_;
+    bool cursor_visible_ = true;
+    int bells_ = 0;
+    std::string input_;
+};
+
+} // namespace terminal

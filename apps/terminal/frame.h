@@ -1,0 +1,63 @@
+// One picture of the 80x25 screen as zant draws it on the user's terminal: each cell's characters
+// and style, and the cursor.
+#pragma once
+
+#include "apps/terminal/child_screen.h"
+
+#include <array>
+#include <cstdint>
+
+namespace terminal {
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+constexpr int kScreenCells = kScreenRows * kScreenColumns;
+
+// A colour: the terminal's default, one of its 256 indexed colours, or RGB.
+namespace colour {
+constexpr uint32_t kKindMask = 0xFF000000;
+constexpr uint32_t kDefault = 0x00000000;
+constexpr uint32_t kIndexed = 0x01000000;
+constexpr uint32_t kRgb = 0x02000000;
+constexpr uint32_t indexed(uint8_t index) {
+    return kIndexed | index;
+}
+constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) {
+    return kRgb | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+}
+} // namespace colour
+
+namespace mark {
+constexpr uint8_t kBold = 0x01;
+constexpr uint8_t kUnderline = 0x02;
+constexpr uint8_t kItalic = 0x04;
+constexpr uint8_t kBlink = 0x08;
+constexpr uint8_t kReverse = 0x10;
+constexpr uint8_t kStrike = 0x20;
+} // namespace mark
+
+struct CellStyle {
+    uint32_t foreground = colour::kDefault;
+    uint32_t background = colour::kDefault;
+    uint8_t marks = 0;
+    friend bool operator==(const CellStyle&, const CellStyle&) = default;
+};
+
+// Width 1: an ordinary cell; 2: the left half of a wide character; 0: the right half.
+struct FrameCell {
+    static constexpr int kMaxChars = 6;
+    std::array<uint32_t, kMaxChars> chars{' ', 0, 0, 0, 0, 0};
+    uint8_t width = 1;
+    CellStyle style;
+    friend bool operator==(const FrameCell&, const FrameCell&) = default;
+};
+
+struct Frame {
+    std::array<FrameCell, kScreenCells> cells{};
+    CursorState cursor;
+
+    FrameCell& at(int row, int column) { return cells[row * kScreenColumns + column]; }
+    const FrameCell& at(int row, int column) const { return cells[row * kScreenColumns + column]; }
+};
+
+} // namespace terminal

@@ -1,0 +1,69 @@
+#include "apps/terminal/user_terminal.h"
+
+#include "apps/terminal/terminal_sequences.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace terminal {
+
+termios raw_mode_of(const termios& cooked) {
+    termios raw = cooked;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+bool UserTerminal::enter() {
+    if (entered_) return true;
+    if (tcgetattr(input_, &saved_) != 0) return false;
+    termios raw = raw_mode_of(saved_);
+    if (tcsetattr(input_, TCSAFLUSH, &raw) != 0) return false;
+    entered_ = true;
+    write(seq::kEnterAlternateScreen);
+    return true;
+}
+
+void UserTerminal::leave() {
+    if (!entered_) return;
+    write(seq::kLeaveAlternateScreen);
+    tcsetattr(input_, TCSADRAIN, &saved_);
+    entered_ = false;
+}
+
+void UserTerminal::reenter() {
+    if (!entered_) return;
+    termios raw = raw_mode_of(saved_);
+    tcsetattr(input_, TCSANOW, &raw);
+    write(seq::kEnterAlternateScreen);
+}
+
+TerminalSize UserTerminal::size() const {
+    winsize w{};
+    if (ioctl(output_, TIOCGWINSZ, &w) != 0) return {};
+    return {w.ws_col, w.ws_row};
+}
+
+void UserTerminal::write(const std::string& bytes) const {
+    write(bytes.data(), bytes.size());
+}
+
+void UserTerminal::write(const char* bytes, size_t size) const {
+    while (size > 0) {
+        ssize_t n = ::write(output_, bytes, size);
+        if (n > 0) {
+            bytes += n;
+            size -= static_cast<size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{output_, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return; // the terminal has gone; nothing more can be shown
+        }
+    }
+}
+
+} // namespace terminal

@@ -1,0 +1,159 @@
+#include "apps/terminal/screen_renderer.h"
+
+#include "apps/terminal/cell_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace terminal {
+namespace {
+
+// A user's terminal of exactly 80x25 that the renderer's output is played into.
+struct UsersTerminal {
+    ChildScreen screen{25, 80};
+    void play(const std::string& bytes) { screen.feed(bytes.data(), bytes.size()); }
+
+    // The terminal's cell in the renderer's terms, to compare with the frame.
+    FrameCell at(int row, int column) const {
+        VTermScreenCell c;
+        screen.cell(row, column, c);
+        return frame_cell_of(c);
+    }
+};
+
+void expect_shows(const UsersTerminal& t, const Frame& f) {
+    for (int r = 0; r < kScreenRows; ++r)
+        for (int c = 0; c < kScreenColumns; ++c)
+            ASSERT_EQ(t.at(r, c), f.at(r, c)) << "row " << r << " column " << c;
+    CursorState cur = t.screen.cursor();
+    EXPECT_EQ(cur.visible, f.cursor.visible);
+    if (f.cursor.visible) {
+        EXPECT_EQ(cur.row, f.cursor.row);
+        EXPECT_EQ(cur.column, f.cursor.column);
+    }
+}
+
+FrameCell text_cell(uint32_t c, CellStyle style = {}) {
+    FrameCell f;
+    f.chars[0] = c;
+    f.style = style;
+    return f;
+}
+
+TEST(ScreenRenderer, TheFirstFrameClearsAndDrawsEverything) {
+    Frame f;
+    f.at(0, 0) = text_cell('Z');
+    f.at(24, 79) = text_cell(0x2550, {colour::indexed(0), colour::indexed(6), 0});
+    f.cursor = {3, 4, true};
+    ScreenRenderer r;
+    UsersTerminal t;
+    t.play("garbage that was on the terminal");
+    t.play(r.draw(f));
+    expect_shows(t, f);
+}
+
+TEST(ScreenRenderer, AnUnchangedFrameSendsNothing) {
+    Frame f;
+    f.at(5, 5) = text_cell('x');
+    ScreenRenderer r;
+    r.draw(f);
+    EXPECT_EQ(r.draw(f), "");
+}
+
+TEST(ScreenRenderer, OnlyTheChangedCellIsSent) {
+    Frame f;
+    f.cursor = {0, 0, true};
+    ScreenRenderer r;
+    r.draw(f);
+    f.at(10, 20) = text_cell('Q', {colour::indexed(1), colour::kDefault, mark::kBold});
+    std::string out = r.draw(f);
+    EXPECT_EQ(out, "\x1b[?25l\x1b[11;21H\x1b[0;1;31mQ\x1b[1;1H\x1b[?25h");
+}
+
+TEST(ScreenRenderer, ACursorMoveAloneSendsOnlyTheMove) {
+    Frame f;
+    f.cursor = {0, 0, true};
+    ScreenRenderer r;
+    r.draw(f);
+    f.cursor = {2, 7, true};
+    EXPECT_EQ(r.draw(f), "\x1b[3;8H");
+    f.cursor.visible = false;
+    EXPECT_EQ(r.draw(f), "\x1b[?25l");
+}
+
+TEST(ScreenRenderer, StylesAsSgr) {
+    const struct {
+        CellStyle style;
+        const char* sgr;
+    } cases[] = {
+        {{}, "\x1b[0m"},
+        {{colour::indexed(7), colour::indexed(0), 0}, "\x1b[0;37;40m"},
+        {{colour::indexed(9), colour::indexed(14), 0}, "\x1b[0;91;106m"},
+        {{colour::indexed(208), colour::kDefault, mark::kUnderline}, "\x1b[0;4;38;5;208m"},
+        {{colour::rgb(1, 2, 3), colour::rgb(250, 0, 9), mark::kReverse | mark::kItalic},
+         "\x1b[0;3;7;38;2;1;2;3;48;2;250;0;9m"},
+        {{colour::kDefault, colour::kDefault, mark::kBlink | mark::kStrike}, "\x1b[0;5;9m"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sgr_of(c.style), c.sgr);
+}
+
+// Random frames of characters, styles, wide characters and cursors drawn one after another: the
+// terminal must always show exactly the last frame.
+TEST(ScreenRenderer, AnySequenceOfFramesEndsAsTheLastFrame) {
+    std::mt19937 random(12345);
+    const uint32_t chars[] = {'a', 'Z', ' ', 0x0416, 0x2550, 0x2191, 0x20AC, 0x6F22};
+    const CellStyle styles[] = {
+        {},
+        {colour::indexed(0), colour::indexed(6), 0},
+        {colour::indexed(11), colour::indexed(4), mark::kBold},
+        {colour::indexed(200), colour::rgb(9, 9, 9), mark::kUnderline},
+    };
+    Frame f;
+    ScreenRenderer r;
+    UsersTerminal t;
+    for (int round = 0; round < 60; ++round) {
+        int edits = round % 7 == 0 ? 400 : 1 + int(random() % 12);
+        for (int e = 0; e < edits; ++e) {
+            int row = int(random() % kScreenRows), column = int(random() % kScreenColumns);
+            uint32_t c = chars[random() % std::size(chars)];
+            CellStyle s = styles[random() % std::size(styles)];
+            bool wide = c == 0x6F22 && column + 1 < kScreenColumns;
+            if (!wide && c == 0x6F22) c = 'w';
+            // Keep the frame well formed: no half of a wide character left alone.
+            for (int k = column - 1; k <= column + (wide ? 2 : 1); ++k) {
+                if (k < 0 || k >= kScreenColumns) continue;
+                FrameCell& n = f.at(row, k);
+                if ((k < column && n.width == 2) || (k > column && n.width == 0))
+                    n = text_cell(' ');
+            }
+            f.at(row, column) = text_cell(c, s);
+            if (wide) {
+                f.at(row, column).width = 2;
+                FrameCell cont = text_cell(kWideContinuation);
+                cont.width = 0;
+                f.at(row, column + 1) = cont;
+            }
+        }
+        f.cursor = {int(random() % kScreenRows), int(random() % kScreenColumns), random() % 4 != 0};
+        t.play(r.draw(f));
+        expect_shows(t, f);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(ScreenRenderer, InvalidateDrawsEverythingAgain) {
+    Frame f;
+    f.at(1, 1) = text_cell('k');
+    ScreenRenderer r;
+    r.draw(f);
+    r.invalidate();
+    UsersTerminal t;
+    t.play(r.draw(f));
+    expect_shows(t, f);
+}
+
+} // namespace
+} // namespace terminal
