@@ -1,5 +1,6 @@
 // The PC as the resident code sees it: memory by far address, ports, the interrupt flag, software
-// interrupts through the vector table, and native handlers bound to far addresses.
+// interrupts through the vector table, native handlers bound to far addresses, and the run-time
+// environment of the running program.
 //
 // resident/ and framework/ reach the machine only through this interface. It is implemented by the
 // simulated PC on the host and can be implemented again for a real-mode DOS machine, so it uses no
@@ -69,6 +70,9 @@ using HandlerFunction = void (*)(void* context, Registers& regs);
 // A procedure run by `call_escapable`.
 using EscapableFunction = void (*)(void* context);
 
+// An exit hook of the program's run-time environment.
+using ExitHook = void (*)(void* context);
+
 class Pc {
   public:
     // Memory, little-endian, by far address; offsets wrap within the segment as on the 8086.
@@ -104,11 +108,17 @@ class Pc {
     // BIOS keyboard services while no key is waiting).
     virtual void halt() = 0;
 
-    // INT n: call whatever the vector table holds for interrupt n.
+    // INT n: call whatever the vector table holds for interrupt n. The interrupt flag goes into
+    // regs.flags (the flags word the INT pushes), the handler starts with interrupts disabled, and
+    // afterwards the interrupt flag is the one in regs.flags, as after IRET.
     virtual void interrupt(uint8_t number, Registers& regs) = 0;
 
     // Call a handler as an interrupt would (FLAGS pushed with the return address), so that
-    // "calling the previous handler" reaches whatever is bound at that far address.
+    // "calling the previous handler" reaches whatever is bound at that far address. regs.flags is
+    // the flags word of that frame (normally the caller's own, passed on unchanged); handlers give
+    // their results in regs (carry and zero flag included), and afterwards the interrupt flag is
+    // the one in regs.flags. An address with nothing bound that holds the byte CFh (IRET) returns
+    // at once.
     virtual void call_handler(FarAddress handler, Registers& regs) = 0;
 
     // Bind a native handler to a far address in the running program's code, so that a vector can
@@ -123,6 +133,22 @@ class Pc {
     // when it was left through `escape`. Calls nest; `escape` leaves the innermost.
     virtual bool call_escapable(EscapableFunction function, void* context) = 0;
     [[noreturn]] virtual void escape() = 0;
+
+    // The run-time environment of the running program (its own start-up and termination code).
+    //
+    // Exit hooks run at every ordinary termination (`terminate`, or `main` returning), the last
+    // added first; each is taken off the list before it runs, so a hook that ends the program again
+    // hands on to the ones added before it. They do not run when the program stays resident or
+    // when DOS ends it directly (INT 21h 4Ch). False: no room for another hook.
+    virtual bool add_exit_hook(ExitHook hook, void* context) = 0;
+    // End the program in the ordinary way: run the exit hooks, put back the vectors that the
+    // run-time's start-up took over (00h, 02h, 23h, 75h), and end through DOS (INT 21h 4Ch).
+    [[noreturn]] virtual void terminate(uint8_t exit_code) = 0;
+    // The first free byte of the program's heap (its block ends at or after it).
+    virtual FarAddress heap_top() = 0;
+    // A vector as it was before the run-time's start-up (recorded for 00h, 02h, 1Bh, 23h, 24h and
+    // 75h; nil for any other number).
+    virtual FarAddress startup_vector(uint8_t number) = 0;
 
   protected:
     ~Pc() = default;

@@ -1,0 +1,45 @@
+// Function numbers (AH) of the BIOS services that the system calls.
+#pragma once
+
+#include <stdint.h>
+
+// INT 10h
+namespace platform::video_fn {
+constexpr uint8_t kSetMode = 0x00;           // AL = mode
+constexpr uint8_t kSetCursorShape = 0x01;    // CH = start line, CL = end line
+constexpr uint8_t kSetCursorPosition = 0x02; // BH = page, DH = row, DL = column
+constexpr uint8_t kReadCursor = 0x03;        // BH = page -> DH, DL position; CH, CL shape
+constexpr uint8_t kSelectPage = 0x05;        // AL = page
+constexpr uint8_t kScrollUp = 0x06;   // AL = lines (0: blank), BH = fill attribute, CX..DX corners
+constexpr uint8_t kScrollDown = 0x07; // as kScrollUp
+constexpr uint8_t kReadCell = 0x08;   // BH = page -> AL character, AH attribute
+constexpr uint8_t kWriteCell = 0x09;  // AL character, BL attribute, CX count, at the cursor
+constexpr uint8_t kWriteCharacter = 0x0A;  // as kWriteCell, keeping the attributes
+constexpr uint8_t kTeletype = 0x0E;        // AL character
+constexpr uint8_t kGetMode = 0x0F;         // -> AL mode, AH columns, BH page
+constexpr uint8_t kAlternateSelect = 0x12; // with BL = kEgaInformation
+constexpr uint8_t kEgaInformation = 0x10;  // BL value: CX stays as preset unless an EGA answers
+} // namespace platform::video_fn
+
+// INT 13h
+namespace platform::disk_fn {
+constexpr uint8_t kReset = 0x00;
+constexpr uint8_t kReadSectors = 0x02;
+constexpr uint8_t kWriteSectors = 0x03;
+} // namespace platform::disk_fn
+
+// INT 16h
+namespace platform::keyboard_fn {
+constexpr uint8_t kRead = 0x00;       // wait for a key -> AX key word
+constexpr uint8_t kPeek = 0x01;       // zero flag set: no key; else AX = the next key word
+constexpr uint8_t kShiftState = 0x02; // -> AL = 0040:0017h
+constexpr uint8_t kReadExtended = 0x10;
+constexpr uint8_t kPeekExtended = 0x11;
+constexpr uint8_t kShiftStateExtended = 0x12; // -> AL = 0040:0017h, AH = held keys
+} // namespace platform::keyboard_fn
+
+// INT 17h
+namespace platform::printer_fn {
+constexpr uint8_t kPrint = 0x00; // AL character, DX printer
+constexpr uint8_t kStatus = 0x02;
+} // namespace platform::printer_fn
