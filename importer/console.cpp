@@ -1,23 +1,20 @@
 #include "importer/console.h"
 
+#include "dictionary/console.h"
 #include "importer/messages.h"
 
-#include <cstdlib>
-#include <string>
+#include <cstdio>
 
 namespace importer {
 
 namespace {
 
-constexpr char kBell = '\a';
 constexpr std::size_t kProgressStep = 250; // counts between two updates of the progress line
 
-void put(std::FILE* out, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), out);
-}
+namespace console = dictionary::console;
 
-void put(std::FILE* out, std::size_t number) {
-    put(out, std::to_string(number));
+void write_count(std::size_t number) {
+    console::write_host(std::to_string(number));
 }
 
 } // namespace
@@ -28,46 +25,44 @@ void Console::progress(std::size_t read) {
 
 void Console::show_count(std::size_t read) {
     if (!terminal_ || read == shown_) return;
-    put(out_, message::kProgress);
-    put(out_, read);
-    std::fflush(out_);
+    console::write(message::kRecordsDone);
+    write_count(read);
+    std::fflush(stdout);
     shown_ = read;
 }
 
 void Console::end_progress_line() {
     if (shown_ == 0) return;
-    put(out_, "\n");
+    console::line_end();
     shown_ = 0;
 }
 
 void Console::summary(const ImportCounts& counts) {
     show_count(counts.read);
     end_progress_line();
-    put(out_, message::kSummaryRead);
-    put(out_, counts.read);
-    put(out_, message::kSummaryWritten);
-    put(out_, counts.written);
-    put(out_, message::kSummaryCut);
-    put(out_, counts.cut);
-    put(out_, message::kSummarySkipped);
-    put(out_, counts.skipped);
+    console::write(message::kSummaryRead);
+    write_count(counts.read);
+    console::write(message::kSummaryWritten);
+    write_count(counts.written);
+    console::write(message::kSummaryCut);
+    write_count(counts.cut);
+    console::write(message::kSummarySkipped);
+    write_count(counts.skipped);
     if (counts.over_limit > 0) {
-        put(out_, message::kSummaryOverLimit);
-        put(out_, kEntryLimit);
-        put(out_, message::kSummaryOverLimitCount);
-        put(out_, counts.over_limit);
+        console::write(message::kSummaryOverLimit);
+        write_count(kEntryLimit);
+        console::write(message::kSummaryOverLimitCount);
+        write_count(counts.over_limit);
     }
-    put(out_, "\n");
-    std::fflush(out_);
+    console::line_end();
+    std::fflush(stdout);
 }
 
-void Console::fatal(std::string_view text) {
+void Console::fatal(const ImportError& error) {
     end_progress_line();
-    std::fputc(kBell, out_);
-    put(out_, text);
-    put(out_, "\n");
-    std::fflush(out_);
-    std::exit(1);
+    const std::string& text = error.message_cp866();
+    console::fatal_error(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                         error.file_name());
 }
 
 } // namespace importer

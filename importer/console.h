@@ -2,17 +2,16 @@
 // terminal), one summary line at the end, or one message on failure.
 #pragma once
 
+#include "importer/import_error.h"
 #include "importer/import_run.h"
 
 #include <cstddef>
-#include <cstdio>
-#include <string_view>
 
 namespace importer {
 
 class Console {
   public:
-    Console(std::FILE* out, bool terminal) : out_(out), terminal_(terminal) {}
+    explicit Console(bool terminal) : terminal_(terminal) {}
 
     // Shows the count of entries read, overwriting the one before on the same line.
     void progress(std::size_t read);
@@ -22,13 +21,12 @@ class Console {
     void summary(const ImportCounts& counts);
 
     // The bell, the message and a line end; ends the program with exit code 1.
-    [[noreturn]] void fatal(std::string_view text);
+    [[noreturn]] void fatal(const ImportError& error);
 
   private:
     void show_count(std::size_t read);
     void end_progress_line();
 
-    std::FILE* out_;
     bool terminal_;
     std::size_t shown_ = 0; // the count on the progress line, 0 when none is shown
 };

@@ -1,6 +1,6 @@
 #include "importer/cp866_transliteration.h"
 
-#include "importer/cp866_code_page.h"
+#include "dictionary/cp866.h"
 
 #include <algorithm>
 #include <array>
@@ -75,14 +75,16 @@ bool is_combining_mark(char32_t c) {
            (c >= 0xFE20 && c <= 0xFE2F);
 }
 
-// The code page's own byte for `c`, or 0 when CP866 lacks it (byte 0 is never text here).
+// The code page's own byte for `c`, or 0 when CP866 lacks it. Only printable ASCII and the
+// upper half count: the PC's glyphs for the control bytes (an arrow for Ctrl-Z, say) would put
+// control bytes into a source text, where VocMake takes them for line and file ends.
 unsigned char code_page_byte(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return static_cast<unsigned char>(c);
     if (c >= 0x0410 && c <= 0x043F) return static_cast<unsigned char>(0x80 + (c - 0x0410));
     if (c >= 0x0440 && c <= 0x044F) return static_cast<unsigned char>(0xE0 + (c - 0x0440));
-    const auto found = std::find(kCp866High.begin(), kCp866High.end(), c);
-    if (found == kCp866High.end()) return 0;
-    return static_cast<unsigned char>(0x80 + (found - kCp866High.begin()));
+    uint8_t byte = 0;
+    if (c < 0x80 || !dictionary::cp866::from_unicode(uint32_t(c), byte) || byte < 0x80) return 0;
+    return byte;
 }
 
 const char* plain_form(char32_t c) {

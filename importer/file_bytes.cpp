@@ -32,7 +32,9 @@ bool file_exists(const std::string& name) {
 std::string read_file(const std::string& name) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
     if (!file) {
-        throw ImportError(errno == ENOENT ? message::kFileNotFound : message::kCannotRead, name);
+        throw ImportError(errno == ENOENT ? MessageText(message::kFileNotFound)
+                                          : MessageText(message::kCannotRead),
+                          name);
     }
     std::string bytes;
     char block[1 << 16];

@@ -1,31 +1,36 @@
-// VocImport's messages to the person at the console (UTF-8 on the Linux console). A message that
-// names a file is followed by the name directly.
+// VocImport's console texts, as CP866 (shown as UTF-8 on the Linux console). Texts it shares with
+// the other tools are those of dictionary/tool_messages.h. A text that names a file is followed
+// by the name directly.
 #pragma once
 
-#include <string_view>
+#include "dictionary/cp866.h"
+#include "dictionary/tool_messages.h"
 
 namespace importer::message {
 
-inline constexpr std::string_view kUsage = "Формат : VocImport  словарь  исходный_текст";
-inline constexpr std::string_view kFileNotFound = "Файл не найден : ";
-inline constexpr std::string_view kCannotRead = "Невозможно прочитать файл : ";
-inline constexpr std::string_view kUnknownFormat = "Неизвестный формат словаря : ";
-inline constexpr std::string_view kTruncated = "Файл оборван : ";
-inline constexpr std::string_view kBrokenStream = "Испорченный сжатый поток : ";
-inline constexpr std::string_view kBadStructure = "Ошибочная структура файла : ";
-inline constexpr std::string_view kPastEnd = "Статья за концом файла : ";
-inline constexpr std::string_view kRecordPrefix = "Запись ";
-inline constexpr std::string_view kRecordSeparator = ". ";
-inline constexpr std::string_view kOutputIsInput = "Выходной файл совпадает с входным : ";
-inline constexpr std::string_view kCannotCreate = "Невозможно создать файл : ";
-inline constexpr std::string_view kWriteError = "Ошибка записи в файл : ";
+using dictionary::cp866::text;
 
-inline constexpr std::string_view kProgress = "\rОбработано записей : ";
-inline constexpr std::string_view kSummaryRead = "Прочитано записей : ";
-inline constexpr std::string_view kSummaryWritten = ", записано : ";
-inline constexpr std::string_view kSummaryCut = ", укорочено : ";
-inline constexpr std::string_view kSummarySkipped = ", пропущено : ";
-inline constexpr std::string_view kSummaryOverLimit = ", не записано сверх предела ";
-inline constexpr std::string_view kSummaryOverLimitCount = " : ";
+inline constexpr auto kUsage = text(u8"Формат : VocImport  словарь  исходный_текст");
+using dictionary::message::kFileNotFound;
+inline constexpr auto kCannotRead = text(u8"Невозможно прочитать файл : ");
+inline constexpr auto kUnknownFormat = text(u8"Неизвестный формат словаря : ");
+inline constexpr auto kTruncated = text(u8"Файл оборван : ");
+inline constexpr auto kBrokenStream = text(u8"Испорченный сжатый поток : ");
+inline constexpr auto kBadStructure = text(u8"Ошибочная структура файла : ");
+inline constexpr auto kPastEnd = text(u8"Статья за концом файла : ");
+inline constexpr auto kRecord = text(u8"Запись ");
+inline constexpr auto kRecordEnd = text(u8". ");
+inline constexpr auto kOutputIsInput = text(u8"Выходной файл совпадает с входным : ");
+inline constexpr auto kCannotCreate = text(u8"Невозможно создать файл : ");
+inline constexpr auto kWriteError = text(u8"Ошибка записи в файл : ");
+
+// The progress counter is VocList's.
+using dictionary::message::kRecordsDone;
+inline constexpr auto kSummaryRead = text(u8"Прочитано записей : ");
+inline constexpr auto kSummaryWritten = text(u8", записано : ");
+inline constexpr auto kSummaryCut = text(u8", укорочено : ");
+inline constexpr auto kSummarySkipped = text(u8", пропущено : ");
+inline constexpr auto kSummaryOverLimit = text(u8", не записано сверх предела ");
+inline constexpr auto kSummaryOverLimitCount = text(u8" : ");
 
 } // namespace importer::message

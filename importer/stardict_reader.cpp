@@ -103,8 +103,8 @@ void take_ifo_field(std::string_view key, std::string_view value, StarDictInfo& 
 std::vector<IdxEntry> parse_idx(std::string_view idx, const StarDictInfo& info,
                                 const std::string& file_name) {
     if (info.idx_file_size && *info.idx_file_size != idx.size()) {
-        throw ImportError(idx.size() < *info.idx_file_size ? message::kTruncated
-                                                           : message::kBadStructure,
+        throw ImportError(idx.size() < *info.idx_file_size ? MessageText(message::kTruncated)
+                                                           : MessageText(message::kBadStructure),
                           file_name);
     }
     BigEndianReader reader(idx);
@@ -119,8 +119,8 @@ std::vector<IdxEntry> parse_idx(std::string_view idx, const StarDictInfo& info,
         entries.push_back(entry);
     }
     if (entries.size() != info.word_count) {
-        throw ImportError(entries.size() < info.word_count ? message::kTruncated
-                                                           : message::kBadStructure,
+        throw ImportError(entries.size() < info.word_count ? MessageText(message::kTruncated)
+                                                           : MessageText(message::kBadStructure),
                           file_name);
     }
     return entries;
@@ -141,8 +141,9 @@ std::vector<SynEntry> parse_syn(std::string_view syn, const StarDictInfo& info, 
         entries.push_back(entry);
     }
     if (info.synonym_count && *info.synonym_count != entries.size()) {
-        throw ImportError(entries.size() < *info.synonym_count ? message::kTruncated
-                                                               : message::kBadStructure,
+        throw ImportError(entries.size() < *info.synonym_count
+                              ? MessageText(message::kTruncated)
+                              : MessageText(message::kBadStructure),
                           file_name);
     }
     return entries;
