@@ -1,0 +1,126 @@
+#include "apps/dos/dos_services.h"
+
+#include "platform/dos/runtime.h"
+
+namespace dos_tools {
+namespace {
+
+constexpr uint8_t kDosService = 0x21;
+constexpr uint8_t kCreate = 0x3C;
+constexpr uint8_t kOpen = 0x3D;
+constexpr uint8_t kClose = 0x3E;
+constexpr uint8_t kRead = 0x3F;
+constexpr uint8_t kWrite = 0x40;
+constexpr uint8_t kDelete = 0x41;
+constexpr uint8_t kSeek = 0x42;
+constexpr uint8_t kRename = 0x56;
+constexpr uint8_t kOpenReadWrite = 0x02;
+constexpr uint8_t kSeekFromEnd = 0x02;
+constexpr uint16_t kStandardOutput = 1;
+constexpr uint16_t kCommandTail = 0x80;
+constexpr int kTailCapacity = 128;
+
+char tail[kTailCapacity];
+
+platform::Registers call(platform::Pc& pc, uint8_t function, uint8_t al = 0) {
+    platform::Registers regs{};
+    regs.set_ah(function);
+    regs.set_al(al);
+    regs.ds = regs.es = pc.far_address_of(tail).segment;
+    return regs;
+}
+
+bool dos(platform::Pc& pc, platform::Registers& regs) {
+    pc.interrupt(kDosService, regs);
+    return !regs.carry();
+}
+
+bool write_handle(platform::Pc& pc, uint16_t handle, platform::FarAddress data, uint16_t count) {
+    platform::Registers regs = call(pc, kWrite);
+    regs.bx = handle;
+    regs.cx = count;
+    regs.ds = data.segment;
+    regs.dx = data.offset;
+    return dos(pc, regs) && regs.ax == count;
+}
+
+bool close(platform::Pc& pc, uint16_t handle) {
+    platform::Registers regs = call(pc, kClose);
+    regs.bx = handle;
+    return dos(pc, regs);
+}
+
+int open_or_create(platform::Pc& pc, const char* name, uint8_t function) {
+    platform::Registers regs = call(pc, function, function == kOpen ? kOpenReadWrite : 0);
+    regs.dx = pc.far_address_of(name).offset;
+    return dos(pc, regs) ? regs.ax : -1;
+}
+
+uint16_t length_of(const char* text) {
+    uint16_t n = 0;
+    while (text[n] != 0) ++n;
+    return n;
+}
+
+} // namespace
+
+void print(platform::Pc& pc, const char* text, uint16_t count) {
+    write_handle(pc, kStandardOutput, pc.far_address_of(text), count);
+}
+
+void print(platform::Pc& pc, const char* text) { print(pc, text, length_of(text)); }
+
+bool write_file(platform::Pc& pc, const char* name, platform::FarAddress data, uint16_t count) {
+    int handle = open_or_create(pc, name, kCreate);
+    if (handle < 0) return false;
+    bool written = write_handle(pc, uint16_t(handle), data, count);
+    return close(pc, uint16_t(handle)) && written;
+}
+
+bool append_file(platform::Pc& pc, const char* name, const char* data, uint16_t count) {
+    int handle = open_or_create(pc, name, kOpen);
+    if (handle < 0) handle = open_or_create(pc, name, kCreate);
+    if (handle < 0) return false;
+    platform::Registers regs = call(pc, kSeek, kSeekFromEnd);
+    regs.bx = uint16_t(handle);
+    bool written = dos(pc, regs) && write_handle(pc, uint16_t(handle), pc.far_address_of(data), count);
+    return close(pc, uint16_t(handle)) && written;
+}
+
+int read_file(platform::Pc& pc, const char* name, char* buffer, uint16_t capacity) {
+    int handle = open_or_create(pc, name, kOpen);
+    if (handle < 0) return -1;
+    platform::Registers regs = call(pc, kRead);
+    regs.bx = uint16_t(handle);
+    regs.cx = capacity;
+    regs.dx = pc.far_address_of(buffer).offset;
+    int count = dos(pc, regs) ? regs.ax : -1;
+    close(pc, uint16_t(handle));
+    return count;
+}
+
+bool replace_file(platform::Pc& pc, const char* from, const char* to) {
+    platform::Registers regs = call(pc, kDelete);
+    regs.dx = pc.far_address_of(to).offset;
+    dos(pc, regs);
+    regs = call(pc, kRename);
+    regs.dx = pc.far_address_of(from).offset;
+    regs.di = pc.far_address_of(to).offset;
+    return dos(pc, regs);
+}
+
+const char* command_tail(platform::Pc& pc) {
+    uint16_t segment = platform::dos::psp_segment();
+    uint8_t length = pc.read_byte({kCommandTail, segment});
+    int n = 0;
+    for (uint16_t i = 0; i < length && n < kTailCapacity - 1; ++i) {
+        char c = char(pc.read_byte({uint16_t(kCommandTail + 1 + i), segment}));
+        if (c == '\r') break;
+        if (n == 0 && (c == ' ' || c == '\t')) continue;
+        tail[n++] = c;
+    }
+    tail[n] = 0;
+    return tail;
+}
+
+} // namespace dos_tools

@@ -1,0 +1,133 @@
+// SCRDUMP: copies the machine's visible state to a file for tests: the interrupt vector table
+// (1024 bytes), the BIOS data area (256 bytes) and the 80x25 text screen (4000 bytes, from B000h in
+// mode 7, else from B800h), 5280 bytes in all.
+//
+//   SCRDUMP file   writes the file at once and ends.
+//   SCRDUMP /R     stays resident: each press of F12 is swallowed and writes SCREEN.DMP (first
+//                  as SCREEN.TMP, then renamed, so that a reader never sees half a file) at the next
+//                  timer tick at which DOS is not busy; a pop-up that is waiting for keys is caught
+//                  as it stands.
+#include "apps/dos/dos_services.h"
+#include "platform/dos/dos_pc.h"
+#include "platform/dos/runtime.h"
+
+namespace {
+
+constexpr uint8_t kDosService = 0x21;
+constexpr uint8_t kGetInDos = 0x34;
+constexpr uint8_t kGetVector = 0x35;
+constexpr uint8_t kSetVector = 0x25;
+constexpr uint8_t kKeepProcess = 0x31;
+constexpr uint8_t kTimer = 0x08;
+constexpr uint8_t kKeyboard = 0x09;
+constexpr uint16_t kKeyboardData = 0x60;
+constexpr uint16_t kKeyboardControl = 0x61;
+constexpr uint8_t kKeyboardAcknowledge = 0x80;
+constexpr uint16_t kInterruptController = 0x20;
+constexpr uint8_t kEndOfInterrupt = 0x20;
+constexpr uint8_t kF12 = 0x58;
+constexpr uint16_t kBiosData = 0x0040;
+constexpr uint16_t kVideoModeOffset = 0x49;
+constexpr uint8_t kMonochromeMode = 7;
+constexpr uint16_t kColourText = 0xB800;
+constexpr uint16_t kMonochromeText = 0xB000;
+constexpr uint16_t kVectorBytes = 1024;
+constexpr uint16_t kBiosDataBytes = 256;
+constexpr uint16_t kScreenBytes = 4000;
+constexpr uint16_t kDumpBytes = kVectorBytes + kBiosDataBytes + kScreenBytes;
+constexpr char kTempName[] = "SCREEN.TMP";
+constexpr char kDumpName[] = "SCREEN.DMP";
+constexpr char kResidentSwitch[] = "/R";
+constexpr char kInstalled[] = "SCRDUMP: F12 writes SCREEN.DMP\r\n";
+constexpr char kNotWritten[] = "SCRDUMP: cannot write the file\r\n";
+
+platform::dos::DosPc pc;
+uint8_t dump[kDumpBytes];
+platform::FarAddress previous_timer;
+platform::FarAddress previous_keyboard;
+platform::FarAddress indos;
+volatile bool requested = false;
+volatile bool writing = false;
+
+void copy(uint16_t from_segment, uint16_t bytes, uint8_t* to) {
+    for (uint16_t i = 0; i < bytes; ++i) to[i] = pc.read_byte({i, from_segment});
+}
+
+bool write_dump(const char* name) {
+    copy(0, kVectorBytes, dump);
+    copy(kBiosData, kBiosDataBytes, dump + kVectorBytes);
+    bool mono = pc.read_byte({kVideoModeOffset, kBiosData}) == kMonochromeMode;
+    copy(mono ? kMonochromeText : kColourText, kScreenBytes, dump + kVectorBytes + kBiosDataBytes);
+    return dos_tools::write_file(pc, name, pc.far_address_of(dump), kDumpBytes);
+}
+
+void on_keyboard(void*, platform::Registers& regs) {
+    if (pc.in(kKeyboardData) != kF12) {
+        pc.call_handler(previous_keyboard, regs);
+        return;
+    }
+    uint8_t control = pc.in(kKeyboardControl);
+    pc.out(kKeyboardControl, uint8_t(control | kKeyboardAcknowledge));
+    pc.out(kKeyboardControl, control);
+    requested = true;
+    pc.out(kInterruptController, kEndOfInterrupt);
+}
+
+void on_timer(void*, platform::Registers& regs) {
+    pc.call_handler(previous_timer, regs);
+    pc.disable_interrupts();
+    if (!requested || writing || pc.read_byte(indos) != 0) return;
+    writing = true;
+    requested = false;
+    pc.enable_interrupts();
+    if (write_dump(kTempName)) dos_tools::replace_file(pc, kTempName, kDumpName);
+    pc.disable_interrupts();
+    writing = false;
+}
+
+platform::FarAddress hook(uint8_t number, platform::HandlerFunction handler) {
+    platform::Registers regs{};
+    regs.set_ah(kGetVector);
+    regs.set_al(number);
+    pc.interrupt(kDosService, regs);
+    platform::FarAddress previous{regs.bx, regs.es};
+    platform::FarAddress entry = pc.bind_handler(handler, nullptr);
+    regs = {};
+    regs.set_ah(kSetVector);
+    regs.set_al(number);
+    regs.ds = entry.segment;
+    regs.dx = entry.offset;
+    pc.interrupt(kDosService, regs);
+    return previous;
+}
+
+bool is_switch(const char* tail) {
+    return (tail[0] == kResidentSwitch[0]) &&
+           (tail[1] == kResidentSwitch[1] || tail[1] == 'r') && tail[2] == 0;
+}
+
+[[noreturn]] void stay_resident() {
+    platform::Registers regs{};
+    regs.set_ah(kGetInDos);
+    pc.interrupt(kDosService, regs);
+    indos = {regs.bx, regs.es};
+    previous_timer = hook(kTimer, on_timer);
+    previous_keyboard = hook(kKeyboard, on_keyboard);
+    dos_tools::print(pc, kInstalled);
+    platform::FarAddress top = pc.heap_top();
+    regs = {};
+    regs.set_ah(kKeepProcess);
+    regs.dx = uint16_t(top.segment + (top.offset + 15) / 16 - platform::dos::psp_segment());
+    pc.interrupt(kDosService, regs);
+    pc.terminate(1);
+}
+
+} // namespace
+
+int platform::dos::program_main() {
+    const char* tail = dos_tools::command_tail(pc);
+    if (is_switch(tail)) stay_resident();
+    if (write_dump(tail)) return 0;
+    dos_tools::print(pc, kNotWritten);
+    return 1;
+}

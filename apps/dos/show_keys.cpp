@@ -1,0 +1,113 @@
+// SHOWKEYS: a foreground program for tests on a real PC or in an emulator. It shows a text file
+// from the top of the screen, puts the cursor where it is told, and then reads keys through the
+// BIOS keyboard service (INT 16h, function 00h), appending each key word to KEYS.LOG as four hex
+// digits and a line end. F10 ends it. The screen is never changed after the start, so that a
+// pop-up's restoration can be checked against it.
+//
+//   SHOWKEYS text-file row column
+#include "apps/dos/dos_services.h"
+#include "platform/dos/dos_pc.h"
+#include "platform/dos/runtime.h"
+
+namespace {
+
+constexpr uint8_t kVideoBios = 0x10;
+constexpr uint8_t kKeyboardService = 0x16;
+constexpr uint8_t kReadKey = 0x00;
+constexpr uint8_t kSetMode = 0x00;
+constexpr uint8_t kSetCursor = 0x02;
+constexpr uint8_t kTextMode80 = 0x03;
+constexpr uint16_t kColourText = 0xB800;
+constexpr uint16_t kColumns = 80;
+constexpr uint16_t kRows = 25;
+constexpr uint8_t kNormalAttribute = 0x07;
+constexpr uint16_t kEndKey = 0x4400; // F10
+constexpr int kTextCapacity = kColumns * kRows * 2;
+constexpr char kLogName[] = "KEYS.LOG";
+
+platform::dos::DosPc pc;
+char text[kTextCapacity];
+
+void set_mode() {
+    platform::Registers regs{};
+    regs.set_ah(kSetMode);
+    regs.set_al(kTextMode80);
+    pc.interrupt(kVideoBios, regs);
+}
+
+void show(int count) {
+    uint16_t row = 0, column = 0;
+    for (int i = 0; i < count && row < kRows; ++i) {
+        char c = text[i];
+        if (c == '\r') continue;
+        if (c == '\n') {
+            ++row;
+            column = 0;
+            continue;
+        }
+        if (column < kColumns) {
+            auto cell = uint16_t((row * kColumns + column) * 2);
+            pc.write_byte({cell, kColourText}, uint8_t(c));
+            pc.write_byte({uint16_t(cell + 1), kColourText}, kNormalAttribute);
+        }
+        ++column;
+    }
+}
+
+void set_cursor(uint8_t row, uint8_t column) {
+    platform::Registers regs{};
+    regs.set_ah(kSetCursor);
+    regs.set_dh(row);
+    regs.set_dl(column);
+    pc.interrupt(kVideoBios, regs);
+}
+
+// The next blank-separated word of `p`, zero-terminated in place.
+char* next_word(char*& p) {
+    while (*p == ' ') ++p;
+    char* word = p;
+    while (*p != 0 && *p != ' ') ++p;
+    if (*p != 0) *p++ = 0;
+    return word;
+}
+
+uint8_t number(const char* digits) {
+    unsigned value = 0;
+    for (; *digits >= '0' && *digits <= '9'; ++digits) value = value * 10 + unsigned(*digits - '0');
+    return uint8_t(value);
+}
+
+void log_key(uint16_t key) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    char line[6];
+    for (int i = 0; i < 4; ++i) line[i] = kHex[(key >> (12 - 4 * i)) & 0xF];
+    line[4] = '\r';
+    line[5] = '\n';
+    dos_tools::append_file(pc, kLogName, line, sizeof line);
+}
+
+} // namespace
+
+int platform::dos::program_main() {
+    char tail[128];
+    const char* given = dos_tools::command_tail(pc);
+    int n = 0;
+    while (given[n] != 0 && n < int(sizeof tail) - 1) tail[n] = given[n], ++n;
+    tail[n] = 0;
+    char* p = tail;
+    const char* name = next_word(p);
+    uint8_t row = number(next_word(p));
+    uint8_t column = number(next_word(p));
+
+    set_mode();
+    int count = dos_tools::read_file(pc, name, text, sizeof text);
+    if (count > 0) show(count);
+    set_cursor(row, column);
+    for (;;) {
+        platform::Registers regs{};
+        regs.set_ah(kReadKey);
+        pc.interrupt(kKeyboardService, regs);
+        log_key(regs.ax);
+        if (regs.ax == kEndKey) return 0;
+    }
+}

@@ -1,0 +1,55 @@
+# Building .COM programs for a real-mode PC with the system's own g++ in its 16-bit mode.
+#
+# zant_add_dos_program(NAME <file name without .COM> SOURCES <C++ sources> [STACK_SIZE <bytes>])
+# makes ${CMAKE_BINARY_DIR}/dos/<NAME>.COM (and a link map beside it), built by `all`.
+
+set(ZANT_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
+get_filename_component(ZANT_DOS_SOURCE_ROOT ${ZANT_DOS_DIR}/../.. ABSOLUTE)
+set(ZANT_DOS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/dos)
+
+# The code runs on a 386 in real mode: 32-bit operand and address prefixes, one 64 KB segment.
+set(ZANT_DOS_COMPILE_OPTIONS
+    -m16 -march=i386 -mgeneral-regs-only -ffreestanding -fno-pic -fno-pie -Os
+    -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
+    -fno-stack-protector -fno-threadsafe-statics -fno-use-cxa-atexit
+    -ffunction-sections -fdata-sections
+    # Our memcpy and memset are plain loops that must not be turned into calls of themselves.
+    -fno-tree-loop-distribute-patterns)
+
+set(ZANT_DOS_RUNTIME_SOURCES
+    ${ZANT_DOS_DIR}/start.cpp
+    ${ZANT_DOS_DIR}/runtime.cpp
+    ${ZANT_DOS_DIR}/compiler_support.cpp
+    ${ZANT_DOS_DIR}/dos_pc.cpp
+    ${ZANT_DOS_DIR}/entry_stubs.cpp
+    ${ZANT_DOS_DIR}/far_call.cpp
+    ${ZANT_DOS_DIR}/escape.cpp)
+
+find_program(ZANT_DOS_LINKER NAMES ld REQUIRED)
+find_program(ZANT_DOS_OBJCOPY NAMES objcopy REQUIRED)
+
+function(zant_add_dos_program)
+    cmake_parse_arguments(PROGRAM "" "NAME;STACK_SIZE" "SOURCES" ${ARGN})
+    if(NOT PROGRAM_STACK_SIZE)
+        set(PROGRAM_STACK_SIZE 2048)
+    endif()
+    set(objects dos_${PROGRAM_NAME}_objects)
+    add_library(${objects} OBJECT ${PROGRAM_SOURCES} ${ZANT_DOS_RUNTIME_SOURCES})
+    target_compile_options(${objects} PRIVATE ${ZANT_DOS_COMPILE_OPTIONS})
+    target_include_directories(${objects} PRIVATE ${ZANT_DOS_SOURCE_ROOT})
+
+    set(elf ${ZANT_DOS_OUTPUT_DIR}/${PROGRAM_NAME}.elf)
+    set(com ${ZANT_DOS_OUTPUT_DIR}/${PROGRAM_NAME}.COM)
+    add_custom_command(
+        OUTPUT ${com}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ZANT_DOS_OUTPUT_DIR}
+        COMMAND ${ZANT_DOS_LINKER} -m elf_i386 -nostdlib --gc-sections --no-warn-rwx-segments
+                --defsym=STACK_SIZE=${PROGRAM_STACK_SIZE} -T ${ZANT_DOS_DIR}/com.ld
+                -Map=${ZANT_DOS_OUTPUT_DIR}/${PROGRAM_NAME}.map -o ${elf}
+                $<TARGET_OBJECTS:${objects}>
+        COMMAND ${ZANT_DOS_OBJCOPY} -O binary ${elf} ${com}
+        DEPENDS ${objects} $<TARGET_OBJECTS:${objects}> ${ZANT_DOS_DIR}/com.ld
+        COMMAND_EXPAND_LISTS
+        VERBATIM)
+    add_custom_target(dos_${PROGRAM_NAME} ALL DEPENDS ${com})
+endfunction()

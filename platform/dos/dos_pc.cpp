@@ -1,0 +1,130 @@
+#include "platform/dos/dos_pc.h"
+
+#include "platform/dos/entry_stubs.h"
+#include "platform/dos/escape.h"
+#include "platform/dos/far_call.h"
+#include "platform/dos/far_memory.h"
+#include "platform/dos/runtime.h"
+
+namespace platform::dos {
+namespace {
+
+constexpr uint8_t kDosService = 0x21;
+constexpr uint8_t kKeepProcess = 0x31;
+
+uint32_t as_target(FarAddress at) { return uint32_t(at.segment) << 16 | at.offset; }
+
+FarAddress vector_of(uint8_t number) {
+    return {far_read_word(0, uint16_t(number * 4)), far_read_word(0, uint16_t(number * 4 + 2))};
+}
+
+uint32_t interrupt_stack_top() {
+    return uint32_t(uintptr_t(dos_interrupt_stack + kInterruptStackSize));
+}
+
+// Keep process never comes back when it works, so it is issued directly rather than through the
+// thunk (which would leave its stack mark behind), and from then on interrupts that arrive on
+// foreign stacks use the interrupt stack: the start-up stack above it is the pop-up's.
+void keep_process(Registers& regs) {
+    uint32_t outer = dos_foreign_entry_sp;
+    dos_foreign_entry_sp = interrupt_stack_top();
+    uint16_t ax = regs.ax;
+    uint16_t flags;
+    asm volatile("int %2\n\tpushfw\n\tpopw %1"
+                 : "+a"(ax), "=rm"(flags)
+                 : "i"(kDosService), "d"(regs.dx)
+                 : "memory", "cc");
+    dos_foreign_entry_sp = outer;
+    regs.ax = ax;
+    regs.flags = flags;
+}
+
+// After a handler returns, the interrupt flag is the one it returned, as after its IRET.
+void take_interrupt_flag(const Registers& regs) {
+    if (regs.flags & flag::kInterrupt) {
+        asm volatile("sti" ::: "memory");
+    } else {
+        asm volatile("cli" ::: "memory");
+    }
+}
+
+} // namespace
+
+uint8_t DosPc::read_byte(FarAddress at) { return far_read_byte(at.segment, at.offset); }
+
+void DosPc::write_byte(FarAddress at, uint8_t value) {
+    far_write_byte(at.segment, at.offset, value);
+}
+
+FarAddress DosPc::far_address_of(const void* object) {
+    return {uint16_t(uintptr_t(object)), own_segment()};
+}
+
+uint8_t DosPc::in(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+void DosPc::out(uint16_t port, uint8_t value) {
+    asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
+}
+
+void DosPc::disable_interrupts() { asm volatile("cli" ::: "memory"); }
+
+void DosPc::enable_interrupts() { asm volatile("sti" ::: "memory"); }
+
+bool DosPc::interrupts_enabled() {
+    uint16_t flags;
+    asm volatile("pushfw\n\tpopw %0" : "=rm"(flags));
+    return (flags & flag::kInterrupt) != 0;
+}
+
+void DosPc::halt() { asm volatile("pushfw\n\tsti\n\thlt\n\tpopfw" ::: "memory"); }
+
+void DosPc::interrupt(uint8_t number, Registers& regs) {
+    if (number == kDosService && regs.ah() == kKeepProcess) {
+        keep_process(regs);
+        return;
+    }
+    dos_far_call(&regs, as_target(vector_of(number)), 0);
+    take_interrupt_flag(regs);
+}
+
+void DosPc::call_handler(FarAddress handler, Registers& regs) {
+    dos_far_call(&regs, as_target(handler), 1);
+    take_interrupt_flag(regs);
+}
+
+FarAddress DosPc::bind_handler(HandlerFunction function, void* context) {
+    return bind_entry_stub(function, context);
+}
+
+FarAddress DosPc::stack_pointer() {
+    uint16_t sp;
+    uint16_t ss;
+    asm volatile("movw %%sp, %0\n\tmovw %%ss, %1" : "=rm"(sp), "=rm"(ss));
+    return {sp, ss};
+}
+
+void DosPc::set_stack_pointer(FarAddress top) { next_stack_ = top; }
+
+bool DosPc::call_escapable(EscapableFunction function, void* context) {
+    uint32_t top = next_stack_.segment == own_segment() ? next_stack_.offset : 0;
+    next_stack_ = kNil;
+    return dos_call_escapable(function, context, top) != 0;
+}
+
+void DosPc::escape() { dos_escape(); }
+
+bool DosPc::add_exit_hook(ExitHook hook, void* context) {
+    return platform::dos::add_exit_hook(hook, context);
+}
+
+void DosPc::terminate(uint8_t exit_code) { exit_program(exit_code); }
+
+FarAddress DosPc::heap_top() { return platform::dos::heap_top(); }
+
+FarAddress DosPc::startup_vector(uint8_t number) { return start_vector(number); }
+
+} // namespace platform::dos

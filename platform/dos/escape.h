@@ -1,0 +1,13 @@
+// Leaving a function from any depth, and running it on a stack of its own.
+#pragma once
+
+#include "platform/pc.h"
+
+extern "C" {
+// Runs `function(context)`, on the stack whose top is `stack_top` (0: on the current stack).
+// Gives 1 when it returned, 0 when it was left through dos_escape.
+uint32_t dos_call_escapable(platform::EscapableFunction function, void* context,
+                            uint32_t stack_top);
+// Leaves the innermost dos_call_escapable at once.
+[[noreturn]] void dos_escape();
+}

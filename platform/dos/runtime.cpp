@@ -1,0 +1,63 @@
+#include "platform/dos/runtime.h"
+
+#include "platform/dos/far_memory.h"
+
+extern "C" char __stack_top[];
+
+namespace platform::dos {
+namespace {
+
+constexpr uint8_t kDosService = 0x21;
+constexpr uint8_t kTerminate = 0x4C;
+constexpr int kMaxExitHooks = 8;
+constexpr uint8_t kStartVectors[] = {0x00, 0x02, 0x1B, 0x23, 0x24, 0x75};
+constexpr int kStartVectorCount = sizeof(kStartVectors);
+
+struct HookEntry {
+    ExitHook hook;
+    void* context;
+};
+
+HookEntry exit_hooks[kMaxExitHooks];
+int exit_hook_count = 0;
+FarAddress start_vectors[kStartVectorCount];
+
+FarAddress read_vector(uint8_t number) {
+    return {far_read_word(0, uint16_t(number * 4)), far_read_word(0, uint16_t(number * 4 + 2))};
+}
+
+} // namespace
+
+bool add_exit_hook(ExitHook hook, void* context) {
+    if (exit_hook_count == kMaxExitHooks) return false;
+    exit_hooks[exit_hook_count++] = {hook, context};
+    return true;
+}
+
+[[noreturn]] void exit_program(uint8_t code) {
+    // A hook may end the program again (or leave it some other way); each runs at most once.
+    while (exit_hook_count > 0) {
+        HookEntry entry = exit_hooks[--exit_hook_count];
+        entry.hook(entry.context);
+    }
+    uint16_t ax = uint16_t(kTerminate << 8 | code);
+    asm volatile("int %0" : : "i"(kDosService), "a"(ax));
+    __builtin_unreachable();
+}
+
+void record_start_vectors() {
+    for (int i = 0; i < kStartVectorCount; ++i) start_vectors[i] = read_vector(kStartVectors[i]);
+}
+
+FarAddress start_vector(uint8_t number) {
+    for (int i = 0; i < kStartVectorCount; ++i) {
+        if (kStartVectors[i] == number) return start_vectors[i];
+    }
+    return kNil;
+}
+
+FarAddress heap_top() { return {uint16_t(uintptr_t(__stack_top)), own_segment()}; }
+
+uint16_t psp_segment() { return own_segment(); }
+
+} // namespace platform::dos

@@ -1,0 +1,53 @@
+// Start-up of a .COM program built by the compiler's 16-bit mode.
+//
+// DOS enters at 100h with CS = DS = ES = SS = the PSP. The compiled code addresses through ESP and
+// assumes SS = DS = ES, so the start-up loads a stack of its own whose ESP has a zero upper half,
+// clears the uninitialised data, gives back the memory beyond the program (a .COM is handed the
+// largest free block) and runs the C++ run-time before the program's main.
+#include "platform/dos/runtime.h"
+
+asm(R"(
+    .code16
+    .section .text.start, "ax"
+    .globl _start
+_start:
+    cld
+    movw 2, %bx                 # first segment beyond the block DOS gave us
+    movw %cs, %ax
+    subw %ax, %bx
+    cmpw $__paragraphs, %bx
+    jb 1f
+    cli
+    movl $__stack_top, %esp
+    sti
+    movw $__bss_start, %di
+    movw $__bss_end, %cx
+    subw %di, %cx
+    xorb %al, %al
+    rep stosb
+    movw $__paragraphs, %bx     # ES is the PSP: shrink the block to the program
+    movb $0x4a, %ah
+    int $0x21
+    calll dos_start
+1:  movw $no_memory_message, %dx
+    movb $0x09, %ah
+    int $0x21
+    movw $0x4c01, %ax
+    int $0x21
+no_memory_message:
+    .ascii "Not enough memory\r\n$"
+    .code16gcc
+    .text
+)");
+
+extern "C" {
+using Constructor = void (*)();
+extern Constructor __init_array_start[];
+extern Constructor __init_array_end[];
+
+[[noreturn]] void dos_start() {
+    platform::dos::record_start_vectors();
+    for (Constructor* c = __init_array_start; c != __init_array_end; ++c) (*c)();
+    platform::dos::exit_program(uint8_t(platform::dos::program_main()));
+}
+}
