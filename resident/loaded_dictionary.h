@@ -1,0 +1,77 @@
+// The one dictionary ZANT has open: its header with the index held as read, the file, the one
+// record in memory with its two display lines, and the cache that makes consecutive fetches
+// cost one record each.
+#pragma once
+
+#include "dictionary/format.h"
+#include "resident/dos_file.h"
+#include "resident/screen.h"
+
+#include <stdint.h>
+
+namespace resident {
+
+using DictionaryName = dictionary::LengthString<67>;
+using HeadwordLine = dictionary::LengthString<20>;
+
+// The headword panel's width: what the header says, kept within what the display line holds.
+constexpr uint16_t kDefaultColumnWidth = 20;
+constexpr uint16_t kMinColumnWidth = 2;
+
+struct RecordCache {
+    uint16_t next = 0; // the record after the last one fetched; 0 = none
+    uint32_t next_offset = 0;
+};
+
+class LoadedDictionary {
+  public:
+    LoadedDictionary(Screen& screen, DosFile& file) : screen_(screen), file_(file) {}
+
+    // Gives up the open dictionary and opens `name()`. On failure the message for the error
+    // line is in the screen's line buffer and the panel titles are empty.
+    bool open_dictionary_file();
+    // Makes record n (1 to record_count) current with both display lines built from its start;
+    // an input error is reported on the error line and gives false.
+    bool fetch_record(uint16_t n);
+    void build_headword_line(uint16_t p);
+    // Into the screen's line buffer.
+    void build_translation_line(uint16_t p);
+
+    // The name completed by the program directory and ".DIC", NUL-ended, in the text buffer.
+    const char* compose_path();
+    // The directory part of the program's own path (up to the last "\" or ":").
+    void set_program_directory(const uint8_t* path, uint8_t length);
+    void empty_titles();
+
+    bool loaded() const { return loaded_; }
+    const bool& loaded_flag() const { return loaded_; }
+    DictionaryName& name() { return name_; }
+    const DictionaryName& program_directory() const { return program_directory_; }
+    dictionary::DictionaryHeader& header() { return header_; }
+    uint16_t record_count() const { return loaded_ ? header_.record_count.get() : 0; }
+    uint8_t column_width() const { return uint8_t(column_width_); }
+    const dictionary::Headword& headword() const { return record_.word; }
+    uint16_t translation_length() const { return record_.translation_length; }
+    uint8_t* text_buffer() { return record_.translation; }
+    const HeadwordLine& headword_line() const { return headword_line_; }
+    // Records read from the file since loading, for measuring the search.
+    uint32_t records_read() const { return records_read_; }
+
+  private:
+    bool read_records(uint16_t first, uint32_t offset, uint16_t n, uint32_t& end);
+    void report_open_failure(const uint8_t* message, uint8_t length);
+
+    Screen& screen_;
+    DosFile& file_;
+    bool loaded_ = false;
+    DictionaryName name_;
+    DictionaryName program_directory_;
+    dictionary::DictionaryHeader header_{};
+    uint16_t column_width_ = kDefaultColumnWidth;
+    dictionary::DictionaryRecord record_{}; // its translation is the text buffer
+    HeadwordLine headword_line_;
+    RecordCache cache_;
+    uint32_t records_read_ = 0;
+};
+
+} // namespace resident
