@@ -1,6 +1,7 @@
 #include "dictionary/argument_text.h"
 
 #include "dictionary/cp866.h"
+#include "dictionary/text.h"
 
 namespace dictionary {
 
@@ -34,6 +35,13 @@ void argument_to_cp866(std::string_view argument, uint8_t* out, size_t capacity,
         cp866::from_unicode(code_point, byte);
         out[length++] = byte;
     }
+}
+
+std::string with_default_extension(std::string_view name) {
+    std::string result(name);
+    if (lacks_extension(reinterpret_cast<const uint8_t*>(name.data()), name.size()))
+        result.append(reinterpret_cast<const char*>(kDefaultExtension), sizeof kDefaultExtension);
+    return result;
 }
 
 } // namespace dictionary

@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string>
 #include <string_view>
 
 namespace dictionary {
@@ -24,5 +25,9 @@ template <size_t N> LengthString<N> argument_to_cp866(std::string_view argument)
     text.assign(bytes, length);
     return text;
 }
+
+// A host file name with ".DIC" appended when it holds no "." anywhere. Host names are kept whole:
+// cutting one to a capacity could name, and replace, a different file.
+std::string with_default_extension(std::string_view name);
 
 } // namespace dictionary

@@ -1,0 +1,90 @@
+#include "builder/analyse_source.h"
+
+#include "builder/source_reader.h"
+#include "dictionary/console.h"
+#include "dictionary/host_file.h"
+#include "dictionary/text.h"
+#include "dictionary/tool_messages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace builder {
+
+namespace {
+
+using dictionary::console::fatal_error;
+namespace message = dictionary::message;
+
+constexpr uint16_t kMaxColumnWidth = 20;
+constexpr uint16_t kColumnMargin = 2;
+
+void measure(dictionary::File& source, BuildState& state) {
+    SourceReader reader(source);
+    dictionary::Headword word;
+    uint8_t translation[dictionary::kTranslationCapacity];
+    uint16_t translation_length = 0;
+    while (reader.read_headword(word)) {
+        if (!reader.read_translation(translation, translation_length))
+            fatal_error(message::kBadInputStructure);
+        state.max_word_len = std::max(state.max_word_len, uint16_t(word.length()));
+        state.max_trans_len = std::max(state.max_trans_len, translation_length);
+        ++state.entry_count;
+    }
+}
+
+// Headword and translation, each padded with spaces to the longest of its kind.
+void copy_to_work_file(dictionary::File& source, dictionary::File& work, const BuildState& state) {
+    SourceReader reader(source);
+    dictionary::Headword word;
+    std::vector<uint8_t> record(state.work_record_length());
+    uint8_t* translation = record.data() + state.max_word_len;
+    uint8_t read_back[dictionary::kTranslationCapacity];
+    uint16_t translation_length = 0;
+    while (reader.read_headword(word)) {
+        dictionary::pad_spaces(word, state.max_word_len);
+        std::memcpy(record.data(), word.data(), state.max_word_len);
+        // The first pass made sure that a translation follows; should the source have changed
+        // since, a missing one is written as spaces.
+        if (!reader.read_translation(read_back, translation_length)) translation_length = 0;
+        translation_length = std::min(translation_length, state.max_trans_len);
+        std::memcpy(translation, read_back, translation_length);
+        std::memset(translation + translation_length, dictionary::kSpace,
+                    state.max_trans_len - translation_length);
+        if (!work.write(record.data(), uint16_t(record.size())))
+            fatal_error(message::kWorkFileFull);
+    }
+}
+
+} // namespace
+
+void analyse_source(BuildState& state) {
+    dictionary::HostFile source;
+    if (!source.open(state.source_name.c_str(), dictionary::OpenMode::read_only))
+        fatal_error(message::kFileNotFound, state.source_name);
+    dictionary::HostFile work;
+    if (!work.open(state.work_name.c_str(), dictionary::OpenMode::create))
+        fatal_error(message::kWorkFileCreateError);
+
+    state.max_trans_len = 0;
+    state.max_word_len = 0;
+    state.entry_count = 0;
+    state.header.eof_mark = dictionary::kMakerEofMark;
+    std::memcpy(state.header.signature, dictionary::kSignature, dictionary::kSignatureSize);
+    dictionary::console::write_line(message::kAnalysing);
+
+    measure(source, state);
+    source.close();
+    state.max_word_len = std::min<uint16_t>(state.max_word_len, dictionary::kWordCapacity);
+    state.header.column_width.set(
+        std::min<uint16_t>(uint16_t(state.max_word_len + kColumnMargin), kMaxColumnWidth));
+
+    // Its first opening succeeded; should this one fail, the text reads as empty.
+    source.open(state.source_name.c_str(), dictionary::OpenMode::read_only);
+    copy_to_work_file(source, work, state);
+    source.close();
+    if (!work.close()) fatal_error(message::kWorkFileFull);
+}
+
+} // namespace builder

@@ -1,0 +1,95 @@
+#include "builder/sort_entries.h"
+
+#include "builder/write_dictionary.h"
+#include "dictionary/console.h"
+#include "dictionary/little_endian.h"
+#include "dictionary/text.h"
+#include "dictionary/tool_messages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace builder {
+
+namespace {
+
+using dictionary::console::fatal_error;
+namespace message = dictionary::message;
+
+// Memory is plentiful on the host: the sort takes as many entries as a dictionary holds.
+constexpr uint16_t kCapacity = 65535;
+constexpr uint16_t kElementSize = 4;
+
+const uint8_t* item_at(const CallbackSort& sort, const uint8_t* element) {
+    uint32_t handle = 0;
+    std::memcpy(&handle, element, sizeof handle);
+    return const_cast<CallbackSort&>(sort).arena().at(handle);
+}
+
+} // namespace
+
+uint32_t item_work_offset(const uint8_t* item) {
+    dictionary::Le32 offset;
+    std::memcpy(offset.bytes, item, kItemOffsetSize);
+    return offset.get();
+}
+
+void SortPhase::load_items(CallbackSort& sort) {
+    if (!work.open(state.work_name.c_str(), dictionary::OpenMode::read_only))
+        fatal_error(message::kFileNotFound, state.work_name);
+    const uint32_t record_length = state.work_record_length();
+    uint8_t headword[dictionary::kWordCapacity];
+    for (uint32_t n = 0; n < state.entry_count; ++n) {
+        if (!work.seek(n * record_length) ||
+            !dictionary::read_exact(work, headword, state.max_word_len))
+            fatal_error(message::kWorkFileCreateError);
+        uint32_t handle = sort.arena().allocate(state.max_word_len + kItemOverhead);
+        if (handle == Arena::kNoBlock) fatal_error(message::kNoMemory);
+        uint8_t* item = sort.arena().at(handle);
+        dictionary::Le32 offset;
+        offset.set(n * record_length);
+        std::memcpy(item, offset.bytes, kItemOffsetSize);
+        item[kItemOffsetSize] = uint8_t(state.max_word_len);
+        dictionary::fold_upper(headword, state.max_word_len);
+        std::memcpy(item + kItemOverhead, headword, state.max_word_len);
+        if (!sort.sort_put(&handle)) break;
+    }
+}
+
+// The folded keys compared as unsigned bytes; of two where one begins the other, the shorter
+// comes first.
+bool SortPhase::item_less(const CallbackSort& sort, const uint8_t* a, const uint8_t* b) {
+    const uint8_t* item_a = item_at(sort, a) + kItemOffsetSize;
+    const uint8_t* item_b = item_at(sort, b) + kItemOffsetSize;
+    size_t length_a = item_a[0];
+    size_t length_b = item_b[0];
+    int order = std::memcmp(item_a + 1, item_b + 1, std::min(length_a, length_b));
+    return order != 0 ? order < 0 : length_a < length_b;
+}
+
+void sort_entries(BuildState& state) {
+    dictionary::console::write_line(message::kSorting);
+    SortPhase phase{state, {}};
+    CallbackSort sort;
+    SortResult result = sort.sort_run(
+        kCapacity, kElementSize, [&](CallbackSort& s) { phase.load_items(s); },
+        [&](const uint8_t* a, const uint8_t* b) { return phase.item_less(sort, a, b); },
+        [&](CallbackSort& s) {
+            write_dictionary(s, state, phase.work, [&](const uint8_t* element) {
+                return item_work_offset(item_at(s, element));
+            });
+        });
+    switch (result) {
+    case SortResult::sort_done:
+        dictionary::console::write(message::kSortDone);
+        dictionary::console::write_number(sort.sorted_count());
+        dictionary::console::line_end();
+        return;
+    case SortResult::sort_no_memory:
+        fatal_error(message::kNoMemory);
+    case SortResult::sort_too_many:
+        fatal_error(message::kTooManyLines);
+    }
+}
+
+} // namespace builder

@@ -1,0 +1,46 @@
+// Reads VocMake's source text: entries of a headword line and a translation line, CP866, lines
+// ended by CR LF, blank lines skipped, the text ended by the end of the file or a Ctrl-Z.
+#pragma once
+
+#include "dictionary/file.h"
+#include "dictionary/format.h"
+
+#include <stdint.h>
+
+namespace builder {
+
+constexpr uint8_t kCtrlZ = 0x1A;
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kLf = 0x0A;
+
+class SourceReader {
+  public:
+    explicit SourceReader(dictionary::File& file) : file_(file) {}
+
+    // The next headword (1 to 40 characters, trimmed), or false when the text holds no further
+    // headword. A headword on the text's last line is dropped.
+    bool read_headword(dictionary::Headword& word);
+
+    // The next translation (1 to 512 bytes, trimmed) into `bytes`, or false when none is left.
+    bool read_translation(uint8_t* bytes, uint16_t& length);
+
+  private:
+    static constexpr int kEnd = -1; // the end of the file, or a read error
+
+    int peek();
+    void advance() { ++at_; }
+    bool text_ended() {
+        int next = peek();
+        return next == kEnd || next == kCtrlZ;
+    }
+    void read_headword_line(dictionary::Headword& word);
+    void skip_rest_of_line();
+
+    dictionary::File& file_;
+    uint8_t buffer_[4096];
+    uint16_t length_ = 0;
+    uint16_t at_ = 0;
+    bool finished_ = false; // the file ended or failed: nothing more is read
+};
+
+} // namespace builder

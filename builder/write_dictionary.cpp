@@ -1,0 +1,70 @@
+#include "builder/write_dictionary.h"
+
+#include "dictionary/console.h"
+#include "dictionary/dictionary_file.h"
+#include "dictionary/text.h"
+#include "dictionary/tool_messages.h"
+
+#include <unistd.h>
+
+namespace builder {
+
+namespace {
+
+using dictionary::console::fatal_error;
+namespace message = dictionary::message;
+
+struct Entry {
+    dictionary::Headword word;
+    uint8_t translation[dictionary::kTranslationCapacity];
+    uint16_t translation_length = 0;
+};
+
+// The headword into a buffer of 40 spaces, then the translation, as the work file holds them.
+bool read_entry(dictionary::File& work, uint32_t offset, const BuildState& state, Entry& entry) {
+    entry.word.set_length(0);
+    dictionary::pad_spaces(entry.word, dictionary::kWordCapacity);
+    entry.translation_length = state.max_trans_len;
+    return work.seek(offset) &&
+           dictionary::read_exact(work, entry.word.data(), state.max_word_len) &&
+           dictionary::read_exact(work, entry.translation, state.max_trans_len);
+}
+
+} // namespace
+
+void write_dictionary(CallbackSort& sort, BuildState& state, dictionary::HostFile& work,
+                      const std::function<uint32_t(const uint8_t*)>& work_offset_of) {
+    dictionary::HostFile file;
+    if (!file.open(state.dictionary_name.c_str(), dictionary::OpenMode::create))
+        fatal_error(message::kCannotOpenSpaced, state.dictionary_name);
+    dictionary::DictionaryHeader& header = state.header;
+    header.record_count.set(uint16_t(state.entry_count));
+    header.index_step.set(dictionary::index_step_for(state.entry_count));
+    dictionary::clear_index(header);
+    if (!file.seek(dictionary::kHeaderSize)) fatal_error(message::kDictionaryWriteError);
+
+    dictionary::IndexBuilder index(header);
+    Entry entry;
+    uint32_t element = 0;
+    while (sort.sort_get(&element)) {
+        if (!read_entry(work, work_offset_of(reinterpret_cast<const uint8_t*>(&element)), state,
+                        entry))
+            fatal_error(message::kDictionaryWriteError);
+        index.before_record(dictionary::make_sort_key(entry.word));
+        entry.word.set_length(state.max_word_len);
+        dictionary::trim_spaces(entry.word);
+        dictionary::trim_spaces(entry.translation, entry.translation_length);
+        uint16_t size =
+            dictionary::write_record(file, entry.word, entry.translation, entry.translation_length);
+        if (size == 0) fatal_error(message::kDictionaryWriteError);
+        index.after_record(size);
+    }
+    work.close();
+    ::unlink(state.work_name.c_str());
+    // Nothing after the last record would otherwise report a failure; a header that did not reach
+    // the disk leaves no valid dictionary, so it is reported.
+    if (!dictionary::finish_dictionary(file, header, index.position()))
+        fatal_error(message::kDictionaryWriteError);
+}
+
+} // namespace builder
