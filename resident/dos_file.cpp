@@ -37,11 +37,6 @@ bool DosFile::open(const char* name, OpenMode mode) {
     return open_;
 }
 
-bool DosFile::open_for_append(const char* name) {
-    uint32_t end = 0;
-    return open(name, OpenMode::read_write) && dos_.seek(handle_, 0, Dos::From::end, end);
-}
-
 bool DosFile::read_direct(void* buffer, uint16_t count, uint16_t& got) {
     return dos_.read(handle_, pc_.far_address_of(buffer), count, got);
 }

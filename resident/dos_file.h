@@ -24,8 +24,6 @@ class DosFile final : public dictionary::File {
     bool close() override;
 
     bool is_open() const { return open_; }
-    // Opens an existing file for writing at its end.
-    bool open_for_append(const char* name);
     // Cuts the file at the current position (a write of no bytes).
     bool truncate();
 

@@ -68,6 +68,7 @@ class Screen {
         show_error(message.data(), message.length());
     }
 
+    platform::Pc& pc() { return pc_; }
     const Attributes& attributes() const { return attributes_; }
     uint8_t last_row() const { return last_row_; }
     LineBuffer& line() { return line_; }

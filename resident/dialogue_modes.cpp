@@ -1,0 +1,155 @@
+// The three modes entered from the list: the translation panel (TAB), headword scrolling
+// (Right) and the screen pointer (Enter).
+#include "resident/dialogue.h"
+
+#include "platform/scan_codes.h"
+#include "resident/texts.h"
+
+namespace resident {
+
+namespace scan = platform::scan;
+
+namespace {
+
+constexpr uint8_t kHintColumn = 20;
+
+} // namespace
+
+// " Просмотр  " and four cells telling which way the translation scrolls.
+void Dialogue::show_browse_hint(uint16_t p) {
+    Screen& screen = parts_.screen;
+    uint16_t length = parts_.dictionary.translation_length();
+    uint16_t shown = uint16_t(74 - parts_.dictionary.column_width());
+    const uint8_t hint[] = {p > 1 ? kArrowLeft : kBlank, kBlank,
+                            uint32_t(p) + shown <= length ? kArrowRight : kBlank, kBlank};
+    uint8_t normal = screen.attributes().normal;
+    screen.write_at(text::kBrowseHint, kBottomLineRow, kHintColumn, normal);
+    screen.write_at(hint, sizeof hint, kBottomLineRow,
+                    uint8_t(kHintColumn + text::kBrowseHint.length()), normal);
+}
+
+bool Dialogue::translation_panel() {
+    Screen& screen = parts_.screen;
+    LoadedDictionary& dictionary = parts_.dictionary;
+    const Attributes& attributes = screen.attributes();
+    uint8_t w = dictionary.column_width();
+    uint8_t row = parts_.browser.current_row();
+    uint16_t shown = uint16_t(74 - w);
+    screen.blank_region(13, kTopLineRow, kLastColumn, kTopLineRow);
+    screen.blank_region(kHintColumn, kBottomLineRow, kLastColumn, kBottomLineRow);
+    screen.set_attributes(w, row, 1, attributes.normal);
+    screen.set_attributes(uint8_t(76 - w), row, uint8_t(w + 3), attributes.highlight);
+    uint16_t p = 1;
+    if (!dictionary.fetch_record(parts_.browser.view().current)) return true;
+    uint16_t length = dictionary.translation_length();
+    if (length > shown) {
+        static constexpr uint8_t kMoreRightOnly = kArrowRight;
+        screen.write_at(text::kBrowseHint, kBottomLineRow, kHintColumn, attributes.normal);
+        screen.write_at(&kMoreRightOnly, 1, kBottomLineRow,
+                        uint8_t(kHintColumn + text::kBrowseHint.length()), attributes.normal);
+    }
+    for (;;) {
+        Key key = screen.read_key();
+        if (key.character == character::kCtrlEnter) parts_.typing.type_text(length);
+        if (key.character == character::kCtrlEnter || key.character == character::kEscape) {
+            screen.show_bottom_line();
+            screen.show_top_line();
+            return true;
+        }
+        if (key.extended()) {
+            if (key.scan == scan::kLeft && p > 1) --p;
+            if (key.scan == scan::kRight && uint32_t(p) + shown <= length) ++p;
+            if (key.scan == scan::kHome) p = 1;
+            if (key.scan == scan::kEnd && length >= shown) p = uint16_t(length - shown + 1);
+            dictionary.build_translation_line(p);
+            if (length > shown) show_browse_hint(p);
+        }
+        screen.write_at(screen.line(), row, uint8_t(w + 3), attributes.highlight);
+        if (key.character == character::kTab) break;
+    }
+    dictionary.build_translation_line(1);
+    screen.write_at(screen.line(), row, uint8_t(w + 3), attributes.normal);
+    screen.set_attributes(w, row, 1, attributes.highlight);
+    screen.show_bottom_line();
+    screen.show_top_line();
+    return false;
+}
+
+void Dialogue::scroll_headword() {
+    Screen& screen = parts_.screen;
+    LoadedDictionary& dictionary = parts_.dictionary;
+    uint8_t w = dictionary.column_width();
+    uint8_t row = parts_.browser.current_row();
+    uint8_t highlight = screen.attributes().highlight;
+    if (!dictionary.fetch_record(parts_.browser.view().current)) return;
+    size_t length = dictionary.headword().length();
+    if (length + 2 <= w) return;
+    for (uint16_t p = 2;;) {
+        dictionary.build_headword_line(p);
+        screen.write_at(dictionary.headword_line(), row, 1, highlight);
+        last_key_ = screen.read_key();
+        if (last_key_.is_extended(scan::kLeft)) {
+            if (p > 1) --p;
+        } else if (last_key_.is_extended(scan::kRight)) {
+            if (p + w - 3 < length) ++p;
+        } else {
+            read_new_key_ = false;
+            break;
+        }
+    }
+    dictionary.build_headword_line(1);
+    screen.write_at(dictionary.headword_line(), row, 1, highlight);
+}
+
+void Dialogue::move_pointer(uint8_t scan_code) {
+    uint8_t last_row = parts_.screen.last_row();
+    switch (scan_code) {
+    case scan::kHome:
+        pointer_column_ = 0;
+        break;
+    case scan::kEnd:
+        pointer_column_ = kLastColumn;
+        break;
+    case scan::kLeft:
+        if (pointer_column_ > 0) --pointer_column_;
+        break;
+    case scan::kRight:
+        if (pointer_column_ < kLastColumn) ++pointer_column_;
+        break;
+    case scan::kUp:
+        if (pointer_row_ > 0) --pointer_row_;
+        break;
+    case scan::kDown:
+        if (pointer_row_ < last_row) ++pointer_row_;
+        break;
+    case scan::kPageUp:
+        pointer_row_ = 0;
+        break;
+    case scan::kPageDown:
+        pointer_row_ = last_row;
+        break;
+    default:
+        break;
+    }
+}
+
+// Enter leaves with popup_done clear, so the next pass picks the word at the pointer.
+void Dialogue::screen_pointer() {
+    Screen& screen = parts_.screen;
+    close_popup_ = true;
+    popup_done_ = false;
+    screen.restore_window_area();
+    if (pointer_row_ > screen.last_row()) pointer_row_ = screen.last_row();
+    for (;;) {
+        screen.set_cursor(pointer_row_, pointer_column_, kVisibleCursor);
+        Key key = screen.read_key();
+        if (key.character == character::kEscape) {
+            popup_done_ = true;
+            return;
+        }
+        if (key.character == character::kEnter) return;
+        if (key.extended()) move_pointer(key.scan);
+    }
+}
+
+} // namespace resident

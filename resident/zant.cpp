@@ -1,0 +1,90 @@
+#include "resident/zant.h"
+
+#include "platform/bios_data_area.h"
+#include "platform/interrupt_numbers.h"
+#include "platform/psp.h"
+#include "platform/scan_codes.h"
+#include "resident/texts.h"
+
+namespace resident {
+
+namespace {
+
+// Alt-Space: the space bar's scan code with Alt alone held.
+constexpr uint16_t kHotkey = platform::scan::kSpace | (platform::bda::shift::kAlt << 8);
+constexpr uint8_t kLineEnd[] = {character::kCarriageReturn, character::kLineFeed};
+constexpr uint8_t kRefused = 1;
+
+bool is_separator(uint8_t c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+Zant::Zant(platform::Pc& pc)
+    : pc_(pc), dos_(pc), dictionary_file_(pc, dos_, this, this + 1),
+      notes_file_(pc, dos_, this, this + 1), dictionary_(screen_, dictionary_file_),
+      screen_(pc, dictionary_.loaded_flag()), browser_(screen_, dictionary_),
+      typing_(pc, dos_, dictionary_.text_buffer()),
+      dialogue_(DialogueParts{screen_, dictionary_, browser_, typing_, framework_, notes_file_}) {}
+
+// DOS writes from the program's own memory, so the text passes through the line buffer.
+void Zant::print(const uint8_t* text, size_t length) {
+    LineBuffer& line = screen_.line();
+    line.assign(text, length);
+    dos_.print(pc_.far_address_of(line.data()), uint16_t(line.length()));
+}
+
+void Zant::refuse(const uint8_t* message, size_t length) {
+    print(message, length);
+    pc_.terminate(kRefused);
+}
+
+// The first parameter of the command tail; the others are ignored.
+void Zant::take_dictionary_name() {
+    uint8_t* tail = dictionary_.text_buffer();
+    uint8_t length = platform::psp::read_command_tail(pc_, dos_.current_psp(), tail,
+                                                      platform::psp::kCommandTailCapacity);
+    uint8_t start = 0;
+    while (start < length && is_separator(tail[start]))
+        ++start;
+    uint8_t end = start;
+    while (end < length && !is_separator(tail[end]) && tail[end] != character::kCarriageReturn)
+        ++end;
+    if (end == start) return;
+    dictionary_.name().assign(tail + start, size_t(end - start));
+    dialogue_.defer_load();
+}
+
+void Zant::take_program_directory() {
+    uint8_t* path = dictionary_.text_buffer();
+    uint8_t length = platform::psp::read_program_path(pc_, dos_.current_psp(), path, 255);
+    dictionary_.set_program_directory(path, length);
+}
+
+void Zant::main(platform::Pc& pc) {
+    framework_.framework_start(pc);
+    print(text::kBanner);
+    print(kLineEnd, sizeof kLineEnd);
+    take_dictionary_name();
+    dictionary_.empty_titles();
+    take_program_directory();
+    if (framework_.sidekick_present())
+        refuse(text::kAfterSidekick.data(), text::kAfterSidekick.length());
+    resident_id_.assign(text::kResidentId);
+    if (framework_.is_resident(reinterpret_cast<const uint8_t*>(&resident_id_)))
+        refuse(text::kInstalled.data(), text::kInstalled.length());
+    framework_.register_resident(pc.far_address_of(&resident_id_), platform::kNil);
+    // The pop-up runs on the stack below this frame, which start-up never leaves.
+    if (!framework_.add_hotkey(kHotkey, Dialogue::popup_entry, &dialogue_, pc.stack_pointer(),
+                               true))
+        refuse(text::kCannotInstall.data(), text::kCannotInstall.length());
+    print(text::kInstalled);
+    framework_.enable_hotkeys();
+    dos_.set_vector(platform::vec::kCtrlBreak, pc.startup_vector(platform::vec::kCtrlBreak));
+    typing_.install();
+    framework_.go_resident();
+    refuse(text::kCannotInstall.data(), text::kCannotInstall.length());
+}
+
+} // namespace resident

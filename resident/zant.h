@@ -1,0 +1,53 @@
+// ZANT as a program: all of its state in one object that lives in its own memory block, and the
+// start-up that checks, registers the hotkey, hooks the keyboard service and stays resident.
+#pragma once
+
+#include "framework/framework.h"
+#include "platform/program.h"
+#include "resident/browser.h"
+#include "resident/dialogue.h"
+#include "resident/dos.h"
+#include "resident/dos_file.h"
+#include "resident/loaded_dictionary.h"
+#include "resident/screen.h"
+#include "resident/typing.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace resident {
+
+class Zant final : public platform::Program {
+  public:
+    explicit Zant(platform::Pc& pc);
+    void main(platform::Pc& pc) override;
+
+    // For inspection by tests and measurements.
+    const LoadedDictionary& dictionary() const { return dictionary_; }
+    const Browser& browser() const { return browser_; }
+    const TypingFeeder& typing() const { return typing_; }
+    const Dialogue& dialogue() const { return dialogue_; }
+
+  private:
+    void print(const uint8_t* text, size_t length);
+    template <size_t N> void print(const dictionary::LengthString<N>& text) {
+        print(text.data(), text.length());
+    }
+    [[noreturn]] void refuse(const uint8_t* message, size_t length);
+    void take_dictionary_name();
+    void take_program_directory();
+
+    platform::Pc& pc_;
+    framework::Framework framework_;
+    Dos dos_;
+    DosFile dictionary_file_;
+    DosFile notes_file_;
+    LoadedDictionary dictionary_; // before the screen, which reads its loaded flag
+    Screen screen_;
+    Browser browser_;
+    TypingFeeder typing_;
+    Dialogue dialogue_;
+    dictionary::LengthString<8> resident_id_;
+};
+
+} // namespace resident
