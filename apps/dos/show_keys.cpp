@@ -1,7 +1,8 @@
 // SHOWKEYS: a foreground program for tests on a real PC or in an emulator. It shows a text file
 // from the top of the screen, puts the cursor where it is told, and then reads keys through the
 // BIOS keyboard service (INT 16h, function 00h), appending each key word to KEYS.LOG as four hex
-// digits and a line end. F10 ends it. The screen is never changed after the start, so that a
+// digits and a line end; the log is created empty once the screen is shown, which tells a test
+// that keys can come. F10 ends it. The screen is never changed after the start, so that a
 // pop-up's restoration can be checked against it.
 //
 //   SHOWKEYS text-file row column
@@ -103,6 +104,7 @@ int platform::dos::program_main() {
     int count = dos_tools::read_file(pc, name, text, sizeof text);
     if (count > 0) show(count);
     set_cursor(row, column);
+    dos_tools::write_file(pc, kLogName, pc.far_address_of(text), 0);
     for (;;) {
         platform::Registers regs{};
         regs.set_ah(kReadKey);
