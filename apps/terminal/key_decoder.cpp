@@ -1,0 +1,262 @@
+#include "apps/terminal/key_decoder.h"
+
+#include "dictionary/cp866.h"
+
+#include <string_view>
+
+namespace terminal {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// One step of decoding: `used` bytes taken (0 with `more`: wait for further bytes).
+struct Step {
+    size_t used = 0;
+    bool more = false;
+    bool has_key = false;
+    TerminalKey key;
+};
+
+Step wait_for_more() {
+    return {0, true, false, {}};
+}
+Step skip(size_t n) {
+    return {n, false, false, {}};
+}
+Step key(size_t n, TerminalKey k) {
+    return {n, false, true, k};
+}
+
+size_t utf8_length(uint8_t lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+Step character(std::string_view s, bool final) {
+    size_t n = utf8_length(uint8_t(s[0]));
+    if (n == 0) return skip(1);
+    if (s.size() < n) return final ? skip(1) : wait_for_more();
+    size_t at = 0;
+    uint32_t c = 0;
+    if (!dictionary::cp866::decode_utf8(reinterpret_cast<const uint8_t*>(s.data()), n, at, c))
+        return skip(1);
+    return key(n, TerminalKey::of(c));
+}
+
+// The modifier parameter of xterm's sequences: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8 (taken as Alt).
+uint8_t modifiers_of(int parameter) {
+    if (parameter < 2) return 0;
+    int bits = parameter - 1;
+    uint8_t m = 0;
+    if (bits & 1) m |= modifier::kShift;
+    if (bits & (2 | 8)) m |= modifier::kAlt;
+    if (bits & 4) m |= modifier::kCtrl;
+    return m;
+}
+
+// A character with modifiers as a terminal's keyboard would have sent it plainly: Ctrl with a
+// letter or one of @[\]^_ is the control character, Ctrl-Enter is Ctrl-J.
+TerminalKey plain_character(uint32_t c, uint8_t mods) {
+    if (mods & modifier::kShift) {
+        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        mods &= uint8_t(~modifier::kShift);
+    }
+    if (mods & modifier::kCtrl) {
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter || c == '@' || (c >= '[' && c <= '_'))
+            c &= 0x1F;
+        else if (c == control::kSpace)
+            c = control::kCtrlAt;
+        else if (c == control::kEnter)
+            c = control::kLineFeed;
+        mods &= uint8_t(~modifier::kCtrl);
+    }
+    return TerminalKey::of(c, mods);
+}
+
+NamedKey named_of_final(char final) {
+    switch (final) {
+    case 'A':
+        return NamedKey::up;
+    case 'B':
+        return NamedKey::down;
+    case 'C':
+        return NamedKey::right;
+    case 'D':
+        return NamedKey::left;
+    case 'H':
+        return NamedKey::home;
+    case 'F':
+        return NamedKey::end;
+    case 'P':
+        return NamedKey::f1;
+    case 'Q':
+        return NamedKey::f2;
+    case 'R':
+        return NamedKey::f3;
+    case 'S':
+        return NamedKey::f4;
+    default:
+        return NamedKey::none;
+    }
+}
+
+// The keys of "CSI n ~".
+NamedKey named_of_tilde(int n) {
+    switch (n) {
+    case 1:
+    case 7:
+        return NamedKey::home;
+    case 2:
+        return NamedKey::insert;
+    case 3:
+        return NamedKey::del;
+    case 4:
+    case 8:
+        return NamedKey::end;
+    case 5:
+        return NamedKey::page_up;
+    case 6:
+        return NamedKey::page_down;
+    case 11:
+        return NamedKey::f1;
+    case 12:
+        return NamedKey::f2;
+    case 13:
+        return NamedKey::f3;
+    case 14:
+        return NamedKey::f4;
+    case 15:
+        return NamedKey::f5;
+    case 17:
+        return NamedKey::f6;
+    case 18:
+        return NamedKey::f7;
+    case 19:
+        return NamedKey::f8;
+    case 20:
+        return NamedKey::f9;
+    case 21:
+        return NamedKey::f10;
+    case 23:
+        return NamedKey::f11;
+    case 24:
+        return NamedKey::f12;
+    default:
+        return NamedKey::none;
+    }
+}
+
+constexpr int kMaxParameters = 4;
+constexpr int kModifyOtherKeys = 27; // xterm: CSI 27 ; modifiers ; character ~
+
+Step csi_key(size_t used, char final, const int* p, int count) {
+    int first = count > 0 ? p[0] : 0;
+    uint8_t mods = modifiers_of(count > 1 ? p[1] : 0);
+    if (final == '~' && first == kModifyOtherKeys && count > 2)
+        return key(used, plain_character(uint32_t(p[2]), modifiers_of(p[1])));
+    if (final == 'u' && count > 0) return key(used, plain_character(uint32_t(first), mods));
+    if (final == 'Z')
+        return key(used, TerminalKey::of(control::kTab, uint8_t(mods | modifier::kShift)));
+    NamedKey k = final == '~' ? named_of_tilde(first) : named_of_final(final);
+    if (k == NamedKey::none) return skip(used);
+    return key(used, TerminalKey::of(k, mods));
+}
+
+// ESC [ ... : s starts with the ESC.
+Step csi(std::string_view s, bool final) {
+    if (s.size() > 2 && s[2] == '[') { // the Linux console's F1 to F5: ESC [ [ A ... E
+        if (s.size() < 4)
+            return final ? key(2, TerminalKey::of('[', modifier::kAlt)) : wait_for_more();
+        char c = s[3];
+        if (c >= 'A' && c <= 'E')
+            return key(4, TerminalKey::of(NamedKey(int(NamedKey::f1) + (c - 'A'))));
+        return skip(4);
+    }
+    int p[kMaxParameters] = {};
+    int count = 0;
+    bool private_marker = false;
+    for (size_t i = 2; i < s.size(); ++i) {
+        unsigned char b = uint8_t(s[i]);
+        if (b >= '0' && b <= '9') {
+            if (count == 0) count = 1;
+            if (count <= kMaxParameters && p[count - 1] < 100000)
+                p[count - 1] = p[count - 1] * 10 + (b - '0');
+        } else if (b == ';') {
+            count = (count == 0 ? 1 : count) + 1;
+        } else if (b == ':' || (b >= '<' && b <= '?') || (b >= 0x20 && b <= 0x2F)) {
+            private_marker = private_marker || (b >= '<' && b <= '?');
+        } else if (b >= 0x40 && b <= 0x7E) {
+            if (private_marker) return skip(i + 1); // a report, not a key
+            return csi_key(i + 1, char(b), p, count < kMaxParameters ? count : kMaxParameters);
+        } else {
+            return skip(i); // broken off: what follows is read on its own
+        }
+    }
+    if (final) return key(2, TerminalKey::of('[', modifier::kAlt));
+    return wait_for_more();
+}
+
+// ESC O x: the cursor keys in application mode, F1 to F4, the keypad in application mode.
+Step ss3(std::string_view s, bool final) {
+    if (s.size() < 3) return final ? key(2, TerminalKey::of('O', modifier::kAlt)) : wait_for_more();
+    char c = s[2];
+    NamedKey k = named_of_final(c);
+    if (k != NamedKey::none) return key(3, TerminalKey::of(k));
+    if (c == 'M') return key(3, TerminalKey::of(control::kEnter));
+    constexpr std::string_view kKeypad = "*+,-./0123456789"; // ESC O j to ESC O y
+    if (c >= 'j' && c <= 'y') return key(3, TerminalKey::of(uint32_t(kKeypad[size_t(c - 'j')])));
+    if (c == 'X') return key(3, TerminalKey::of('='));
+    return skip(3);
+}
+
+Step escape(std::string_view s, bool final) {
+    if (s.size() == 1) return final ? key(1, TerminalKey::of(control::kEscape)) : wait_for_more();
+    if (s[1] == '[') return csi(s, final);
+    if (s[1] == 'O') return ss3(s, final);
+    if (s[1] == kEsc) return key(1, TerminalKey::of(control::kEscape));
+    Step c = character(s.substr(1), final);
+    if (c.more) return c;
+    if (!c.has_key) return key(1, TerminalKey::of(control::kEscape));
+    c.key.modifiers |= modifier::kAlt;
+    c.used += 1;
+    return c;
+}
+
+Step decode_one(std::string_view s, bool final) {
+    return s[0] == kEsc ? escape(s, final) : character(s, final);
+}
+
+} // namespace
+
+void KeyDecoder::feed(const char* bytes, size_t size, long long now_ms,
+                      std::vector<TerminalKey>& keys) {
+    pending_.append(bytes, size);
+    last_byte_ms_ = now_ms;
+    decode(false, keys);
+}
+
+void KeyDecoder::expire(long long now_ms, std::vector<TerminalKey>& keys) {
+    if (!pending_.empty() && now_ms >= deadline()) decode(true, keys);
+}
+
+long long KeyDecoder::deadline() const {
+    return pending_.empty() ? -1 : last_byte_ms_ + escape_time_ms_;
+}
+
+void KeyDecoder::decode(bool final, std::vector<TerminalKey>& keys) {
+    size_t at = 0;
+    while (at < pending_.size()) {
+        Step step = decode_one(std::string_view(pending_).substr(at), final);
+        if (step.more) break;
+        at += step.used;
+        if (step.has_key) keys.push_back(step.key);
+    }
+    pending_.erase(0, at);
+}
+
+} // namespace terminal

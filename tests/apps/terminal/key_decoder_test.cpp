@@ -1,0 +1,165 @@
+#include "apps/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace terminal {
+namespace {
+
+using K = TerminalKey;
+constexpr uint8_t kShift = modifier::kShift, kAlt = modifier::kAlt, kCtrl = modifier::kCtrl;
+
+// Everything `bytes` decodes to, sent in one write and then left alone past the escape time.
+std::vector<K> decode(const std::string& bytes) {
+    KeyDecoder d;
+    std::vector<K> keys;
+    d.feed(bytes.data(), bytes.size(), 1000, keys);
+    d.expire(1000 + kEscapeTimeMs, keys);
+    return keys;
+}
+
+TEST(KeyDecoder, CharactersAndControlCharacters) {
+    const struct {
+        std::string bytes;
+        std::vector<K> keys;
+    } cases[] = {
+        {"a", {K::of('a')}},
+        {"A~", {K::of('A'), K::of('~')}},
+        {"\r", {K::of(control::kEnter)}},
+        {"\n", {K::of(control::kLineFeed)}}, // Ctrl-J: Ctrl-Enter
+        {"\t", {K::of(control::kTab)}},
+        {"\x7f", {K::of(control::kBackspace)}},
+        {"\x03", {K::of(0x03)}},
+        {"\x1d", {K::of(control::kCtrlRightBracket)}},
+        {"\xD0\xB4\xD0\xBE\xD0\xBC", {K::of(0x0434), K::of(0x043E), K::of(0x043C)}},
+        {"\xE2\x82\xAC", {K::of(0x20AC)}},
+        {"\xFF"
+         "b",
+         {K::of('b')}}, // a byte that starts no UTF-8 character is dropped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes;
+}
+
+TEST(KeyDecoder, AltIsAnEscInFrontOfAKey) {
+    const struct {
+        std::string bytes;
+        std::vector<K> keys;
+    } cases[] = {
+        {"\x1b ", {K::of(' ', kAlt)}}, // Alt-Space, as tmux sends it: one write
+        {"\x1bx", {K::of('x', kAlt)}},
+        {"\x1b\x7f", {K::of(control::kBackspace, kAlt)}},
+        {"\x1b\xD0\xB4", {K::of(0x0434, kAlt)}},
+        {"\x1b\x1b", {K::of(control::kEscape), K::of(control::kEscape)}},
+        {"\x1b", {K::of(control::kEscape)}},
+        {"\x1b[", {K::of('[', kAlt)}},
+        {"\x1bO", {K::of('O', kAlt)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decode(c.bytes), c.keys) << c.bytes.substr(1);
+}
+
+TEST(KeyDecoder, XtermSequencesOfTheCursorAndFunctionKeys) {
+    const struct {
+        std::string bytes;
+        K key;
+    } cases[] = {
+        {"\x1b[A", K::of(NamedKey::up)},
+        {"\x1b[B", K::of(NamedKey::down)},
+        {"\x1b[C", K::of(NamedKey::right)},
+        {"\x1b[D", K::of(NamedKey::left)},
+        {"\x1bOA", K::of(NamedKey::up)},
+        {"\x1bOD", K::of(NamedKey::left)},
+        {"\x1b[H", K::of(NamedKey::home)},
+        {"\x1b[F", K::of(NamedKey::end)},
+        {"\x1bOH", K::of(NamedKey::home)},
+        {"\x1bOF", K::of(NamedKey::end)},
+        {"\x1b[1~", K::of(NamedKey::home)},
+        {"\x1b[4~", K::of(NamedKey::end)},
+        {"\x1b[7~", K::of(NamedKey::home)},
+        {"\x1b[8~", K::of(NamedKey::end)},
+        {"\x1b[2~", K::of(NamedKey::insert)},
+        {"\x1b[3~", K::of(NamedKey::del)},
+        {"\x1b[5~", K::of(NamedKey::page_up)},
+        {"\x1b[6~", K::of(NamedKey::page_down)},
+        {"\x1bOP", K::of(NamedKey::f1)},
+        {"\x1bOS", K::of(NamedKey::f4)},
+        {"\x1b[11~", K::of(NamedKey::f1)},
+        {"\x1b[15~", K::of(NamedKey::f5)},
+        {"\x1b[17~", K::of(NamedKey::f6)},
+        {"\x1b[21~", K::of(NamedKey::f10)},
+        {"\x1b[23~", K::of(NamedKey::f11)},
+        {"\x1b[24~", K::of(NamedKey::f12)},
+        {"\x1b[[A", K::of(NamedKey::f1)}, // the Linux console
+        {"\x1b[[E", K::of(NamedKey::f5)},
+        {"\x1b[Z", K::of(control::kTab, kShift)},
+        {"\x1b[1;5D", K::of(NamedKey::left, kCtrl)},
+        {"\x1b[1;2A", K::of(NamedKey::up, kShift)},
+        {"\x1b[1;3C", K::of(NamedKey::right, kAlt)},
+        {"\x1b[1;7B", K::of(NamedKey::down, kAlt | kCtrl)},
+        {"\x1b[3;5~", K::of(NamedKey::del, kCtrl)},
+        {"\x1b[1;2P", K::of(NamedKey::f1, kShift)},
+        {"\x1b[17;3~", K::of(NamedKey::f6, kAlt)},
+        {"\x1b[27;5;13~", K::of(control::kLineFeed)}, // Ctrl-Enter (modifyOtherKeys)
+        {"\x1b[13;5u", K::of(control::kLineFeed)},    // Ctrl-Enter (CSI u)
+        {"\x1b[97;5u", K::of(0x01)},                  // Ctrl-A
+        {"\x1bOM", K::of(control::kEnter)},
+        {"\x1bOp", K::of('0')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decode(c.bytes), std::vector<K>{c.key}) << c.bytes.substr(1);
+}
+
+TEST(KeyDecoder, ReportsAndUnknownSequencesAreDropped) {
+    EXPECT_EQ(decode("\x1b[?1;2c"
+                     "a"),
+              std::vector<K>{K::of('a')});
+    EXPECT_EQ(decode("\x1b[<0;3;4M"
+                     "b"),
+              std::vector<K>{K::of('b')});
+    EXPECT_EQ(decode("\x1b[99~"
+                     "c"),
+              std::vector<K>{K::of('c')});
+    EXPECT_EQ(decode("\x1bOz"
+                     "d"),
+              std::vector<K>{K::of('d')});
+}
+
+TEST(KeyDecoder, ALoneEscWaitsForTheEscapeTimeOnly) {
+    KeyDecoder d;
+    std::vector<K> keys;
+    d.feed("\x1b", 1, 1000, keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(d.deadline(), 1000 + kEscapeTimeMs);
+    d.expire(1000 + kEscapeTimeMs - 1, keys);
+    EXPECT_TRUE(keys.empty());
+    d.expire(1000 + kEscapeTimeMs, keys);
+    EXPECT_EQ(keys, std::vector<K>{K::of(control::kEscape)});
+    EXPECT_EQ(d.deadline(), -1);
+}
+
+TEST(KeyDecoder, ASequenceSplitAcrossReadsWithinTheEscapeTimeIsOneKey) {
+    KeyDecoder d;
+    std::vector<K> keys;
+    d.feed("\x1b[1;", 4, 1000, keys);
+    d.feed("5", 1, 1005, keys);
+    EXPECT_TRUE(keys.empty());
+    d.feed("A\xD0", 2, 1010, keys);
+    EXPECT_EQ(keys, std::vector<K>{K::of(NamedKey::up, kCtrl)});
+    d.feed("\xB4", 1, 1011, keys);
+    EXPECT_EQ(keys.back(), K::of(0x0434));
+}
+
+TEST(KeyDecoder, AnEscFollowedLateIsEscThenTheKey) {
+    KeyDecoder d;
+    std::vector<K> keys;
+    d.feed("\x1b", 1, 1000, keys);
+    d.expire(1000 + kEscapeTimeMs, keys);
+    d.feed(" ", 1, 1100, keys);
+    EXPECT_EQ(keys, (std::vector<K>{K::of(control::kEscape), K::of(' ')}));
+}
+
+} // namespace
+} // namespace terminal
