@@ -2,6 +2,7 @@
 
 #include "dictionary/text.h"
 #include "tests/dictionary/memory_file.h"
+#include "tests/dictionary/worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -12,39 +13,15 @@
 namespace dictionary {
 namespace {
 
+using testing::is_uninterpreted_title_byte;
 using testing::MemoryFile;
+using testing::worked_example;
 using Bytes = std::vector<uint8_t>;
 
 Headword word_of(const std::string& text) {
     Headword w;
     w.assign(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return w;
-}
-
-// The worked example of the format, byte for byte, as its table gives it. The title bytes behind
-// each title's length are not interpreted and are left out of the comparison.
-Bytes worked_example() {
-    Bytes b(4067, 0);
-    b[0] = 0x1A;
-    std::memcpy(&b[1], "ZANT 3.2", 8);
-    Bytes fixed = {0x05, 0x00, 0x02, 0x00, 0x01, 0x00, 0x09, 0x20, 0x8F, 0xE0, 0xA8, 0xA7, 0xAD,
-                   0xA0, 0xAA, 0x20, 0x00, 0xE3, 0x0F, 0x00, 0x00, 0x0D, 0x20, 0x8A, 0xAE, 0xAC,
-                   0xAC, 0xA5, 0xAD, 0xE2, 0xA0, 0xE0, 0xA8, 0xA9, 0x20, 0x00, 0x00};
-    std::copy(fixed.begin(), fixed.end(), b.begin() + 9);
-    Bytes entries = {0xBC, 0xBE, 0xAB, 0xDF, 0xCE, 0x0F, 0x00, 0x00,
-                     0xBB, 0xB0, 0xB8, 0xDF, 0xD7, 0x0F, 0x00, 0x00};
-    std::copy(entries.begin(), entries.end(), b.begin() + 46);
-    for (size_t at = 62; at < 4046; at += 8)
-        for (size_t k = 0; k < 4; ++k)
-            b[at + k] = 0xDF;
-    Bytes records = {0x03, 0x9C, 0x9E, 0x8B, 0x03, 0x00, 0x55, 0x51, 0x1D, 0x03, 0x9B,
-                     0x90, 0x98, 0x06, 0x00, 0x1E, 0x51, 0x5E, 0x5F, 0x55, 0x5F};
-    std::copy(records.begin(), records.end(), b.begin() + 4046);
-    return b;
-}
-
-bool is_uninterpreted_title_byte(size_t offset) {
-    return offset == 25 || offset == 44 || offset == 45;
 }
 
 // Writes records in the given order the way both writers do: index filled on the way, header last.
