@@ -34,8 +34,16 @@ char32_t ascii_lower(char32_t c) {
     return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c;
 }
 
+bool is_letter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+bool starts_tag(char32_t c) {
+    return is_letter(c) || c == U'/' || c == U'!' || c == U'?';
+}
+
 bool is_name_char(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
+    return is_letter(c) || (c >= U'0' && c <= U'9');
 }
 
 // The lower-case element name of the tag text between '<' and '>' (a leading '/' skipped).
@@ -116,8 +124,10 @@ class MarkupScanner {
         at_ = end == std::u32string_view::npos ? markup_.size() : end + 3;
     }
 
+    // A tag starts with '<' and a letter, '/', '!' or '?', and ends at the first '>' outside a
+    // quoted attribute value; anything else is text.
     void take_tag() {
-        const size_t end = markup_.find(U'>', at_ + 1);
+        const size_t end = tag_end();
         if (end == std::u32string_view::npos) {
             text_.push_back(markup_[at_++]);
             return;
@@ -126,6 +136,24 @@ class MarkupScanner {
             text_.push_back(kLineBreak);
         }
         at_ = end + 1;
+    }
+
+    size_t tag_end() const {
+        const size_t first = at_ + 1;
+        if (first == markup_.size() || !starts_tag(markup_[first]))
+            return std::u32string_view::npos;
+        char32_t quote = 0;
+        for (size_t i = first; i < markup_.size(); ++i) {
+            const char32_t c = markup_[i];
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == U'"' || c == U'\'') {
+                quote = c;
+            } else if (c == U'>') {
+                return i;
+            }
+        }
+        return std::u32string_view::npos;
     }
 
     void take_entity() {

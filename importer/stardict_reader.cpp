@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::string_view kIfoSignature = "StarDict's dict ifo file";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kTextTypes = "mlgtxyh";
-constexpr std::string_view kMarkupTypes = "gxh";
+constexpr std::string_view kTextTypes = "mlgtxyhkwn";
+constexpr std::string_view kMarkupTypes = "gxhk";
 constexpr size_t kSizeBytes = 4;
 
 struct IdxEntry {

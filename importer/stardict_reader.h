@@ -35,7 +35,8 @@ bool is_stardict_ifo(std::string_view ifo);
 StarDictInfo parse_stardict_ifo(std::string_view ifo, const std::string& file_name);
 
 // The plain text of one word's data: its text fields in order, one line each, markup (HTML,
-// Pango, XDXF) turned into text; pictures, sounds and other binary fields left out. Throws
+// Pango, XDXF, PowerWord XML) turned into text; resource lists, pictures, sounds and other binary
+// fields left out. A text field without its NUL runs to the end of the data. Throws
 // ImportError about `record` of `file_name` when the fields do not fit the data.
 std::u32string stardict_definition(std::string_view data, const std::string& same_type_sequence,
                                    std::size_t record, const std::string& file_name);

@@ -1,0 +1,103 @@
+#include "importer/cp866_transliteration.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+namespace importer {
+namespace {
+
+std::string transliterated(char32_t c) {
+    std::string out;
+    append_cp866(c, out);
+    return out;
+}
+
+struct Case {
+    char32_t code_point;
+    const char* cp866;
+    const char* what;
+};
+
+TEST(Cp866Transliteration, KeepsWhatTheCodePageHoldsAndGivesPlainFormsOfTheRest) {
+    const Case cases[] = {
+        {U'A', "A", "ASCII letter"},
+        {U'~', "~", "ASCII punctuation"},
+        {U'А', "\x80", "first capital Cyrillic letter"},
+        {U'я', "\xEF", "last small Cyrillic letter"},
+        {U'п', "\xAF", "end of the first small run"},
+        {U'р', "\xE0", "start of the second small run"},
+        {U'Ё', "\xF0", "capital yo"},
+        {U'ё', "\xF1", "small yo"},
+        {U'ў', "\xF7", "Belarusian short u"},
+        {U'─', "\xC4", "box drawing"},
+        {U'°', "\xF8", "degree sign"},
+        {U'№', "\xFC", "numero sign"},
+        {U'“', "\"", "typographic double quote"},
+        {U'„', "\"", "low double quote"},
+        {U'«', "\"", "guillemet"},
+        {U'’', "'", "typographic apostrophe"},
+        {U'—', "-", "em dash"},
+        {U'–', "-", "en dash"},
+        {U'‐', "-", "Unicode hyphen (FreeDict writes it in кто‐то)"},
+        {U'…', "...", "ellipsis"},
+        {U'é', "e", "accented Latin letter"},
+        {U'Ç', "C", "cedilla"},
+        {U'ł', "l", "Polish l"},
+        {U'Æ', "AE", "ligature"},
+        {U'ß', "ss", "sharp s"},
+        {U'і', "i", "Ukrainian i"},
+        {U'ґ', "\xA3", "Ukrainian ghe as г"},
+        {U'→', "->", "arrow, whose PC glyph is the byte Ctrl-Z"},
+        {0x00A0, " ", "no-break space"},
+        {U'\t', " ", "tab"},
+        {0x2028, " ", "line separator"},
+        {0x0301, "", "combining acute: the stress mark"},
+        {0x0300, "", "combining grave"},
+        {0x00AD, "", "soft hyphen"},
+        {0xFEFF, "", "byte order mark"},
+        {U'中', "", "no CP866 form"},
+        {U'ə', "", "IPA schwa"},
+        {0x263A, "", "the PC's glyph for byte 0x01"},
+        {0x0001, "", "control character"},
+        {0x001A, "", "Ctrl-Z, which would end VocMake's text"},
+        {0x007F, "", "delete"},
+        {0x0085, " ", "next line"},
+        {0x0090, "", "C1 control"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(transliterated(c.code_point), c.cp866) << c.what;
+    }
+}
+
+// Every printable byte of the code page, as glibc's iconv decodes it, comes back as itself.
+TEST(Cp866Transliteration, EveryPrintableByteOfTheCodePageMapsBackToItself) {
+    iconv_t to_utf32 = iconv_open("UTF-32LE", "CP866");
+    ASSERT_NE(to_utf32, iconv_t(-1));
+    for (int byte = 0x20; byte < 0xFF; ++byte) {
+        if (byte == 0x7F) continue;
+        char in = char(byte);
+        char32_t code_point = 0;
+        char* in_at = &in;
+        size_t in_left = 1;
+        char* out_at = reinterpret_cast<char*>(&code_point);
+        size_t out_left = sizeof code_point;
+        ASSERT_NE(iconv(to_utf32, &in_at, &in_left, &out_at, &out_left), size_t(-1)) << byte;
+        EXPECT_EQ(transliterated(code_point), std::string(1, char(byte))) << "byte " << byte;
+    }
+    iconv_close(to_utf32);
+}
+
+// A source text must never get a control byte from the transliteration: VocMake takes CR for a
+// line end and Ctrl-Z for the end of the text.
+TEST(Cp866Transliteration, NeverProducesAControlByte) {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        for (const char byte : transliterated(c)) {
+            const auto value = static_cast<unsigned char>(byte);
+            ASSERT_TRUE(value >= 0x20 && value != 0x7F) << "U+" << std::hex << unsigned(c);
+        }
+    }
+}
+
+} // namespace
+} // namespace importer

@@ -1,0 +1,58 @@
+// Debian's FreeDict English-Russian database imported, built with VocMake, and looked up in ZANT
+// through its key-script runner.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace importer {
+namespace {
+
+using test::cp866;
+using test::run_command;
+using test::shell_quoted;
+
+constexpr const char* kFreeDict = "/usr/share/dictd/freedict-eng-rus";
+
+std::string tool(const char* name) {
+    return std::string(TOOL_DIRECTORY) + "/" + name;
+}
+
+TEST(EndToEnd, AnImportedFreeDictFindsAWordInZant) {
+    const std::string vocmake = tool("VocMake");
+    const std::string zant = tool("zant");
+    if (!std::filesystem::exists(std::string(kFreeDict) + ".index")) {
+        GTEST_SKIP() << "dict-freedict-eng-rus is not installed (scripts/setup installs it)";
+    }
+    if (!std::filesystem::exists(vocmake)) GTEST_SKIP() << "VocMake is not built yet";
+    if (!std::filesystem::exists(zant))
+        GTEST_SKIP() << "zant (the key-script runner) is not built yet";
+
+    test::ScratchFolder drive;
+    const test::ProgramRun import = run_command(std::string(VOCIMPORT_PROGRAM) + " " + kFreeDict +
+                                                " " + shell_quoted(drive.path("FREEDICT.TXT")));
+    ASSERT_EQ(import.exit_code, 0) << import.output;
+    const std::string text = test::read_file(drive.path("FREEDICT.TXT"));
+    ASSERT_NE(text.find("\r\nhouse\r\n" + cp866(u8"дом") + "\r\n"), std::string::npos);
+
+    const test::ProgramRun make = run_command("cd " + shell_quoted(drive.path("")) + " && " +
+                                              shell_quoted(vocmake) + " FREEDICT.TXT FREEDICT.DIC");
+    ASSERT_EQ(make.exit_code, 0) << make.output;
+
+    test::write_file(drive.path("PAGE.TXT"), "my house is big\r\n");
+    test::write_file(drive.path("LOOKUP.KEY"), "start FREEDICT.DIC\n"
+                                               "text PAGE.TXT\n"
+                                               "cursor 0 4\n"
+                                               "key Alt-Space\n"
+                                               "screen\n");
+    const test::ProgramRun look =
+        run_command(shell_quoted(zant) + " --script " + shell_quoted(drive.path("LOOKUP.KEY")) +
+                    " --drive " + shell_quoted(drive.path("")));
+    ASSERT_EQ(look.exit_code, 0) << look.output;
+    EXPECT_NE(look.output.find("house"), std::string::npos) << look.output;
+    EXPECT_NE(look.output.find("дом"), std::string::npos) << look.output;
+}
+
+} // namespace
+} // namespace importer

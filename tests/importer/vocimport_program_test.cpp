@@ -1,0 +1,177 @@
+// VocImport run as a program: its files, its console and its exit codes.
+#include "stardict_fixture.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace importer {
+namespace {
+
+using test::cp866;
+using test::read_file;
+using test::run_command;
+using test::ScratchFolder;
+using test::shell_quoted;
+using test::write_file;
+
+constexpr std::string_view kSource = ":house:\n  дом\n:dog:\n  собака\n";
+
+test::ProgramRun vocimport(const std::string& arguments) {
+    return run_command(std::string(VOCIMPORT_PROGRAM) + " " + arguments);
+}
+
+std::string arguments(const std::string& input, const std::string& output) {
+    return shell_quoted(input) + " " + shell_quoted(output);
+}
+
+// Runs VocImport with its standard output on a pseudo-terminal; gives all it wrote there.
+std::string run_on_terminal(const std::string& input, const std::string& output) {
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        execl(VOCIMPORT_PROGRAM, VOCIMPORT_PROGRAM, input.c_str(), output.c_str(), nullptr);
+        _exit(127);
+    }
+    std::string shown;
+    char block[4096];
+    for (ssize_t got;
+         (got = read(master, block, sizeof block)) > 0 || (got < 0 && errno == EINTR);) {
+        if (got > 0) shown.append(block, size_t(got));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    return shown;
+}
+
+class VocImportProgram : public testing::Test {
+  protected:
+    ScratchFolder folder;
+    std::string base = folder.path("words");
+    std::string output = folder.path("words.txt");
+};
+
+TEST_F(VocImportProgram, WritesTheSourceTextAndOneSummaryLine) {
+    ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource, true));
+    const test::ProgramRun run = vocimport(arguments(base, output));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "Прочитано записей : 8, записано : 2, укорочено : 0, пропущено : 6\r\n")
+        << "no progress counter when the output is no terminal";
+    EXPECT_EQ(read_file(output),
+              "dog\r\n" + cp866(u8"собака") + "\r\nhouse\r\n" + cp866(u8"дом") + "\r\n");
+}
+
+TEST_F(VocImportProgram, ShowsAProgressCounterOnATerminal) {
+    ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
+    const std::string shown = run_on_terminal(base, output);
+    // The terminal shows the line end CR LF as CR CR LF.
+    EXPECT_NE(shown.find("\rОбработано записей : 8\r\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Прочитано записей : 8, записано : 2"), std::string::npos) << shown;
+}
+
+TEST_F(VocImportProgram, TheSummarySaysWhenTheLimitWasReached) {
+    test::StarDictFixture dictionary(base);
+    dictionary.set("sametypesequence", "m");
+    for (int i = 0; i < 65537; ++i)
+        dictionary.add_word("w" + std::to_string(i), "t");
+    dictionary.write();
+    const test::ProgramRun run = vocimport(arguments(base, output));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "Прочитано записей : 65537, записано : 65535, укорочено : 0, "
+                          "пропущено : 0, не записано сверх предела 65535 : 2\r\n");
+    const std::string text = read_file(output);
+    EXPECT_TRUE(text.ends_with("w65534\r\nt\r\n"));
+}
+
+TEST_F(VocImportProgram, WrongArgumentsShowTheUsage) {
+    for (const std::string& args :
+         {std::string(), shell_quoted(base), arguments(base, output) + " x"}) {
+        const test::ProgramRun run = vocimport(args);
+        EXPECT_EQ(run.exit_code, 1) << args;
+        EXPECT_EQ(run.output, "\aФормат : VocImport  словарь  исходный_текст\r\n") << args;
+    }
+}
+
+struct FailureCase {
+    std::function<void(const std::string& base)> make_input;
+    std::string message_after_base; // the message ends in the base name and this
+    std::string message_before_base;
+    const char* what;
+};
+
+TEST_F(VocImportProgram, BadInputEndsWithAMessageAndLeavesTheOutputAlone) {
+    const auto make_good = [](const std::string& b) { test::make_dictd(b, kSource, true); };
+    const FailureCase cases[] = {
+        {[](const std::string&) {}, "", "Файл не найден : ", "missing input"},
+        {[](const std::string& b) { write_file(b, "hello"); }, "",
+         "Неизвестный формат словаря : ", "unknown input"},
+        {[&](const std::string& b) {
+             make_good(b);
+             write_file(b + ".index", read_file(b + ".index") + "cut\tA");
+         },
+         ".index", "Запись 9. Файл оборван : ", "truncated index"},
+        {[&](const std::string& b) {
+             make_good(b);
+             write_file(b + ".index", read_file(b + ".index") + "far\tBAAA\tB\n");
+         },
+         ".dict.dz", "Запись 9. Статья за концом файла : ", "offset past the end"},
+        {[&](const std::string& b) {
+             make_good(b);
+             const std::string dz = read_file(b + ".dict.dz");
+             write_file(b + ".dict.dz", dz.substr(0, dz.size() - 10));
+         },
+         ".dict.dz", "Испорченный сжатый поток : ", "broken gzip stream"},
+        {[&](const std::string& b) {
+             std::filesystem::create_directory(b + ".index");
+             write_file(b + ".dict", "");
+         },
+         ".index", "Невозможно прочитать файл : ", "an index that cannot be read"},
+    };
+    for (const FailureCase& c : cases) {
+        ScratchFolder scratch;
+        const std::string input = scratch.path("in");
+        const std::string out = scratch.path("out.txt");
+        ASSERT_NO_FATAL_FAILURE(c.make_input(input));
+        write_file(out, "earlier text");
+        const test::ProgramRun run = vocimport(arguments(input, out));
+        EXPECT_EQ(run.exit_code, 1) << c.what;
+        EXPECT_EQ(run.output, "\a" + c.message_before_base + input + c.message_after_base + "\r\n")
+            << c.what;
+        EXPECT_EQ(read_file(out), "earlier text") << c.what;
+    }
+}
+
+TEST_F(VocImportProgram, RefusesToWriteOverItsOwnInput) {
+    ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
+    const std::string index = read_file(base + ".index");
+    const test::ProgramRun run = vocimport(arguments(base, base + ".index"));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "\aВыходной файл совпадает с входным : " + base + ".index\r\n");
+    EXPECT_EQ(read_file(base + ".index"), index);
+}
+
+TEST_F(VocImportProgram, AnOutputThatCannotBeMadeIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
+    const std::string unreachable = folder.path("no/such/folder.txt");
+    const test::ProgramRun run = vocimport(arguments(base, unreachable));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "\aНевозможно создать файл : " + unreachable + "\r\n");
+}
+
+TEST_F(VocImportProgram, AnInputWithoutEntriesGivesAnEmptyText) {
+    write_file(base + ".index", "");
+    write_file(base + ".dict", "");
+    const test::ProgramRun run = vocimport(arguments(base, output));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "Прочитано записей : 0, записано : 0, укорочено : 0, пропущено : 0\r\n");
+    EXPECT_EQ(read_file(output), "");
+}
+
+} // namespace
+} // namespace importer
