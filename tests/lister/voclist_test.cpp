@@ -1,0 +1,197 @@
+// VocList run as a program: the listing, its console counter, messages and exit codes.
+#include "tests/dictionary/tool_files.h"
+#include "tests/dictionary/worked_example.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using dictionary::testing::DictionarySpec;
+using dictionary::testing::Entry;
+using dictionary::testing::ToolDirectory;
+using dictionary::testing::write_dictionary_file;
+
+const std::string kVocList = VOCLIST_PATH;
+const std::string kUsage = "\aФормат : VocList  словарь текст\r\n";
+
+std::string counter(unsigned n) {
+    std::string out;
+    for (unsigned i = 1; i <= n; ++i)
+        out += "\rОбработано записей : " + std::to_string(i);
+    return out;
+}
+
+void write(const ToolDirectory& dir, const std::string& name, std::vector<Entry> entries) {
+    DictionarySpec spec;
+    spec.entries = std::move(entries);
+    write_dictionary_file(dir.file(name), spec);
+}
+
+TEST(VocList, WorkedExampleGivesTheTwentySevenBytes) {
+    ToolDirectory dir;
+    dir.write("EX.DIC", dictionary::testing::worked_example());
+    auto result = dir.run(kVocList, {"EX", "out.txt"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output, counter(2)) << "no banner, no Ok, no line end after the count";
+    EXPECT_EQ(dir.read("out.txt"), "cat\r\n" + dictionary::testing::kCatTranslation +
+                                       "\r\n\r\ndog\r\n" + dictionary::testing::kDogTranslation +
+                                       "\r\n\r\n");
+    EXPECT_EQ(dir.read("out.txt").size(), 27u);
+}
+
+TEST(VocList, UsageAloneWithAnyOtherNumberOfArguments) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"A"}, {"A", "B", "C"}}) {
+        ToolDirectory dir;
+        auto result = dir.run(kVocList, arguments);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.output, kUsage);
+    }
+}
+
+TEST(VocList, ExtensionOnlyForTheDictionaryName) {
+    ToolDirectory dir;
+    write(dir, "WORDS.DIC", {{"a", "1"}});
+    ASSERT_EQ(dir.run(kVocList, {"WORDS", "OUT"}).exit_code, 0);
+    EXPECT_TRUE(dir.exists("OUT"));
+    EXPECT_FALSE(dir.exists("OUT.DIC"));
+    ASSERT_EQ(dir.run(kVocList, {"WORDS", "OUT.TXT"}).exit_code, 0);
+    EXPECT_EQ(dir.read("OUT.TXT"), "a\r\n1\r\n\r\n");
+}
+
+TEST(VocList, EmptyDictionaryGivesAnEmptyTextAndASilentConsole) {
+    ToolDirectory dir;
+    write(dir, "E.DIC", {});
+    dir.write("out.txt", "old");
+    auto result = dir.run(kVocList, {"E", "out.txt"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(dir.read("out.txt"), "");
+}
+
+TEST(VocList, HeadwordsInStoredCaseAndEmptyTranslationAsAnEmptyLine) {
+    ToolDirectory dir;
+    write(dir, "D.DIC", {{"Cat", ""}, {"\xa4\xae\xac", "\xe1 \t\x01"}});
+    ASSERT_EQ(dir.run(kVocList, {"D", "out"}).exit_code, 0);
+    EXPECT_EQ(dir.read("out"), "Cat\r\n\r\n\r\n\xa4\xae\xac\r\n\xe1 \t\x01\r\n\r\n");
+}
+
+TEST(VocList, BytesAfterTheLastCountedRecordAreNotRead) {
+    ToolDirectory dir;
+    write(dir, "D.DIC", {{"a", "1"}, {"b", "2"}});
+    std::string bytes = dir.read("D.DIC");
+    bytes[11] = 1; // record_count 1: the second record is there but not counted
+    dir.write("D.DIC", bytes);
+    auto result = dir.run(kVocList, {"D", "out"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output, counter(1));
+    EXPECT_EQ(dir.read("out"), "a\r\n1\r\n\r\n");
+}
+
+TEST(VocList, DictionaryThatFailsLeavesAnExistingTextUntouched) {
+    ToolDirectory dir;
+    write(dir, "GOOD.DIC", {{"a", "1"}});
+    std::string good = dir.read("GOOD.DIC");
+    dir.write("LONG.DIC", good + "x");
+    dir.write("SHORT.DIC", good.substr(0, 4045));
+    std::string lower = good;
+    lower[1] = 'z';
+    dir.write("CASE.DIC", lower);
+    dir.write("out", "keep me");
+    const struct {
+        std::string name;
+        std::string message;
+    } cases[] = {
+        {"MISSING", "\aНевозможно открыть файл:MISSING.DIC\r\n"},
+        {"LONG", "\aОшибочная структура файла:LONG.DIC\r\n"},
+        {"SHORT", "\aОшибочная структура файла:SHORT.DIC\r\n"},
+        {"CASE", "\aОшибочная структура файла:CASE.DIC\r\n"},
+    };
+    for (const auto& c : cases) {
+        auto result = dir.run(kVocList, {c.name, "out"});
+        EXPECT_EQ(result.exit_code, 1) << c.name;
+        EXPECT_EQ(result.output, c.message);
+        EXPECT_EQ(dir.read("out"), "keep me") << c.name;
+    }
+    auto result = dir.run(kVocList, {"GOOD", "no/such/dir/out"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.output, "\aНевозможно открыть файл:no/such/dir/out\r\n");
+}
+
+TEST(VocList, AnyByteZeroIsAccepted) {
+    ToolDirectory dir;
+    write(dir, "D.DIC", {{"a", "1"}});
+    std::string bytes = dir.read("D.DIC");
+    bytes[0] = '\x77';
+    dir.write("D.DIC", bytes);
+    EXPECT_EQ(dir.run(kVocList, {"D", "out"}).exit_code, 0);
+}
+
+TEST(VocList, DamagedRecordsEndWithTheInputOutputErrorAfterTheRecordsSoFar) {
+    ToolDirectory dir;
+    write(dir, "GOOD.DIC", {{"a", "1"}, {"b", "2"}});
+    const std::string good = dir.read("GOOD.DIC");
+    auto with_file_size = [](std::string bytes) {
+        uint32_t size = uint32_t(bytes.size());
+        for (int i = 0; i < 4; ++i)
+            bytes[26 + i] = char(size >> (8 * i));
+        return bytes;
+    };
+    const size_t second = 4046 + 5;
+    std::string count_too_large = good;
+    count_too_large[11] = 3;
+    std::string word_length_zero = good;
+    word_length_zero[second] = 0;
+    std::string word_length_41 = good + std::string(60, '\xbe');
+    word_length_41[second] = 41;
+    std::string translation_513 = good + std::string(600, 'x');
+    translation_513[second + 2] = char(0x01);
+    translation_513[second + 3] = char(0x02);
+    const struct {
+        const char* what;
+        std::string bytes;
+        unsigned failing_record;
+    } cases[] = {
+        {"record_count above the records present", count_too_large, 3},
+        {"word_length 0", word_length_zero, 2},
+        {"word_length 41", with_file_size(word_length_41), 2},
+        {"translation_length 513", with_file_size(translation_513), 2},
+        {"cut inside a record", with_file_size(good.substr(0, good.size() - 1)), 2},
+    };
+    for (const auto& c : cases) {
+        dir.write("DAMAGED.DIC", c.bytes);
+        auto result = dir.run(kVocList, {"DAMAGED", "out"});
+        EXPECT_EQ(result.exit_code, 1) << c.what;
+        EXPECT_EQ(result.output, counter(c.failing_record) + "\aОшибка ввода/вывода\r\n") << c.what;
+        std::string listed =
+            c.failing_record == 3 ? "a\r\n1\r\n\r\nb\r\n2\r\n\r\n" : "a\r\n1\r\n\r\n";
+        EXPECT_EQ(dir.read("out"), listed) << c.what << ": the records listed so far stay";
+    }
+}
+
+TEST(VocList, FullDiskForTheTextIsReported) {
+    ToolDirectory dir;
+    std::vector<Entry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.push_back({"w" + std::to_string(1000 + i), std::string(500, 't')});
+    write(dir, "D.DIC", entries);
+    auto result = dir.run(kVocList, {"D", "/dev/full"});
+    if (result.exit_code == 0 && result.output.empty()) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.output.find("\aОшибка ввода/вывода\r\n"), std::string::npos);
+}
+
+TEST(VocList, ListingBuildsTheSameRecordsAgain) {
+    ToolDirectory dir;
+    dir.write("src.txt",
+              "house\r\n\xa4\xae\xac, \xa7\xa4\xa0\xad\xa8\xa5\r\nCat\r\n\xaa\xae\xe2\r\n"
+              "apple\r\n\xef\xa1\xab\xae\xaa\xae\r\n");
+    ASSERT_EQ(dir.run(VOCMAKE_PATH, {"src.txt", "ONE"}).exit_code, 0);
+    ASSERT_EQ(dir.run(kVocList, {"ONE", "listed.txt"}).exit_code, 0);
+    ASSERT_EQ(dir.run(VOCMAKE_PATH, {"listed.txt", "TWO"}).exit_code, 0);
+    EXPECT_EQ(dir.read("ONE.DIC"), dir.read("TWO.DIC"));
+}
+
+} // namespace
