@@ -79,10 +79,28 @@ namespace platform::dos {
 namespace {
 
 // The interrupted code's frame, from its SS:SP upwards, as the common entry leaves it.
-namespace frame {
-constexpr uint16_t kEs = 4, kDs = 6, kDi = 8, kSi = 12, kBp = 16, kBx = 24, kDx = 28, kCx = 32,
-                   kAx = 36, kStubIndex = 40, kFlags = 46;
-} // namespace frame
+struct EntryFrame {
+    uint16_t gs, fs, es, ds;
+    uint32_t edi, esi, ebp, esp, ebx, edx, ecx, eax; // in the order of PUSHAD, lowest first
+    uint16_t stub_index;                             // the result flags for a far return
+    uint16_t ip, cs, flags;
+};
+static_assert(sizeof(EntryFrame) == 48);
+
+constexpr uint16_t kFrameWords = sizeof(EntryFrame) / 2;
+
+void copy_frame_in(uint16_t segment, uint16_t offset, EntryFrame& frame) {
+    auto* words = reinterpret_cast<uint16_t*>(&frame);
+    for (uint16_t i = 0; i < kFrameWords; ++i) words[i] = far_read_word(segment, offset + 2 * i);
+}
+
+void copy_frame_out(const EntryFrame& frame, uint16_t segment, uint16_t offset) {
+    auto* words = reinterpret_cast<const uint16_t*>(&frame);
+    for (uint16_t i = 0; i < kFrameWords; ++i) far_write_word(segment, offset + 2 * i, words[i]);
+}
+
+// The low halves of the 32-bit registers are what a 16-bit handler sees and changes.
+void set_low(uint32_t& full, uint16_t low) { full = (full & 0xFFFF0000u) | low; }
 
 struct Binding {
     HandlerFunction function;
@@ -121,33 +139,32 @@ using namespace platform::dos;
 // Runs on the program's own stack. Gives 0 to return with IRET, 1 to return as the previous
 // handler did when it left the caller's flags word on the stack (INT 25h and 26h do).
 extern "C" uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset) {
-    auto seg = uint16_t(frame_segment);
-    auto at = [&](uint16_t field) { return uint16_t(frame_offset + field); };
-    platform::Registers regs{
-        far_read_word(seg, at(frame::kAx)), far_read_word(seg, at(frame::kBx)),
-        far_read_word(seg, at(frame::kCx)), far_read_word(seg, at(frame::kDx)),
-        far_read_word(seg, at(frame::kBp)), far_read_word(seg, at(frame::kSi)),
-        far_read_word(seg, at(frame::kDi)), far_read_word(seg, at(frame::kDs)),
-        far_read_word(seg, at(frame::kEs)), far_read_word(seg, at(frame::kFlags)),
-    };
-    const Binding& binding = bindings[far_read_word(seg, at(frame::kStubIndex))];
+    auto segment = uint16_t(frame_segment);
+    auto offset = uint16_t(frame_offset);
+    EntryFrame frame;
+    copy_frame_in(segment, offset, frame);
+    platform::Registers regs{uint16_t(frame.eax), uint16_t(frame.ebx), uint16_t(frame.ecx),
+                             uint16_t(frame.edx), uint16_t(frame.ebp), uint16_t(frame.esi),
+                             uint16_t(frame.edi), frame.ds, frame.es, frame.flags};
+    const Binding& binding = bindings[frame.stub_index];
     uint32_t outer_far_return = dos_far_return_seen;
     dos_far_return_seen = 0;
     binding.function(binding.context, regs);
     uint32_t far_return = dos_far_return_seen;
     dos_far_return_seen = outer_far_return;
 
-    far_write_word(seg, at(frame::kAx), regs.ax);
-    far_write_word(seg, at(frame::kBx), regs.bx);
-    far_write_word(seg, at(frame::kCx), regs.cx);
-    far_write_word(seg, at(frame::kDx), regs.dx);
-    far_write_word(seg, at(frame::kBp), regs.bp);
-    far_write_word(seg, at(frame::kSi), regs.si);
-    far_write_word(seg, at(frame::kDi), regs.di);
-    far_write_word(seg, at(frame::kDs), regs.ds);
-    far_write_word(seg, at(frame::kEs), regs.es);
+    set_low(frame.eax, regs.ax);
+    set_low(frame.ebx, regs.bx);
+    set_low(frame.ecx, regs.cx);
+    set_low(frame.edx, regs.dx);
+    set_low(frame.ebp, regs.bp);
+    set_low(frame.esi, regs.si);
+    set_low(frame.edi, regs.di);
+    frame.ds = regs.ds;
+    frame.es = regs.es;
     // A far return keeps the caller's flags word on its stack and loads the result from the
     // stub-index slot; an IRET loads it from the frame.
-    far_write_word(seg, at(far_return ? frame::kStubIndex : frame::kFlags), regs.flags);
+    (far_return ? frame.stub_index : frame.flags) = regs.flags;
+    copy_frame_out(frame, segment, offset);
     return far_return;
 }

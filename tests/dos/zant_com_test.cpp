@@ -1,0 +1,160 @@
+// ZANT.COM in DOSBox: installation and its refusal, the pop-up over a word, search as you type,
+// the exact restoration of the screen, typing into the foreground program, the notes file, and
+// removal from memory with every vector given back.
+#include "tests/dos/dos_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace dos_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint8_t kHighlight = 0x1E;
+constexpr int kWindowRows = 15;
+constexpr char kLoaded[] = "ZANT загружен, для вызова нажмите Alt-пробел.";
+constexpr char kTopLine[] = "ESC - Выход  ^D - Удалить из памяти";
+// The foreground text; the cursor stands on the second letter of "house".
+constexpr char kText[] = "A line above.\r\n\r\n\r\nthe house stands by the river\r\n";
+constexpr int kWordRow = 3;
+constexpr int kWordColumn = 5;
+// The vectors that ZANT's framework takes over on every DOS.
+constexpr uint8_t kGuarded[] = {0x08, 0x09, 0x13, 0x16, 0x25, 0x26, 0x28};
+
+class ZantComTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (auto missing = DosBoxSession::missing_tools(); !missing.empty()) GTEST_SKIP() << missing;
+        put_programs(session);
+        std::filesystem::create_directory(session.drive() / "ZANTDIR");
+        session.put_file("ZANTDIR/ZANT.COM", dos_program("ZANT.COM"));
+        session.put_file("WORDS.TXT", ZANT_TEST_WORDS);
+        std::string make = std::string("cd '") + session.drive().string() + "' && '" + VOCMAKE +
+                           "' WORDS.TXT ZANTDIR/TEST.DIC >/dev/null";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        session.put_text("TEXT.TXT", kText);
+    }
+
+    // ZANT from its own folder with a dictionary named without one, the foreground program over
+    // the text, and the dumper resident below both.
+    void start_with_popup_ready(const std::vector<std::string>& after = {}) {
+        std::vector<std::string> batch{"@ECHO OFF", "SCRDUMP /R", "SCRDUMP BEFORE.DMP",
+                                       "ZANTDIR\\ZANT TEST", "SCRDUMP LOADED.DMP",
+                                       "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " " +
+                                           std::to_string(kWordColumn)};
+        batch.insert(batch.end(), after.begin(), after.end());
+        session.start(batch);
+        ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
+    }
+
+    // The pop-up opens at the next timer tick; give it time to draw.
+    Dump popup_after(const std::vector<std::string>& keys) {
+        session.keys(keys);
+        std::this_thread::sleep_for(800ms);
+        return session.dump();
+    }
+
+    DosBoxSession session;
+};
+
+int highlighted_row(const Dump& screen) { return screen.row_with_attribute(2, 12, 1, kHighlight); }
+
+TEST_F(ZantComTest, InstallsOnceAndASecondStartRefusesWithExitCodeOne) {
+    session.start({"@ECHO OFF", "SCRDUMP VEC0.DMP", "ZANTDIR\\ZANT TEST",
+                   "IF ERRORLEVEL 1 ECHO 1 > RC1.TXT", "IF NOT ERRORLEVEL 1 ECHO 0 > RC1.TXT",
+                   "SCRDUMP VEC1.DMP", "ZANTDIR\\ZANT OTHER",
+                   "IF ERRORLEVEL 1 ECHO 1 > RC2.TXT", "IF NOT ERRORLEVEL 1 ECHO 0 > RC2.TXT",
+                   "SCRDUMP VEC2.DMP"});
+    ASSERT_TRUE(session.wait_for_file("VEC2.DMP", 5280));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(session.file("RC1.TXT").value_or("?").substr(0, 1), "0");
+    EXPECT_EQ(session.file("RC2.TXT").value_or("?").substr(0, 1), "1");
+
+    auto before = session.dump_file("VEC0.DMP");
+    auto first = session.dump_file("VEC1.DMP");
+    auto second = session.dump_file("VEC2.DMP");
+    ASSERT_TRUE(before && first && second);
+    int message = first->find_row(kLoaded);
+    ASSERT_GE(message, 1);
+    EXPECT_EQ(first->row_text(message - 1).substr(0, 8), "ZANT 3.2");
+    // The second copy printed the same message again.
+    EXPECT_GE(second->find_row(kLoaded), message + 1);
+
+    // The resident copy holds the guarded vectors; the refused one gave back all it took.
+    for (uint8_t n : kGuarded) EXPECT_NE(before->vector(n), first->vector(n)) << int(n);
+    for (int n = 0; n < 256; ++n) {
+        EXPECT_EQ(first->vector(uint8_t(n)), second->vector(uint8_t(n))) << "vector " << n;
+    }
+}
+
+TEST_F(ZantComTest, PopupShowsTheWordsEntrySearchMovesTheHighlightAndEscRestoresTheScreen) {
+    start_with_popup_ready();
+    Dump before = session.dump();
+    ASSERT_EQ(before.row_text(kWordRow).substr(0, 9), "the house");
+
+    Dump window = popup_after({"alt+space"});
+    EXPECT_EQ(window.row_text(0).substr(0, 34), kTopLine);
+    int row = highlighted_row(window);
+    ASSERT_GE(row, 2) << window.row_text(2);
+    EXPECT_NE(window.row_text(row).find("house"), std::string::npos);
+    EXPECT_NE(window.row_text(row).find("дом, здание"), std::string::npos);
+    EXPECT_NE(window.row_text(13).find("F6 - Сохранить слово : house"), std::string::npos);
+
+    Dump searched = popup_after({"t", "r"});
+    int tree_row = highlighted_row(searched);
+    ASSERT_GE(tree_row, 2);
+    EXPECT_NE(tree_row, row);
+    EXPECT_NE(searched.row_text(tree_row).find("tree"), std::string::npos);
+    EXPECT_NE(searched.row_text(tree_row).find("дерево"), std::string::npos);
+
+    Dump after = popup_after({"Escape"});
+    EXPECT_EQ(after.cells(kWindowRows), before.cells(kWindowRows));
+    EXPECT_EQ(after.bios_word(0x50), before.bios_word(0x50)); // cursor position, page 0
+    EXPECT_EQ(after.bios_word(0x60), before.bios_word(0x60)); // cursor shape
+}
+
+TEST_F(ZantComTest, CtrlEnterTypesTheHeadwordAndF6AppendsToNotesInTheProgramFolder) {
+    start_with_popup_ready({"ECHO ended > ENDED.TXT"});
+    session.put_text("ZANTDIR/NOTES", "earlier\r\n\x1a");
+    session.keys({"alt+space"});
+    std::this_thread::sleep_for(800ms);
+    session.keys({"F6", "Down", "ctrl+Return"});
+    ASSERT_TRUE(session.wait_for_text("KEYS.LOG", "0072\r\n"));
+    session.keys({"F10"});
+    ASSERT_TRUE(session.wait_for_file("ENDED.TXT"));
+
+    // "river" follows "house"; its characters come with scan code 0, one per read.
+    EXPECT_EQ(*session.file("KEYS.LOG"), "0072\r\n0069\r\n0076\r\n0065\r\n0072\r\n4400\r\n");
+    EXPECT_EQ(session.file("ZANTDIR/NOTES").value_or(""), "earlier\r\nhouse\r\n");
+    EXPECT_FALSE(session.file("NOTES").has_value());
+}
+
+TEST_F(ZantComTest, CtrlDRemovesZantAndGivesBackEveryVector) {
+    start_with_popup_ready({"SCRDUMP REMOVED.DMP"});
+    session.keys({"alt+space"});
+    std::this_thread::sleep_for(800ms);
+    session.keys({"ctrl+d"});
+    std::this_thread::sleep_for(500ms);
+    Dump screen = session.dump();
+    // Alt-Space now reaches the program as an ordinary key.
+    session.keys({"alt+space", "F10"});
+    ASSERT_TRUE(session.wait_for_file("REMOVED.DMP", 5280));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(*session.file("KEYS.LOG"), "3920\r\n4400\r\n");
+    EXPECT_EQ(screen.row_text(kWordRow).substr(0, 9), "the house");
+
+    auto before = session.dump_file("BEFORE.DMP");
+    auto loaded = session.dump_file("LOADED.DMP");
+    auto removed = session.dump_file("REMOVED.DMP");
+    ASSERT_TRUE(before && loaded && removed);
+    for (uint8_t n : kGuarded) EXPECT_NE(before->vector(n), loaded->vector(n)) << int(n);
+    for (int n = 0; n < 256; ++n) {
+        EXPECT_EQ(before->vector(uint8_t(n)), removed->vector(uint8_t(n))) << "vector " << n;
+    }
+}
+
+} // namespace
+} // namespace dos_test
