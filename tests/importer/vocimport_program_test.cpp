@@ -67,6 +67,22 @@ TEST_F(VocImportProgram, WritesTheSourceTextAndOneSummaryLine) {
               "dog\r\n" + cp866(u8"собака") + "\r\nhouse\r\n" + cp866(u8"дом") + "\r\n");
 }
 
+TEST_F(VocImportProgram, TurnsAStarDictDictionaryWithSynonymsIntoASourceText) {
+    test::StarDictFixture dictionary(base);
+    dictionary.set("sametypesequence", "h");
+    dictionary.add_word("colour", "<b>colour</b><br>цвет &amp; окра\u0301ска");
+    dictionary.add_word("naïve", "<i>наи\u0301вный</i> \u2014 \u00ABпростой\u00BB");
+    dictionary.add_word("\u4E2D\u6587", "китайский");
+    dictionary.add_synonym("color", 0);
+    dictionary.write();
+    const test::ProgramRun run = vocimport(arguments(base + ".ifo", output));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.output, "Прочитано записей : 4, записано : 3, укорочено : 0, пропущено : 1\r\n");
+    EXPECT_EQ(read_file(output), "colour\r\n" + cp866(u8"цвет & окраска") + "\r\nnaive\r\n" +
+                                     cp866(u8"наивный - \"простой\"") + "\r\ncolor\r\n" +
+                                     cp866(u8"цвет & окраска") + "\r\n");
+}
+
 TEST_F(VocImportProgram, ShowsAProgressCounterOnATerminal) {
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
     const std::string shown = run_on_terminal(base, output);
