@@ -10,10 +10,14 @@ constexpr size_t kMaxChunks = size_t(1) << (32 - Arena::kChunkBits);
 
 } // namespace
 
-uint32_t Arena::allocate(size_t size) {
+uint32_t Arena::allocate(size_t size, size_t alignment) {
+    if (size == 0) size = 1; // every block has an address of its own inside its chunk
     if (size > kChunkSize) return kNoBlock;
     if (limit_ != 0 && limit_used_ + size > limit_) return kNoBlock;
-    if (kChunkSize - used_in_last_ < size) {
+    size_t padding = (alignment - used_in_last_ % alignment) % alignment;
+    if (!chunks_.empty() && kChunkSize - used_in_last_ >= size + padding) {
+        used_in_last_ += padding;
+    } else {
         if (chunks_.size() + 1 >= kMaxChunks) return kNoBlock;
         auto* chunk = static_cast<uint8_t*>(std::malloc(kChunkSize));
         if (chunk == nullptr) return kNoBlock;

@@ -19,8 +19,9 @@ class Arena {
     Arena& operator=(const Arena&) = delete;
     ~Arena() { release(); }
 
-    // A block of `size` bytes (at most one chunk), or kNoBlock when the memory is used up.
-    uint32_t allocate(size_t size);
+    // A block of `size` bytes (at most one chunk) at a multiple of `alignment` (a power of two),
+    // or kNoBlock when the memory is used up. Items are packed: alignment 1 by default.
+    uint32_t allocate(size_t size, size_t alignment = 1);
     uint8_t* at(uint32_t handle) const {
         return chunks_[handle >> kChunkBits] + (handle & (kChunkSize - 1));
     }

@@ -47,7 +47,7 @@ SortResult CallbackSort::sort_run(uint16_t capacity, uint16_t element_size, cons
 bool CallbackSort::allocate_storage() {
     uint32_t pivot = arena_.allocate(element_size_ == 0 ? kStringPivotSize : element_size_);
     uint16_t page_count = uint16_t((uint32_t(capacity_) + kSlotsPerPage - 1) / kSlotsPerPage);
-    uint32_t directory = arena_.allocate(page_count * sizeof(uint8_t*));
+    uint32_t directory = arena_.allocate(page_count * sizeof(uint8_t*), alignof(uint8_t*));
     if (pivot == Arena::kNoBlock || directory == Arena::kNoBlock) return false;
     pivot_ = arena_.at(pivot);
     pages_ = reinterpret_cast<uint8_t**>(arena_.at(directory));

@@ -42,7 +42,7 @@ void write(const uint8_t* cp866, size_t length) {
 }
 
 void write_host(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
 void write_number(uint32_t number) {

@@ -33,14 +33,14 @@ class MemoryFile final : public File {
         if (!is_open) return false;
         size_t available = position_ < bytes.size() ? bytes.size() - position_ : 0;
         got = uint16_t(std::min<size_t>(count, available));
-        std::memcpy(buffer, bytes.data() + position_, got);
+        if (got > 0) std::memcpy(buffer, bytes.data() + position_, got);
         position_ += got;
         return true;
     }
     bool write(const void* buffer, uint16_t count) override {
         if (!is_open || position_ + count > write_limit) return false;
         if (bytes.size() < position_ + count) bytes.resize(position_ + count);
-        std::memcpy(bytes.data() + position_, buffer, count);
+        if (count > 0) std::memcpy(bytes.data() + position_, buffer, count);
         position_ += count;
         return true;
     }
