@@ -2,6 +2,8 @@
 
 #include "importer/cp866_transliteration.h"
 
+#include <utility>
+
 namespace importer {
 
 namespace {

@@ -72,6 +72,13 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     return lines;
 }
 
+// True when `ifo` starts with the signature line of a StarDict ifo file.
+bool is_stardict_ifo(std::string_view ifo) {
+    if (ifo.starts_with(kByteOrderMark)) ifo.remove_prefix(kByteOrderMark.size());
+    const std::vector<std::string_view> lines = lines_of(ifo);
+    return !lines.empty() && lines[0] == kIfoSignature;
+}
+
 std::uint64_t parse_count(std::string_view value, const std::string& file_name) {
     std::uint64_t number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -198,12 +205,6 @@ bool take_field(char type, bool runs_to_end, std::string_view& data, std::string
 }
 
 } // namespace
-
-bool is_stardict_ifo(std::string_view ifo) {
-    if (ifo.starts_with(kByteOrderMark)) ifo.remove_prefix(kByteOrderMark.size());
-    const std::vector<std::string_view> lines = lines_of(ifo);
-    return !lines.empty() && lines[0] == kIfoSignature;
-}
 
 StarDictInfo parse_stardict_ifo(std::string_view ifo, const std::string& file_name) {
     if (!is_stardict_ifo(ifo)) throw ImportError(message::kUnknownFormat, file_name);

@@ -27,9 +27,6 @@ struct StarDictInfo {
     std::string same_type_sequence; // empty: every field carries its type byte
 };
 
-// True when `ifo` starts with the signature line of a StarDict ifo file.
-bool is_stardict_ifo(std::string_view ifo);
-
 // Reads the description; throws ImportError (naming `file_name`) for a file that is no StarDict
 // ifo file, a version other than 2.4.2 and 3.0.0, or a missing or malformed number.
 StarDictInfo parse_stardict_ifo(std::string_view ifo, const std::string& file_name);
