@@ -156,5 +156,35 @@ TEST_F(ZantComTest, CtrlDRemovesZantAndGivesBackEveryVector) {
     }
 }
 
+TEST_F(ZantComTest, RemovalIsRefusedWhileALaterProgramHoldsAVector) {
+    session.start({"@ECHO OFF", "ZANTDIR\\ZANT TEST", "SCRDUMP /R",
+                   "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " 0"});
+    ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
+    session.keys({"alt+space"});
+    std::this_thread::sleep_for(800ms);
+    Dump refused = popup_after({"ctrl+d"});
+    EXPECT_NE(refused.row_text(14).find("Невозможно сейчас удалить ZANT 3.2"), std::string::npos)
+        << refused.row_text(14);
+    // ZANT stays fully working: the window closes on ESC and opens again.
+    Dump closed = popup_after({"Escape", "Escape"});
+    EXPECT_EQ(closed.row_text(kWordRow).substr(0, 9), "the house");
+    Dump again = popup_after({"alt+space"});
+    EXPECT_EQ(again.row_text(0).substr(0, 34), kTopLine);
+}
+
+// INT 25h returns with a far return that leaves the flags word on the caller's stack; with ZANT's
+// guard in front of it the caller must see the same result and the same stack.
+TEST_F(ZantComTest, AbsoluteDiskReadPassesTheGuardWithItsFlagsAndStack) {
+    session.put_file("DISKPROB.COM", dos_program("DISKPROB.COM"));
+    session.start({"@ECHO OFF", "DISKPROB", "COPY PROBE.TXT ALONE.TXT > NUL", "ZANTDIR\\ZANT TEST",
+                   "DISKPROB", "ECHO ended > ENDED.TXT"});
+    ASSERT_TRUE(session.wait_for_file("ENDED.TXT"));
+    std::this_thread::sleep_for(300ms);
+    auto alone = session.file("ALONE.TXT");
+    ASSERT_TRUE(alone.has_value());
+    EXPECT_NE(alone->find("left 0002"), std::string::npos) << *alone;
+    EXPECT_EQ(session.file("PROBE.TXT").value_or(""), *alone);
+}
+
 } // namespace
 } // namespace dos_test
