@@ -1,11 +1,7 @@
 #include "apps/script/script_runner.h"
 
 #include "apps/script/screen_text.h"
-#include "platform/bios_data_area.h"
-#include "platform/ports.h"
-#include "platform/sim/machine.h"
-#include "platform/sim/text_program.h"
-#include "resident/zant.h"
+#include "apps/script/session.h"
 
 #include <fstream>
 #include <memory>
@@ -18,9 +14,6 @@ namespace sim = platform::sim;
 
 namespace {
 
-constexpr char kZantPath[] = "C:\\ZANT.EXE";
-constexpr char kForegroundPath[] = "C:\\VIEW.COM";
-constexpr uint16_t kZantStack = 1700;
 constexpr int kColumns = 80;
 constexpr int kExitStepFailed = 2;
 
@@ -56,75 +49,67 @@ bool is_foreground_setting(StepKind kind) {
     return kind == StepKind::text || kind == StepKind::cursor || kind == StepKind::hide_cursor;
 }
 
+bool is_input(StepKind kind) {
+    return kind == StepKind::key || kind == StepKind::type || kind == StepKind::wait;
+}
+
+// Set-up steps run as they come; the rest become steps of the session, run at its keyboard
+// waits once the foreground program is started.
 class ScriptRun {
   public:
-    ScriptRun(const Script& script, const RunnerOptions& options, std::ostream& out)
-        : steps_(script.steps), options_(options), out_(out) {
+    ScriptRun(const RunnerOptions& options, std::ostream& out) : options_(options), out_(out) {
         config_.drives['C'] = options.drive;
     }
 
-    // The line of the step that failed, with its complaint.
-    std::optional<ScriptError> run();
+    void plan(const Step& step);
+    void run();
+    int failing_line() const { return line_; }
 
   private:
-    void run_step(const Step& step);
+    Session& session();
     void configure(const Step& step);
     void set_foreground(const Step& step);
     void start_zant(const Step& step);
-    void start_foreground();
-    bool idle(sim::Machine& machine);
-    bool time_must_pass(sim::Machine& machine);
     void queue(const Step& step);
     void report(const Step& step);
     void print_screen(bool attributes);
-    sim::Machine& machine();
 
-    const std::vector<Step>& steps_;
     const RunnerOptions& options_;
     std::ostream& out_;
     sim::MachineConfig config_;
-    std::unique_ptr<sim::Machine> machine_;
-    sim::TextProgram::Options foreground_;
-    bool foreground_started_ = false;
-    uint16_t foreground_psp_ = 0;
-    size_t next_ = 0;
+    std::unique_ptr<Session> session_;
+    bool foreground_planned_ = false;
     size_t tones_reported_ = 0;
     std::optional<sim::RunResult> last_start_;
-    std::optional<ScriptError> failure_;
     int line_ = 0; // of the step running, which a failure of the PC is blamed on
 };
 
-sim::Machine& ScriptRun::machine() {
-    if (!machine_) machine_ = std::make_unique<sim::Machine>(config_);
-    return *machine_;
+Session& ScriptRun::session() {
+    if (!session_) session_ = std::make_unique<Session>(config_);
+    return *session_;
 }
 
-std::optional<ScriptError> ScriptRun::run() {
-    while (next_ < steps_.size() && !failure_) {
-        const Step& step = steps_[next_++];
-        line_ = step.line;
-        try {
-            run_step(step);
-        } catch (const StepFailure& failure) {
-            failure_ = ScriptError{step.line, failure.message};
-        } catch (const std::exception& fault) {
-            failure_ = ScriptError{line_, std::string("the PC failed: ") + fault.what()};
-        }
-    }
-    return failure_;
-}
-
-void ScriptRun::run_step(const Step& step) {
+void ScriptRun::plan(const Step& step) {
+    line_ = step.line;
     if (is_configuration(step.kind)) return configure(step);
     if (step.kind == StepKind::start) return start_zant(step);
     if (is_foreground_setting(step.kind)) return set_foreground(step);
-    if (foreground_started_) throw StepFailure{"the foreground program has ended"};
-    --next_; // the foreground program's idle calls run the steps from this one on
-    start_foreground();
+    foreground_planned_ = true;
+    if (is_input(step.kind))
+        queue(step);
+    else
+        session().then([this, step] {
+            line_ = step.line;
+            report(step);
+        });
+}
+
+void ScriptRun::run() {
+    if (foreground_planned_) session().run();
 }
 
 void ScriptRun::configure(const Step& step) {
-    if (machine_) throw StepFailure{"the PC is built already: configure it before everything else"};
+    if (session_) throw StepFailure{"the PC is built already: configure it before everything else"};
     switch (step.kind) {
     case StepKind::adapter:
         config_.adapter = step.adapter;
@@ -142,100 +127,46 @@ void ScriptRun::configure(const Step& step) {
 }
 
 void ScriptRun::set_foreground(const Step& step) {
-    if (foreground_started_) throw StepFailure{"the foreground program runs already"};
+    if (foreground_planned_) throw StepFailure{"the foreground program runs already"};
+    sim::TextProgram::Options& foreground = session().foreground();
     switch (step.kind) {
     case StepKind::text: {
         std::filesystem::path file = step.argument;
         if (file.is_relative()) file = options_.script_path.parent_path() / file;
-        foreground_.lines = text_lines(read_file(file));
+        foreground.lines = text_lines(read_file(file));
         break;
     }
     case StepKind::cursor:
-        foreground_.cursor_row = uint8_t(step.number);
-        foreground_.cursor_column = uint8_t(step.column);
+        foreground.cursor_row = uint8_t(step.number);
+        foreground.cursor_column = uint8_t(step.column);
         break;
     default:
-        foreground_.hide_cursor = true;
+        foreground.hide_cursor = true;
         break;
     }
 }
 
 void ScriptRun::start_zant(const Step& step) {
-    if (foreground_started_) throw StepFailure{"start comes before the keys"};
-    sim::Machine& pc = machine();
+    if (foreground_planned_) throw StepFailure{"start comes before the keys and the output steps"};
+    sim::Machine& pc = session().machine();
     pc.clear_console_output();
-    last_start_ = pc.run<resident::Zant>(kZantPath, step.argument,
-                                         sim::LoadOptions{.stack_bytes = kZantStack},
-                                         static_cast<platform::Pc&>(pc));
+    last_start_ = session().start_zant(step.argument);
     std::string printed = console_text(pc.console_output());
     out_ << printed;
     if (!printed.empty() && printed.back() != '\n') out_ << '\n';
 }
 
-void ScriptRun::start_foreground() {
-    sim::Machine& pc = machine();
-    foreground_started_ = true;
-    pc.set_idle_hook([this](sim::Machine& m) { return idle(m); });
-    pc.run<sim::TextProgram>(kForegroundPath, "", sim::LoadOptions{}, foreground_);
-}
-
-// ZANT's tone waits for ticks with HLT, and keys wait in the BIOS buffer while it does: the
-// script's next step comes only when the PC waits for a key.
-bool ScriptRun::time_must_pass(sim::Machine& pc) {
-    constexpr uint8_t kSounding =
-        platform::port_value::kSpeakerGate | platform::port_value::kSpeakerData;
-    bool sounding = (pc.in(platform::port::kSystemControl)&kSounding) == kSounding;
-    platform::FarAddress head{platform::bda::kKeyboardHead, platform::bda::kSegment};
-    platform::FarAddress tail{platform::bda::kKeyboardTail, platform::bda::kSegment};
-    return sounding || pc.read_word(head) != pc.read_word(tail);
-}
-
-bool ScriptRun::idle(sim::Machine& pc) {
-    if (foreground_psp_ == 0) foreground_psp_ = pc.current_psp();
-    if (time_must_pass(pc)) {
-        pc.events().tick();
-        return true;
-    }
-    while (next_ < steps_.size() && !failure_) {
-        const Step& step = steps_[next_++];
-        line_ = step.line;
-        try {
-            if (step.kind == StepKind::key || step.kind == StepKind::type ||
-                step.kind == StepKind::wait) {
-                queue(step);
-                return true;
-            }
-            if (step.kind == StepKind::start || is_configuration(step.kind) ||
-                is_foreground_setting(step.kind))
-                run_step(step);
-            else
-                report(step);
-        } catch (const StepFailure& failure) {
-            failure_ = ScriptError{step.line, failure.message};
-        }
-    }
-    return false;
-}
-
 void ScriptRun::queue(const Step& step) {
-    sim::EventQueue& events = machine().events();
-    if (step.kind == StepKind::wait) {
-        events.tick(step.number);
-    } else if (step.kind == StepKind::type) {
-        events.type(step.argument);
-    } else if (step.key.character) {
-        events.type(std::string(1, char(*step.key.character)));
-    } else {
-        for (uint8_t held : step.key.held)
-            events.make(held);
-        events.press(step.key.scan);
-        for (auto held = step.key.held.rbegin(); held != step.key.held.rend(); ++held)
-            events.release(*held);
-    }
+    if (step.kind == StepKind::wait)
+        session().wait(step.number);
+    else if (step.kind == StepKind::type)
+        session().type(step.argument);
+    else
+        session().key(step.key);
 }
 
 void ScriptRun::print_screen(bool attributes) {
-    sim::Machine& pc = machine();
+    sim::Machine& pc = session().machine();
     for (int row = 0; row < pc.rows(); ++row) {
         std::string cells;
         for (int column = 0; column < kColumns; ++column)
@@ -249,7 +180,7 @@ void ScriptRun::print_screen(bool attributes) {
 }
 
 void ScriptRun::report(const Step& step) {
-    sim::Machine& pc = machine();
+    sim::Machine& pc = session().machine();
     switch (step.kind) {
     case StepKind::screen:
         print_screen(false);
@@ -264,7 +195,7 @@ void ScriptRun::report(const Step& step) {
         break;
     }
     case StepKind::typed: {
-        auto* program = pc.program<sim::TextProgram>(foreground_psp_);
+        sim::TextProgram* program = session().foreground_program();
         out_ << typed_text(program ? program->characters() : std::string()) << '\n';
         break;
     }
@@ -277,8 +208,9 @@ void ScriptRun::report(const Step& step) {
         break;
     }
     default:
-        if (!last_start_) throw StepFailure{"exit? needs a start before it"};
-        if (last_start_->outcome == sim::Outcome::resident)
+        if (!last_start_)
+            out_ << "not started\n";
+        else if (last_start_->outcome == sim::Outcome::resident)
             out_ << "resident\n";
         else
             out_ << "exit code " << int(last_start_->exit_code) << '\n';
@@ -291,7 +223,19 @@ void ScriptRun::report(const Step& step) {
 int run_script(const Script& script, const RunnerOptions& options, std::ostream& out,
                std::ostream& err) {
     std::optional<ScriptError> failure = script.error;
-    if (!failure) failure = ScriptRun(script, options, out).run();
+    if (!failure) {
+        ScriptRun run(options, out);
+        try {
+            for (const Step& step : script.steps)
+                run.plan(step);
+            run.run();
+        } catch (const StepFailure& step_failure) {
+            failure = ScriptError{run.failing_line(), step_failure.message};
+        } catch (const std::exception& fault) {
+            failure =
+                ScriptError{run.failing_line(), std::string("the PC failed: ") + fault.what()};
+        }
+    }
     if (!failure) return 0;
     out.flush();
     err << options.script_path.string() << ':' << failure->line << ": " << failure->message << '\n';

@@ -1,0 +1,94 @@
+#include "apps/terminal/drive_folders.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace terminal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kBaseLength = 8;
+constexpr size_t kExtensionLength = 3;
+
+bool dos_name_character(unsigned char c) {
+    return std::isalnum(c) || std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+bool dos_name_part(const std::string& s, size_t max) {
+    if (s.size() > max)
+        return false;
+    for (unsigned char c : s)
+        if (!dos_name_character(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+fs::path default_drive_folder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "zant";
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".local" / "share" / "zant";
+}
+
+bool prepare_drive_folder(const fs::path& folder, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        error = "cannot make the folder of drive C: " + folder.string();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> dos_file_name(const std::string& host_name) {
+    size_t dot = host_name.find('.');
+    std::string base = host_name.substr(0, dot);
+    std::string extension = dot == std::string::npos ? "" : host_name.substr(dot + 1);
+    if (base.empty() || !dos_name_part(base, kBaseLength) ||
+        !dos_name_part(extension, kExtensionLength) ||
+        (dot != std::string::npos && extension.empty()))
+        return std::nullopt;
+    std::string name = host_name;
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool dictionary_drive(const std::string& argument, const fs::path& drive_c, DictionaryDrive& out,
+                      std::string& error) {
+    std::error_code ec;
+    fs::path path(argument);
+    if (!fs::is_regular_file(path, ec)) {
+        if (!path.has_parent_path()) {
+            out = {argument, 0, {}};
+            return true;
+        }
+        error = "no such dictionary file: " + argument;
+        return false;
+    }
+    fs::path file = fs::canonical(path, ec);
+    if (ec) {
+        error = "cannot reach " + argument;
+        return false;
+    }
+    std::optional<std::string> name = dos_file_name(file.filename().string());
+    if (!name) {
+        error = "the dictionary's file name is not a DOS name (at most 8 characters, a dot and 3): " +
+                file.filename().string();
+        return false;
+    }
+    fs::path folder = file.parent_path();
+    bool on_c = fs::equivalent(folder, drive_c, ec);
+    char letter = on_c ? 'C' : kDictionaryDrive;
+    out = {std::string(1, letter) + ":\\" + *name, on_c ? char(0) : letter, folder};
+    return true;
+}
+
+} // namespace terminal

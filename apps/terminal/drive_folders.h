@@ -1,0 +1,37 @@
+// Where the PC's drives are on the host: drive C:, ZANT's program directory (NOTES is written
+// there, and a dictionary named without a directory is looked for there), and the further drive
+// that holds a dictionary named on zant's command line by its host path.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace terminal {
+
+// $XDG_DATA_HOME/zant, or ~/.local/share/zant when XDG_DATA_HOME is unset, empty or relative.
+std::filesystem::path default_drive_folder();
+
+// Makes the folder when it is missing. False with `error` when it cannot be had.
+bool prepare_drive_folder(const std::filesystem::path& folder, std::string& error);
+
+// How ZANT is to name the dictionary of the command line, and the drive that serves it.
+struct DictionaryDrive {
+    std::string dos_name; // what ZANT receives as its parameter
+    char letter = 0;      // the further drive to mount, 0 when none is needed
+    std::filesystem::path folder;
+};
+
+constexpr char kDictionaryDrive = 'D';
+
+// `argument` is a host path (relative to the current directory or absolute, any case). A file that
+// exists gets its folder as drive D: (or C: when it is drive C:'s folder) and its DOS name there. A
+// bare name that is no file here is passed on as it stands, for ZANT to look for on drive C:.
+// False with `error` for a path to nothing, or for a file whose name DOS cannot hold (8.3).
+bool dictionary_drive(const std::string& argument, const std::filesystem::path& drive_c,
+                      DictionaryDrive& out, std::string& error);
+
+// The DOS name (upper case, 8.3) of a host file name, when it can be one.
+std::optional<std::string> dos_file_name(const std::string& host_name);
+
+} // namespace terminal

@@ -1,0 +1,90 @@
+#include "apps/terminal/terminal_options.h"
+
+#include "apps/terminal/key_names.h"
+
+#include <cstdlib>
+
+namespace terminal {
+
+const char kTerminalUsage[] =
+    "usage: zant [--drive DIR] [--hotkey KEY] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
+    "       zant --script FILE [--drive DIR]\n"
+    "Runs COMMAND (default: your shell) with ZANT resident; Alt-Space (or KEY) pops it up.\n"
+    "  DICTIONARY    a dictionary file (its folder becomes a further drive of the PC)\n"
+    "  --drive DIR   ZANT's drive C: (default: $XDG_DATA_HOME/zant or ~/.local/share/zant)\n"
+    "  --hotkey KEY  a key that stands for Alt-Space, e.g. F12, Ctrl-], Alt-z\n";
+
+namespace {
+
+bool take_value(const std::vector<std::string>& a, size_t& i, const std::string& option,
+                std::string& value, std::string& error) {
+    std::string prefix = option + "=";
+    if (a[i].rfind(prefix, 0) == 0) {
+        value = a[i].substr(prefix.size());
+    } else if (i + 1 < a.size()) {
+        value = a[++i];
+    } else {
+        error = option + " needs a value";
+        return false;
+    }
+    if (value.empty()) {
+        error = option + " needs a value";
+        return false;
+    }
+    return true;
+}
+
+bool is_option(const std::string& arg, const char* name) {
+    return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
+}
+
+} // namespace
+
+bool parse_terminal_options(const std::vector<std::string>& a, TerminalOptions& o,
+                            std::string& error) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string& arg = a[i];
+        std::string value;
+        if (arg == "--") {
+            o.command.assign(a.begin() + long(i) + 1, a.end());
+            if (o.command.empty()) {
+                error = "no command after --";
+                return false;
+            }
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (is_option(arg, "--drive")) {
+            if (!take_value(a, i, "--drive", value, error))
+                return false;
+            o.drive = value;
+        } else if (is_option(arg, "--hotkey")) {
+            if (!take_value(a, i, "--hotkey", value, error))
+                return false;
+            o.hotkey = parse_hotkey_name(value);
+            if (!o.hotkey) {
+                error = "--hotkey " + value +
+                        ": not a key zant can take (try F12, Ctrl-] or Alt-z)";
+                return false;
+            }
+            o.hotkey_name = value;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return false;
+        } else if (o.dictionary) {
+            error = "one dictionary only (the command comes after --)";
+            return false;
+        } else {
+            o.dictionary = arg;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> default_command() {
+    const char* shell = std::getenv("SHELL");
+    return {shell && *shell ? shell : "/bin/sh"};
+}
+
+} // namespace terminal

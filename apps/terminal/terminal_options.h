@@ -1,0 +1,32 @@
+// zant's command line in its terminal mode:
+//   zant [--drive DIR] [--hotkey KEY] [DICTIONARY] [-- COMMAND [ARGS...]]
+#pragma once
+
+#include "apps/terminal/terminal_key.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace terminal {
+
+struct TerminalOptions {
+    std::optional<std::string> dictionary;
+    std::optional<std::string> drive;  // the folder of drive C:; default: XDG's data folder
+    std::optional<TerminalKey> hotkey; // delivered to the PC as Alt-Space
+    std::string hotkey_name;
+    std::vector<std::string> command; // empty: the user's shell
+    bool help = false;
+};
+
+// False with `error` set for an unknown option, a missing value, a hotkey that is no key or must
+// keep its meaning, a second dictionary, or "--" with no command after it.
+bool parse_terminal_options(const std::vector<std::string>& arguments, TerminalOptions& options,
+                            std::string& error);
+
+extern const char kTerminalUsage[];
+
+// The command to run when none is given: $SHELL, else /bin/sh.
+std::vector<std::string> default_command();
+
+} // namespace terminal

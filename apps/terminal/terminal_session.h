@@ -1,0 +1,100 @@
+// One run of zant over a terminal program: the simulated PC with ZANT resident and the bridge in
+// the foreground, the program in its pseudo-terminal, and the user's terminal.
+//
+// Everything happens where the PC waits (its idle hook): ticks are given as host time passes, the
+// user's keys become keyboard events one key at a time, the program's output is fed to the
+// terminal emulator (not while a pop-up is open: the program underneath is stopped then), its
+// screen is copied into video memory, and video memory is drawn on the user's terminal at most
+// about 60 times a second. With nothing to do it sleeps until the next timer tick.
+#pragma once
+
+#include "apps/terminal/bridge_program.h"
+#include "apps/terminal/child_process.h"
+#include "apps/terminal/child_screen.h"
+#include "apps/terminal/key_decoder.h"
+#include "apps/terminal/screen_mirror.h"
+#include "apps/terminal/screen_renderer.h"
+#include "apps/terminal/signal_watch.h"
+#include "apps/terminal/terminal_key.h"
+#include "apps/terminal/user_terminal.h"
+#include "platform/sim/machine.h"
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace terminal {
+
+struct SessionSetup {
+    std::vector<std::string> command;
+    std::optional<TerminalKey> hotkey;
+    std::string banner; // what ZANT printed at start-up, CP866
+};
+
+class TerminalSession final : public BridgeHost {
+  public:
+    TerminalSession(platform::sim::Machine& pc, UserTerminal& user, SignalWatch& signals,
+                    SessionSetup setup);
+
+    // Runs until the program ends or zant is told to end. False with `error` when the program
+    // cannot be started.
+    bool run(std::string& error);
+
+    int exit_code() const { return child_.exit_code(); }
+    // The signal that ended zant (SIGTERM, SIGHUP, ...), or 0.
+    int ending_signal() const { return ending_signal_; }
+
+    void bridge_started() override;
+    void key_read(uint16_t key_word, uint16_t slot) override;
+
+  private:
+    bool idle();
+    bool popup_open();
+    bool give_due_tick(long long now);
+    bool give_next_key();
+    void copy_program_screen();
+    void draw(long long now);
+    void wait_for_host(long long now, bool popup);
+    void read_program_output();
+    void read_user_keys(long long now);
+    void handle_signals();
+    void check_size();
+    void write_to_program(const std::string& bytes);
+    bool keyboard_buffer_full();
+
+    platform::sim::Machine& pc_;
+    UserTerminal& user_;
+    SignalWatch& signals_;
+    SessionSetup setup_;
+
+    ChildProcess child_;
+    ChildScreen screen_{25, 80};
+    ScreenMirror mirror_;
+    ScreenRenderer renderer_;
+    KeyDecoder decoder_;
+    std::vector<TerminalKey> decoded_;
+    std::deque<TerminalKey> keys_;
+    // The user's key behind each slot of the BIOS keyboard buffer, for the program to get the key
+    // with every modifier the terminal reported.
+    std::array<std::optional<TerminalKey>, 16> slot_keys_{};
+
+    uint16_t bridge_psp_ = 0;
+    long long start_ms_ = 0;
+    unsigned long long ticks_given_ = 0;
+    long long next_frame_ms_ = 0;
+    bool changed_ = true;
+    unsigned bells_ = 0;
+    bool program_output_closed_ = false;
+    bool too_small_ = false;
+    bool stop_ = false;
+    int ending_signal_ = 0;
+    uint8_t video_[2 * 80 * 25]{};
+    uint8_t shown_[2 * 80 * 25]{};
+};
+
+// Milliseconds of the monotonic clock.
+long long monotonic_ms();
+
+} // namespace terminal
