@@ -19,11 +19,9 @@ bool dos_name_character(unsigned char c) {
 }
 
 bool dos_name_part(const std::string& s, size_t max) {
-    if (s.size() > max)
-        return false;
+    if (s.size() > max) return false;
     for (unsigned char c : s)
-        if (!dos_name_character(c))
-            return false;
+        if (!dos_name_character(c)) return false;
     return true;
 }
 
@@ -31,8 +29,7 @@ bool dos_name_part(const std::string& s, size_t max) {
 
 fs::path default_drive_folder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "zant";
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "zant";
     const char* home = std::getenv("HOME");
     return fs::path(home && *home ? home : ".") / ".local" / "share" / "zant";
 }
@@ -80,8 +77,9 @@ bool dictionary_drive(const std::string& argument, const fs::path& drive_c, Dict
     }
     std::optional<std::string> name = dos_file_name(file.filename().string());
     if (!name) {
-        error = "the dictionary's file name is not a DOS name (at most 8 characters, a dot and 3): " +
-                file.filename().string();
+        error =
+            "the dictionary's file name is not a DOS name (at most 8 characters, a dot and 3): " +
+            file.filename().string();
         return false;
     }
     fs::path folder = file.parent_path();

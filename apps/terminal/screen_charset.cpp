@@ -59,6 +59,17 @@ uint32_t screen_char_of(uint8_t byte) {
     return byte == 0 ? uint32_t(' ') : dictionary::cp866::kToUnicode[byte];
 }
 
+std::string utf8_of_cp866_text(const std::string& cp866) {
+    std::string out;
+    for (unsigned char c : cp866) {
+        if (c < 0x20)
+            out += char(c);
+        else
+            append_utf8(out, screen_char_of(c));
+    }
+    return out;
+}
+
 void append_utf8(std::string& out, uint32_t c) {
     if (c < 0x80) {
         out += char(c);

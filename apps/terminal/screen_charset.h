@@ -15,6 +15,10 @@ uint8_t screen_byte_of(uint32_t code_point);
 // The Unicode character the PC screen shows for a CP866 byte (byte 0 shows as a space).
 uint32_t screen_char_of(uint8_t byte);
 
+// A CP866 text as UTF-8 for a terminal: characters by the screen font, control characters (line
+// ends) as they are.
+std::string utf8_of_cp866_text(const std::string& cp866);
+
 // Appends `code_point` to `out` in UTF-8.
 void append_utf8(std::string& out, uint32_t code_point);
 

@@ -56,16 +56,14 @@ bool parse_terminal_options(const std::vector<std::string>& a, TerminalOptions& 
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (is_option(arg, "--drive")) {
-            if (!take_value(a, i, "--drive", value, error))
-                return false;
+            if (!take_value(a, i, "--drive", value, error)) return false;
             o.drive = value;
         } else if (is_option(arg, "--hotkey")) {
-            if (!take_value(a, i, "--hotkey", value, error))
-                return false;
+            if (!take_value(a, i, "--hotkey", value, error)) return false;
             o.hotkey = parse_hotkey_name(value);
             if (!o.hotkey) {
-                error = "--hotkey " + value +
-                        ": not a key zant can take (try F12, Ctrl-] or Alt-z)";
+                error =
+                    "--hotkey " + value + ": not a key zant can take (try F12, Ctrl-] or Alt-z)";
                 return false;
             }
             o.hotkey_name = value;

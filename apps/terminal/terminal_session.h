@@ -57,7 +57,8 @@ class TerminalSession final : public BridgeHost {
     void copy_program_screen();
     void draw(long long now);
     void wait_for_host(long long now, bool popup);
-    void read_program_output();
+    // Feeds what the program has written to the emulator; true when there was something.
+    bool read_program_output();
     void read_user_keys(long long now);
     void handle_signals();
     void check_size();
@@ -90,8 +91,9 @@ class TerminalSession final : public BridgeHost {
     bool too_small_ = false;
     bool stop_ = false;
     int ending_signal_ = 0;
-    uint8_t video_[2 * 80 * 25]{};
-    uint8_t shown_[2 * 80 * 25]{};
+    uint8_t video_[kVideoBytes]{};
+    uint8_t shown_[kVideoBytes]{};
+    Frame frame_;
 };
 
 // Milliseconds of the monotonic clock.

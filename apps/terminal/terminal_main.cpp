@@ -1,0 +1,102 @@
+#include "apps/terminal/terminal_main.h"
+
+#include "apps/terminal/drive_folders.h"
+#include "apps/terminal/screen_charset.h"
+#include "apps/terminal/terminal_options.h"
+#include "apps/terminal/terminal_session.h"
+#include "apps/terminal/user_terminal.h"
+#include "resident/zant.h"
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace terminal {
+
+namespace sim = platform::sim;
+
+namespace {
+
+constexpr char kZantPath[] = "C:\\ZANT.EXE";
+constexpr uint16_t kZantStackBytes = 1700;
+constexpr int kUsageError = 2;
+
+int fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "zant: %s\n", message.c_str());
+    return code;
+}
+
+[[noreturn]] void end_by_signal(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+} // namespace
+
+int terminal_main(const std::vector<std::string>& arguments) {
+    TerminalOptions options;
+    std::string error;
+    if (!parse_terminal_options(arguments, options, error)) {
+        std::fputs(kTerminalUsage, stderr);
+        return fail(error, kUsageError);
+    }
+    if (options.help) {
+        std::fputs(kTerminalUsage, stdout);
+        return 0;
+    }
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return fail("needs a terminal for its input and output (zant --script runs without one)");
+    std::filesystem::path drive =
+        options.drive ? std::filesystem::path(*options.drive) : default_drive_folder();
+    if (!prepare_drive_folder(drive, error)) return fail(error);
+    drive = std::filesystem::canonical(drive);
+    DictionaryDrive dictionary;
+    if (options.dictionary && !dictionary_drive(*options.dictionary, drive, dictionary, error))
+        return fail(error);
+
+    UserTerminal user(STDIN_FILENO, STDOUT_FILENO);
+    TerminalSize size = user.size();
+    if (size.columns < kScreenColumns || size.rows < kScreenRows)
+        return fail("needs a terminal of at least 80 columns and 25 rows (this one has " +
+                    std::to_string(size.columns) + "x" + std::to_string(size.rows) + ")");
+
+    sim::MachineConfig config;
+    config.drives['C'] = drive;
+    if (dictionary.letter) config.drives[dictionary.letter] = dictionary.folder;
+    sim::Machine pc(config);
+    SignalWatch signals;
+    if (!signals.ok()) return fail("cannot watch signals");
+    std::signal(SIGPIPE, SIG_IGN);
+
+    sim::RunResult zant = pc.run<resident::Zant>(kZantPath, dictionary.dos_name,
+                                                 sim::LoadOptions{.stack_bytes = kZantStackBytes},
+                                                 static_cast<platform::Pc&>(pc));
+    if (zant.outcome != sim::Outcome::resident) {
+        std::fputs(utf8_of_cp866_text(pc.console_output()).c_str(), stderr);
+        std::fputs("\n", stderr);
+        return zant.exit_code;
+    }
+
+    std::vector<std::string> command =
+        options.command.empty() ? default_command() : options.command;
+    if (!user.enter()) return fail("cannot set up the terminal");
+    int code = 0, ending = 0;
+    bool started = false;
+    {
+        TerminalSession session(pc, user, signals, {command, options.hotkey, pc.console_output()});
+        started = session.run(error);
+        code = session.exit_code();
+        ending = session.ending_signal();
+    }
+    user.leave();
+    if (!started) return fail(error);
+    if (ending) end_by_signal(ending);
+    return code;
+}
+
+} // namespace terminal

@@ -1,0 +1,275 @@
+#include "apps/terminal/terminal_session.h"
+
+#include "apps/terminal/pc_keyboard.h"
+#include "apps/terminal/program_keys.h"
+#include "apps/terminal/screen_charset.h"
+#include "apps/terminal/terminal_sequences.h"
+#include "platform/bios_data_area.h"
+#include "platform/memory_map.h"
+#include "platform/ports.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <poll.h>
+#include <unistd.h>
+
+namespace terminal {
+
+namespace bda = platform::bda;
+namespace sim = platform::sim;
+using platform::FarAddress;
+
+namespace {
+
+constexpr char kBridgePath[] = "C:\\BRIDGE.COM";
+constexpr char kProgramTerm[] = "xterm-256color";
+constexpr long long kFrameMs = 16; // at most about 60 pictures a second
+constexpr size_t kReadChunk = 64 * 1024;
+constexpr int kReadsPerTurn = 8; // then the keys and the clock get their turn again
+// The cursor shapes the program's cursor is given in the BIOS data area (end line low, start
+// line high): the two-line cursor of the colour modes, and hidden.
+constexpr uint16_t kVisibleCursorShape = 0x0607;
+constexpr uint16_t kHiddenCursorShape = 0x2000;
+
+FarAddress bios(uint16_t offset) {
+    return {offset, bda::kSegment};
+}
+
+// Milliseconds from the start at which timer tick `n` is due (the timer runs at 1193182 Hz /
+// 65536).
+long long tick_time_ms(unsigned long long n) {
+    return static_cast<long long>(n * 65536ULL * 1000ULL / platform::port_value::kTimerClockHz);
+}
+
+size_t slot_index(uint16_t slot) {
+    return size_t((slot - bda::kKeyboardBuffer) / 2) % 16;
+}
+
+// What ZANT printed (CP866, lines ending in CR LF) as UTF-8 for the program's screen.
+std::string banner_text(const std::string& cp866) {
+    std::string out = utf8_of_cp866_text(cp866);
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    return out;
+}
+
+const char kTooSmall[] = "zant needs a terminal of at least 80 columns and 25 rows.";
+
+} // namespace
+
+long long monotonic_ms() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+TerminalSession::TerminalSession(sim::Machine& pc, UserTerminal& user, SignalWatch& signals,
+                                 SessionSetup setup)
+    : pc_(pc), user_(user), signals_(signals), setup_(std::move(setup)) {}
+
+bool TerminalSession::run(std::string& error) {
+    if (!child_.start(setup_.command, kScreenColumns, kScreenRows, kProgramTerm, error))
+        return false;
+    std::string banner = banner_text(setup_.banner);
+    screen_.feed(banner.data(), banner.size());
+    start_ms_ = monotonic_ms();
+    check_size();
+    pc_.set_sound_hook([this] { ++bells_; });
+    pc_.set_idle_hook([this](sim::Machine&) { return idle(); });
+    pc_.run<BridgeProgram>(kBridgePath, "", sim::LoadOptions{}, static_cast<BridgeHost&>(*this));
+    return true;
+}
+
+void TerminalSession::bridge_started() {
+    bridge_psp_ = pc_.current_psp();
+}
+
+bool TerminalSession::popup_open() {
+    return pc_.current_psp() != bridge_psp_;
+}
+
+bool TerminalSession::idle() {
+    for (;;) {
+        handle_signals();
+        if (stop_) return false;
+        long long now = monotonic_ms();
+        decoder_.expire(now, decoded_);
+        keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+        decoded_.clear();
+        if (give_due_tick(now) || give_next_key()) return true;
+        if (child_.exited()) {
+            while (!program_output_closed_ && read_program_output()) {}
+            copy_program_screen();
+            draw(now);
+            return false;
+        }
+        if (changed_ && now >= next_frame_ms_) draw(now);
+        wait_for_host(now, popup_open());
+    }
+}
+
+bool TerminalSession::give_due_tick(long long now) {
+    if (now - start_ms_ < tick_time_ms(ticks_given_ + 1)) return false;
+    ++ticks_given_;
+    pc_.events().tick();
+    changed_ = true;
+    return true;
+}
+
+bool TerminalSession::keyboard_buffer_full() {
+    uint16_t head = pc_.read_word(bios(bda::kKeyboardHead));
+    uint16_t tail = pc_.read_word(bios(bda::kKeyboardTail));
+    uint16_t next = tail + 2 == bda::kKeyboardBufferEnd ? bda::kKeyboardBuffer : tail + 2;
+    return next == head;
+}
+
+bool TerminalSession::give_next_key() {
+    while (!keys_.empty() && !keyboard_buffer_full()) {
+        if (!popup_open())
+            copy_program_screen(); // ZANT picks its word from the screen as it is now
+        TerminalKey key = keys_.front();
+        keys_.pop_front();
+        uint16_t tail = pc_.read_word(bios(bda::kKeyboardTail));
+        bool hotkey = setup_.hotkey && key == *setup_.hotkey;
+        if (hotkey)
+            queue_hotkey(pc_.events());
+        else if (!queue_pc_keys(key, pc_.events()))
+            continue;
+        slot_keys_[slot_index(tail)] = key;
+        changed_ = true;
+        return true;
+    }
+    return false;
+}
+
+void TerminalSession::key_read(uint16_t key_word, uint16_t slot) {
+    std::optional<TerminalKey>& behind = slot_keys_[slot_index(slot)];
+    std::optional<EmulatorKey> key;
+    if ((key_word >> 8) != 0 && behind)
+        key = emulator_key_of(*behind);
+    else
+        key = emulator_key_of_word(key_word);
+    behind.reset();
+    if (!key) return;
+    if (key->named)
+        screen_.send_key(key->key, key->modifiers);
+    else
+        screen_.send_char(key->character, key->modifiers);
+    write_to_program(screen_.take_input());
+}
+
+void TerminalSession::copy_program_screen() {
+    ScreenRect area = screen_.take_damage();
+    uint16_t base = pc_.read_word(bios(bda::kPageStart));
+    if (!area.empty()) {
+        mirror_.copy(screen_, area, video_);
+        for (int row = area.top; row < area.bottom; ++row)
+            for (int i = 2 * (row * kScreenColumns + area.left);
+                 i < 2 * (row * kScreenColumns + area.right); ++i)
+                pc_.write_byte({uint16_t(base + i), platform::segment::kColourText}, video_[i]);
+        changed_ = true;
+    }
+    CursorState c = screen_.cursor();
+    uint16_t position = uint16_t((c.row << 8) | c.column);
+    uint16_t shape = c.visible ? kVisibleCursorShape : kHiddenCursorShape;
+    uint8_t page = pc_.read_byte(bios(bda::kActivePage));
+    FarAddress position_at = bios(uint16_t(bda::kCursorPositions + 2 * page));
+    if (pc_.read_word(position_at) != position || pc_.read_word(bios(bda::kCursorShape)) != shape) {
+        pc_.write_word(position_at, position);
+        pc_.write_word(bios(bda::kCursorShape), shape);
+        changed_ = true;
+    }
+    bells_ += unsigned(screen_.take_bells());
+}
+
+void TerminalSession::draw(long long now) {
+    if (!popup_open()) copy_program_screen();
+    next_frame_ms_ = now + kFrameMs;
+    changed_ = false;
+    if (too_small_) return;
+    uint16_t base = pc_.read_word(bios(bda::kPageStart));
+    for (int i = 0; i < kVideoBytes; ++i)
+        shown_[i] = pc_.read_byte({uint16_t(base + i), platform::segment::kColourText});
+    sim::Cursor c = pc_.cursor();
+    mirror_.compose(shown_, {c.row, c.column, c.visible()}, frame_);
+    std::string out = renderer_.draw(frame_);
+    if (bells_ > 0) {
+        out += seq::kBell;
+        bells_ = 0;
+    }
+    if (!out.empty()) user_.write(out);
+}
+
+void TerminalSession::wait_for_host(long long now, bool popup) {
+    long long deadline = start_ms_ + tick_time_ms(ticks_given_ + 1);
+    if (decoder_.deadline() >= 0) deadline = std::min(deadline, decoder_.deadline());
+    if (changed_) deadline = std::min(deadline, next_frame_ms_);
+    int timeout = int(std::max(0LL, deadline - now));
+    pollfd fds[3] = {
+        {signals_.fd(), POLLIN, 0}, {user_.input(), POLLIN, 0}, {child_.master(), POLLIN, 0}};
+    // While a pop-up is open the program underneath is stopped: its output waits.
+    nfds_t count = popup || program_output_closed_ ? 2 : 3;
+    if (poll(fds, count, timeout) <= 0) return;
+    if (fds[0].revents) handle_signals();
+    if (fds[1].revents) read_user_keys(monotonic_ms());
+    if (count == 3 && fds[2].revents) read_program_output();
+}
+
+bool TerminalSession::read_program_output() {
+    char buffer[kReadChunk];
+    bool got = false;
+    for (int i = 0; i < kReadsPerTurn && !program_output_closed_; ++i) {
+        ssize_t n = child_.read_output(buffer, sizeof buffer);
+        if (n < 0) program_output_closed_ = true;
+        if (n <= 0) break;
+        screen_.feed(buffer, size_t(n));
+        changed_ = got = true;
+    }
+    if (screen_.has_input())
+        write_to_program(screen_.take_input()); // the emulator's replies to the program's queries
+    if (program_output_closed_) child_.poll_exit();
+    return got;
+}
+
+void TerminalSession::read_user_keys(long long now) {
+    char buffer[4096];
+    ssize_t n = read(user_.input(), buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        ending_signal_ = SIGHUP; // the user's terminal has gone
+        stop_ = true;
+        return;
+    }
+    if (n > 0) {
+        decoder_.feed(buffer, size_t(n), now, decoded_);
+        keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+        decoded_.clear();
+    }
+}
+
+void TerminalSession::handle_signals() {
+    while (int s = signals_.next()) {
+        if (s == SIGCHLD) {
+            child_.poll_exit();
+        } else if (s == SIGWINCH) {
+            check_size();
+        } else {
+            ending_signal_ = s;
+            stop_ = true;
+        }
+    }
+}
+
+void TerminalSession::check_size() {
+    TerminalSize size = user_.size();
+    too_small_ = size.columns < kScreenColumns || size.rows < kScreenRows;
+    renderer_.invalidate();
+    changed_ = true;
+    if (too_small_) user_.write(std::string(seq::kClearScreen) + kTooSmall);
+}
+
+void TerminalSession::write_to_program(const std::string& bytes) {
+    if (!bytes.empty()) child_.write_input(bytes.data(), bytes.size());
+}
+
+} // namespace terminal

@@ -1,0 +1,137 @@
+#include "apps/terminal/drive_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace terminal {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Environment {
+    std::string name, old;
+    bool had;
+    Environment(const char* n, const char* value) : name(n) {
+        const char* v = std::getenv(n);
+        had = v != nullptr;
+        old = v ? v : "";
+        if (value)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
+    }
+    ~Environment() {
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        char name[] = "/tmp/zant-drive-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    fs::path file(const std::string& name) {
+        fs::create_directories((path / name).parent_path());
+        std::ofstream(path / name) << "x";
+        return path / name;
+    }
+};
+
+TEST(DriveFolders, DriveCFollowsXdgDataHome) {
+    {
+        Environment xdg("XDG_DATA_HOME", "/data/me");
+        EXPECT_EQ(default_drive_folder(), fs::path("/data/me/zant"));
+    }
+    Environment home("HOME", "/home/me");
+    for (const char* xdg_value : {static_cast<const char*>(nullptr), "", "relative/path"}) {
+        Environment xdg("XDG_DATA_HOME", xdg_value);
+        EXPECT_EQ(default_drive_folder(), fs::path("/home/me/.local/share/zant"));
+    }
+}
+
+TEST(DriveFolders, TheFolderIsMadeWhenMissing) {
+    TempFolder t;
+    std::string error;
+    fs::path folder = t.path / "a" / "zant";
+    ASSERT_TRUE(prepare_drive_folder(folder, error)) << error;
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(prepare_drive_folder(t.file("plain") / "zant", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(DriveFolders, DosNamesOfHostFiles) {
+    const struct {
+        const char* host;
+        const char* dos;
+    } cases[] = {
+        {"mueller.dic", "MUELLER.DIC"},
+        {"Words.Dic", "WORDS.DIC"},
+        {"NOTES", "NOTES"},
+        {"a-b_c.d", "A-B_C.D"},
+        {"12345678.123", "12345678.123"},
+        {"123456789.dic", nullptr},
+        {"m.dict", nullptr},
+        {"two.dots.dic", nullptr},
+        {"with space.dic", nullptr},
+        {".dic", nullptr},
+        {"trailing.", nullptr},
+        {"\xD1\x81\xD0\xBB.dic", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto name = dos_file_name(c.host);
+        if (c.dos)
+            EXPECT_EQ(name, std::optional<std::string>(c.dos)) << c.host;
+        else
+            EXPECT_FALSE(name.has_value()) << c.host;
+    }
+}
+
+TEST(DriveFolders, AHostPathBecomesAFileOnAFurtherDrive) {
+    TempFolder t;
+    fs::path drive_c = t.path / "c";
+    fs::create_directories(drive_c);
+    t.file("dicts/Mueller.dic");
+    t.file("c/WORDS.DIC");
+    std::string error;
+    DictionaryDrive d;
+
+    ASSERT_TRUE(dictionary_drive((t.path / "dicts/Mueller.dic").string(), drive_c, d, error));
+    EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
+    EXPECT_EQ(d.letter, 'D');
+    EXPECT_EQ(d.folder, fs::canonical(t.path / "dicts"));
+
+    ASSERT_TRUE(dictionary_drive((drive_c / "WORDS.DIC").string(), drive_c, d, error));
+    EXPECT_EQ(d.dos_name, "C:\\WORDS.DIC"); // drive C:'s own folder needs no further drive
+    EXPECT_EQ(d.letter, 0);
+
+    fs::path cwd = fs::current_path();
+    fs::current_path(t.path / "dicts");
+    EXPECT_TRUE(dictionary_drive("../dicts/Mueller.dic", drive_c, d, error));
+    EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
+    EXPECT_TRUE(dictionary_drive("OTHER.DIC", drive_c, d, error)); // not here: ZANT looks on C:
+    EXPECT_EQ(d.dos_name, "OTHER.DIC");
+    EXPECT_EQ(d.letter, 0);
+    fs::current_path(cwd);
+}
+
+TEST(DriveFolders, PathsThatCannotBeServedAreRefused) {
+    TempFolder t;
+    t.file("long-file-name.dic");
+    std::string error;
+    DictionaryDrive d;
+    EXPECT_FALSE(dictionary_drive((t.path / "long-file-name.dic").string(), t.path, d, error));
+    EXPECT_NE(error.find("not a DOS name"), std::string::npos);
+    EXPECT_FALSE(dictionary_drive((t.path / "missing/x.dic").string(), t.path, d, error));
+    EXPECT_NE(error.find("no such dictionary file"), std::string::npos);
+}
+
+} // namespace
+} // namespace terminal

@@ -1,0 +1,64 @@
+#include "apps/terminal/terminal_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace terminal {
+namespace {
+
+TEST(TerminalOptions, DictionaryDriveHotkeyAndCommand) {
+    TerminalOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_terminal_options(
+        {"--hotkey", "F12", "--drive=/tmp/d", "~/dicts/m.dic", "--", "vim", "--", "-x"}, o, error))
+        << error;
+    EXPECT_EQ(o.dictionary, "~/dicts/m.dic");
+    EXPECT_EQ(o.drive, "/tmp/d");
+    EXPECT_EQ(o.hotkey, TerminalKey::of(NamedKey::f12));
+    EXPECT_EQ(o.command, (std::vector<std::string>{"vim", "--", "-x"}));
+    EXPECT_FALSE(o.help);
+}
+
+TEST(TerminalOptions, NothingGivenMeansNoDictionaryAndTheShell) {
+    TerminalOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_terminal_options({}, o, error));
+    EXPECT_FALSE(o.dictionary.has_value());
+    EXPECT_FALSE(o.hotkey.has_value());
+    EXPECT_TRUE(o.command.empty());
+}
+
+TEST(TerminalOptions, MistakesAreNamed) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--hotkey"}, "--hotkey needs a value"},
+        {{"--drive="}, "--drive needs a value"},
+        {{"--hotkey", "x"}, "--hotkey x: not a key"},
+        {{"--hotkey", "Esc"}, "--hotkey Esc: not a key"},
+        {{"--colour"}, "unknown option --colour"},
+        {{"a.dic", "b.dic"}, "one dictionary only"},
+        {{"a.dic", "--"}, "no command after --"},
+    };
+    for (const auto& c : cases) {
+        TerminalOptions o;
+        std::string error;
+        EXPECT_FALSE(parse_terminal_options(c.arguments, o, error)) << c.error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(TerminalOptions, TheDefaultCommandIsTheUsersShell) {
+    const char* saved = std::getenv("SHELL");
+    std::string keep = saved ? saved : "";
+    setenv("SHELL", "/bin/zsh", 1);
+    EXPECT_EQ(default_command(), std::vector<std::string>{"/bin/zsh"});
+    unsetenv("SHELL");
+    EXPECT_EQ(default_command(), std::vector<std::string>{"/bin/sh"});
+    if (saved) setenv("SHELL", keep.c_str(), 1);
+}
+
+} // namespace
+} // namespace terminal
