@@ -91,7 +91,7 @@ void Dialogue::scroll_headword() {
         if (last_key_.is_extended(scan::kLeft)) {
             if (p > 1) --p;
         } else if (last_key_.is_extended(scan::kRight)) {
-            if (p + w - 3 < length) ++p;
+            if (size_t(p) + w - 3 < length) ++p;
         } else {
             read_new_key_ = false;
             break;

@@ -48,6 +48,7 @@ class LoadedDictionary {
     DictionaryName& name() { return name_; }
     const DictionaryName& program_directory() const { return program_directory_; }
     dictionary::DictionaryHeader& header() { return header_; }
+    const dictionary::DictionaryHeader& header() const { return header_; }
     uint16_t record_count() const { return loaded_ ? header_.record_count.get() : 0; }
     uint8_t column_width() const { return uint8_t(column_width_); }
     const dictionary::Headword& headword() const { return record_.word; }

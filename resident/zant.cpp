@@ -70,15 +70,15 @@ void Zant::main(platform::Pc& pc) {
     dictionary_.empty_titles();
     take_program_directory();
     if (framework_.sidekick_present())
-        refuse(text::kAfterSidekick.data(), text::kAfterSidekick.length());
+        return refuse(text::kAfterSidekick.data(), text::kAfterSidekick.length());
     resident_id_.assign(text::kResidentId);
     if (framework_.is_resident(reinterpret_cast<const uint8_t*>(&resident_id_)))
-        refuse(text::kInstalled.data(), text::kInstalled.length());
+        return refuse(text::kInstalled.data(), text::kInstalled.length());
     framework_.register_resident(pc.far_address_of(&resident_id_), platform::kNil);
     // The pop-up runs on the stack below this frame, which start-up never leaves.
     if (!framework_.add_hotkey(kHotkey, Dialogue::popup_entry, &dialogue_, pc.stack_pointer(),
                                true))
-        refuse(text::kCannotInstall.data(), text::kCannotInstall.length());
+        return refuse(text::kCannotInstall.data(), text::kCannotInstall.length());
     print(text::kInstalled);
     framework_.enable_hotkeys();
     dos_.set_vector(platform::vec::kCtrlBreak, pc.startup_vector(platform::vec::kCtrlBreak));

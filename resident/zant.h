@@ -33,7 +33,8 @@ class Zant final : public platform::Program {
     template <size_t N> void print(const dictionary::LengthString<N>& text) {
         print(text.data(), text.length());
     }
-    [[noreturn]] void refuse(const uint8_t* message, size_t length);
+    // Prints the message and ends the program with exit code 1 (it does not come back).
+    void refuse(const uint8_t* message, size_t length);
     void take_dictionary_name();
     void take_program_directory();
 
