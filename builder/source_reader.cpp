@@ -2,6 +2,8 @@
 
 #include "dictionary/text.h"
 
+#include <cstring>
+
 namespace builder {
 
 int SourceReader::peek() {
@@ -57,9 +59,23 @@ void SourceReader::skip_rest_of_line() {
     }
 }
 
+uint16_t SourceReader::take_text(uint8_t* out, uint16_t room) {
+    const uint8_t* from = buffer_ + at_;
+    uint16_t available = uint16_t(length_ - at_);
+    uint16_t limit = available < room ? available : room;
+    uint16_t taken = 0;
+    while (taken < limit && from[taken] != kCr && from[taken] != kCtrlZ)
+        ++taken;
+    std::memcpy(out, from, taken);
+    at_ = uint16_t(at_ + taken);
+    return taken;
+}
+
 bool SourceReader::read_translation(uint8_t* bytes, uint16_t& length) {
     length = 0;
     for (;;) {
+        length = uint16_t(length + take_text(bytes + length,
+                                             uint16_t(dictionary::kTranslationCapacity - length)));
         int next = peek();
         if (next != kEnd) advance();
         if (next == kEnd || next == kCtrlZ) {

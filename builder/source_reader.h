@@ -35,6 +35,9 @@ class SourceReader {
     }
     void read_headword_line(dictionary::Headword& word);
     void skip_rest_of_line();
+    // Copies the ordinary bytes (neither CR nor Ctrl-Z) that the buffer holds next, at most
+    // `room`: the fast way through the bulk of a translation line.
+    uint16_t take_text(uint8_t* out, uint16_t room);
 
     dictionary::File& file_;
     uint8_t buffer_[4096];

@@ -12,6 +12,9 @@ namespace dictionary {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+// Reads at scattered places (a record here, a record there) fill only this much, so that each
+// costs no more than the record; reading on from the end of the buffer doubles it.
+constexpr size_t kSmallestFill = 1024;
 
 // The open files, for flush_all. The tools run on one thread.
 HostFile* open_files = nullptr;
@@ -52,6 +55,7 @@ bool HostFile::open(const char* name, OpenMode mode) {
     buffer_length_ = 0;
     buffer_offset_ = 0;
     dirty_ = false;
+    fill_size_ = kSmallestFill;
     next_open_ = open_files;
     open_files = this;
     return true;
@@ -67,10 +71,13 @@ bool HostFile::flush() {
 
 bool HostFile::fill() {
     if (!flush()) return false;
+    uint64_t end = buffer_offset_ + buffer_length_;
+    bool reads_on = position_ >= end && position_ - end < fill_size_;
+    fill_size_ = reads_on ? std::min(fill_size_ * 2, kBufferSize) : kSmallestFill;
     buffer_offset_ = position_;
     buffer_length_ = 0;
     for (;;) {
-        ssize_t got = ::pread(fd_, buffer_.data(), buffer_.size(), off_t(position_));
+        ssize_t got = ::pread(fd_, buffer_.data(), fill_size_, off_t(position_));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         buffer_length_ = size_t(got);

@@ -12,7 +12,23 @@ void invert_bytes(uint8_t* bytes, uint16_t count) {
         bytes[i] = uint8_t(~bytes[i]);
 }
 
+namespace {
+
+constexpr uint16_t kSpaceRun = 8;
+constexpr uint64_t kEightSpaces = 0x2020202020202020;
+
+bool spaces_before(const uint8_t* bytes, uint16_t end) {
+    uint64_t run = 0;
+    __builtin_memcpy(&run, bytes + end - kSpaceRun, kSpaceRun);
+    return run == kEightSpaces;
+}
+
+} // namespace
+
 void trim_spaces(uint8_t* bytes, uint16_t& length) {
+    // Padding can be long: take it eight bytes at a time first.
+    while (length >= kSpaceRun && spaces_before(bytes, length))
+        length = uint16_t(length - kSpaceRun);
     while (length > 0 && bytes[length - 1] == kSpace)
         --length;
     uint16_t lead = 0;

@@ -93,6 +93,17 @@ TEST(TrimSpaces, RemovesOnlySpacesAtBothEnds) {
     }
 }
 
+TEST(TrimSpaces, LongPaddingOfEveryLength) {
+    for (size_t pad = 0; pad <= 20; ++pad) {
+        for (const std::string& text : {std::string("x"), std::string("ab c"), std::string()}) {
+            std::string padded = std::string(pad % 3, ' ') + text + std::string(pad, ' ');
+            uint16_t length = uint16_t(padded.size());
+            trim_spaces(reinterpret_cast<uint8_t*>(padded.data()), length);
+            EXPECT_EQ(padded.substr(0, length), text) << pad << " spaces behind";
+        }
+    }
+}
+
 TEST(TrimSpaces, WorksOnABufferWithSixteenBitLength) {
     std::string text(600, ' ');
     text.replace(300, 3, "abc");

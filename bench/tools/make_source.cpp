@@ -1,0 +1,99 @@
+// Writes the benchmark's entries three ways: a VocMake source text (CP866, CR LF), the same
+// entries for dictfmt (UTF-8, ":headword:translation" lines), and the headword lines alone.
+//
+//   make_source COUNT PREFIX     -> PREFIX.txt, PREFIX.colon, PREFIX.words
+//
+// Entries are made up but real-sized: headwords of 1 to 40 Latin letters, mostly 5 to 12;
+// translations of Cyrillic words, mostly 40 to 200 bytes, some of the full 512.
+#include "dictionary/console.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class Random {
+  public:
+    uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    uint32_t below(uint32_t n) { return next() % n; }
+
+  private:
+    uint32_t state_ = 2463534242u;
+};
+
+size_t headword_length(Random& random) {
+    uint32_t roll = random.below(100);
+    if (roll < 3) return 1 + random.below(4);
+    if (roll < 85) return 5 + random.below(8);
+    if (roll < 98) return 13 + random.below(12);
+    return 25 + random.below(16);
+}
+
+size_t translation_length(Random& random) {
+    uint32_t roll = random.below(100);
+    if (roll < 20) return 8 + random.below(32);
+    if (roll < 85) return 40 + random.below(160);
+    if (roll < 97) return 200 + random.below(312);
+    return 512;
+}
+
+std::string headword(Random& random) {
+    std::string word;
+    size_t length = headword_length(random);
+    while (word.size() < length) {
+        bool space = word.size() > 2 && word.size() + 2 < length && random.below(9) == 0;
+        word += space ? ' ' : char('a' + random.below(26));
+    }
+    return word;
+}
+
+// CP866 Cyrillic letters, in words with a comma now and then.
+std::string translation(Random& random) {
+    std::string text;
+    size_t length = translation_length(random);
+    while (text.size() < length) {
+        if (!text.empty()) text += random.below(6) == 0 ? ", " : " ";
+        size_t letters = 2 + random.below(9);
+        for (size_t i = 0; i < letters; ++i) {
+            uint32_t letter = random.below(32);
+            text += char(letter < 16 ? 0xA0 + letter : 0xE0 + letter - 16);
+        }
+    }
+    text.resize(length);
+    while (!text.empty() && (text.back() == ' ' || text.back() == ','))
+        text.back() = '\xae';
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_source COUNT PREFIX\n");
+        return 2;
+    }
+    unsigned long count = std::strtoul(argv[1], nullptr, 10);
+    std::string prefix = argv[2];
+    std::ofstream source(prefix + ".txt", std::ios::binary);
+    std::ofstream colon(prefix + ".colon", std::ios::binary);
+    std::ofstream words(prefix + ".words", std::ios::binary);
+    Random random;
+    for (unsigned long i = 0; i < count; ++i) {
+        std::string word = headword(random);
+        std::string text = translation(random);
+        source << word << "\r\n" << text << "\r\n";
+        std::string utf8 = dictionary::console::to_utf8(
+            reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        colon << ':' << word << ':' << utf8 << '\n';
+        words << word << '\n';
+    }
+    return source && colon && words ? 0 : 1;
+}
