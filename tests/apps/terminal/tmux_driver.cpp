@@ -1,0 +1,123 @@
+#include "tmux_driver.h"
+
+#include <chrono>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace terminal::testing {
+
+namespace fs = std::filesystem;
+
+std::string run_command(const std::vector<std::string>& argv, int* status) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, size_t(n));
+    close(out[0]);
+    int s = 0;
+    waitpid(pid, &s, 0);
+    if (status) *status = s;
+    return text;
+}
+
+TempFolder::TempFolder() {
+    char name[] = "/tmp/zant-test-XXXXXX";
+    path_ = mkdtemp(name);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+TmuxDriver::TmuxDriver(const fs::path& folder, int columns, int rows)
+    : socket_("zant-test-" + std::to_string(std::hash<std::string>{}(folder.string()))),
+      config_(folder / "tmux.conf"), columns_(columns), rows_(rows) {
+    std::ofstream(config_) << "set -g status off\nset -g escape-time 0\n";
+}
+
+TmuxDriver::~TmuxDriver() {
+    tmux({"kill-server"});
+}
+
+std::string TmuxDriver::tmux(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", config_.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return run_command(argv);
+}
+
+void TmuxDriver::start(const std::string& shell_command) {
+    tmux({"new-session", "-d", "-x", std::to_string(columns_), "-y", std::to_string(rows_), "-s",
+          "t", shell_command});
+}
+
+void TmuxDriver::keys(const std::vector<std::string>& names) {
+    std::vector<std::string> a = {"send-keys", "-t", "t"};
+    a.insert(a.end(), names.begin(), names.end());
+    tmux(a);
+}
+
+void TmuxDriver::type(const std::string& text) {
+    tmux({"send-keys", "-t", "t", "-l", text});
+}
+
+std::string TmuxDriver::screen(bool escapes) {
+    if (escapes) return tmux({"capture-pane", "-p", "-e", "-N", "-t", "t"});
+    return tmux({"capture-pane", "-p", "-t", "t"});
+}
+
+std::vector<std::string> TmuxDriver::rows() {
+    std::vector<std::string> out;
+    std::string s = screen();
+    size_t start = 0;
+    while (start < s.size()) {
+        size_t end = s.find('\n', start);
+        if (end == std::string::npos) end = s.size();
+        out.push_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool TmuxDriver::wait_for(const std::function<bool(const std::string&)>& ready, int timeout_ms,
+                          bool escapes) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (ready(screen(escapes))) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return ready(screen(escapes));
+}
+
+bool TmuxDriver::wait_for_text(const std::string& text, int timeout_ms) {
+    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; },
+                    timeout_ms);
+}
+
+void TmuxDriver::resize(int columns, int rows) {
+    tmux({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+bool TmuxDriver::alive() {
+    return tmux({"list-panes", "-t", "t", "-F", "#{pane_dead}"}).rfind("0", 0) == 0;
+}
+
+} // namespace terminal::testing

@@ -1,0 +1,57 @@
+// Drives a program in a private tmux server, as a person at a terminal of a given size would:
+// keys in with send-keys, the screen out with capture-pane, and waiting by polling the screen
+// until what is expected appears (or a timeout passes), never by sleeping.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace terminal::testing {
+
+// Runs `argv` and gives what it wrote to standard output; `status` gets its exit status.
+std::string run_command(const std::vector<std::string>& argv, int* status = nullptr);
+
+// A fresh folder under /tmp, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+class TmuxDriver {
+  public:
+    // A private server (its own socket, no user configuration, no status line).
+    TmuxDriver(const std::filesystem::path& folder, int columns = 80, int rows = 25);
+    ~TmuxDriver();
+
+    // Starts `shell_command` (run by sh) in the session's only pane.
+    void start(const std::string& shell_command);
+    // tmux key names: "M-Space", "Escape", "C-j", "F6", "Enter", ...
+    void keys(const std::vector<std::string>& names);
+    void type(const std::string& text); // literally
+    // The pane's text, one line a row; with `escapes`, its colours and attributes too.
+    std::string screen(bool escapes = false);
+    std::vector<std::string> rows();
+    // Polls the screen until `ready` holds; false after `timeout_ms`.
+    bool wait_for(const std::function<bool(const std::string&)>& ready, int timeout_ms = 10000,
+                  bool escapes = false);
+    bool wait_for_text(const std::string& text, int timeout_ms = 10000);
+    void resize(int columns, int rows);
+    // Whether the pane's program is still running.
+    bool alive();
+
+  private:
+    std::string tmux(const std::vector<std::string>& arguments);
+
+    std::string socket_;
+    std::filesystem::path config_;
+    int columns_, rows_;
+};
+
+} // namespace terminal::testing

@@ -1,0 +1,292 @@
+// zant itself, the built program, driven in tmux at 80x25 as a person would use it: a shell under
+// it, ZANT popped up over the shell's words with Alt-Space, and the terminal afterwards.
+#include "tmux_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace terminal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kLoaded[] = "ZANT загружен, для вызова нажмите Alt-пробел.";
+const char kTopLine[] = "ESC - Выход  ^D - Удалить из памяти";
+const char kF6Prompt[] = "F6 - Сохранить слово : ";
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+std::vector<std::string> lines_of(const std::string& screen) {
+    std::vector<std::string> out;
+    std::stringstream in(screen);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+class ZantInTmux : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(drive_);
+        int status = 0;
+        run_command({"sh", "-c",
+                     "cd " + quoted(drive_.string()) + " && " + quoted(VOCMAKE_BINARY) + " " +
+                         quoted(WORDS_SOURCE) + " WORDS.DIC >/dev/null"},
+                    &status);
+        ASSERT_EQ(status, 0) << "VocMake could not build the sample dictionary";
+        ASSERT_TRUE(fs::exists(drive_ / "WORDS.DIC"));
+    }
+
+    // zant over bash with a plain prompt, drive C: in the test's folder.
+    std::string zant(const std::string& options = "",
+                     const std::string& command = "bash --norc --noprofile") {
+        return "env HOME=" + quoted(temp_.path().string()) + " PS1='$ ' INPUTRC=/dev/null " +
+               quoted(ZANT_BINARY) + " --drive " + quoted(drive_.string()) + " " + options + " " +
+               quoted((drive_ / "WORDS.DIC").string()) + " -- " + command;
+    }
+
+    // Starts zant over bash and waits for the prompt below ZANT's start-up message.
+    void start_zant(const std::string& options = "") {
+        tmux_.start(zant(options));
+        ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$ ")) << tmux_.screen();
+    }
+
+    // Types a command line (without Enter) and waits until the shell shows it.
+    void command_line(const std::string& text) {
+        tmux_.type(text);
+        ASSERT_TRUE(tmux_.wait_for_text("$ " + text)) << tmux_.screen();
+    }
+
+    bool window_open() {
+        return tmux_.wait_for([](const std::string& s) { return s.rfind(kTopLine, 0) == 0; });
+    }
+
+    TempFolder temp_;
+    fs::path drive_ = temp_.path() / "drive";
+    TmuxDriver tmux_{temp_.path()};
+};
+
+TEST_F(ZantInTmux, TheStartUpMessageComesBeforeTheProgramsFirstScreen) {
+    start_zant();
+    std::vector<std::string> rows = tmux_.rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0].rfind("ZANT 3.2", 0), 0u) << tmux_.screen();
+    EXPECT_EQ(rows[1], kLoaded);
+    EXPECT_EQ(rows[2], "$ ");
+}
+
+TEST_F(ZantInTmux, AltSpaceOverAWordShowsItsEntryAndEscRestoresTheScreenExactly) {
+    start_zant();
+    tmux_.type("seq 30 | sed 's/^/line /'\n");
+    ASSERT_TRUE(tmux_.wait_for_text("line 30\n$ "));
+    command_line("echo house");
+    std::string before = tmux_.screen(true);
+    std::vector<std::string> rows_before = tmux_.rows();
+
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(window_open()) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house"))) << tmux_.screen();
+    std::vector<std::string> rows = tmux_.rows();
+    bool entry_shown = false;
+    for (int r = 2; r <= 12; ++r)
+        entry_shown = entry_shown || (rows[r].find("house") != std::string::npos &&
+                                      rows[r].find("дом, здание; жилище") != std::string::npos);
+    EXPECT_TRUE(entry_shown) << tmux_.screen();
+    for (size_t r = 15; r < rows.size(); ++r)
+        EXPECT_EQ(rows[r], rows_before[r]) << "row " << r << " is below the window";
+
+    tmux_.keys({"Escape"});
+    EXPECT_TRUE(tmux_.wait_for([&](const std::string& s) { return s == before; }, 10000, true))
+        << tmux_.screen();
+}
+
+TEST_F(ZantInTmux, ASearchTypedInTheWindowFindsTheWord) {
+    start_zant();
+    command_line("echo ");
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(window_open()) << tmux_.screen();
+    tmux_.type("wat");
+    EXPECT_TRUE(tmux_.wait_for([](const std::string& s) {
+        for (const std::string& row : lines_of(s))
+            if (row.find("water") != std::string::npos && row.find("вода") != std::string::npos)
+                return true;
+        return false;
+    })) << tmux_.screen();
+}
+
+TEST_F(ZantInTmux, CtrlEnterTypesTheHeadwordIntoTheShellsCommandLine) {
+    start_zant();
+    command_line("echo ");
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(window_open()) << tmux_.screen();
+    tmux_.type("tre");
+    ASSERT_TRUE(tmux_.wait_for_text("дерево")) << tmux_.screen();
+    tmux_.keys({"C-j"}); // Ctrl-J: the terminal's Ctrl-Enter
+    ASSERT_TRUE(tmux_.wait_for_text("$ echo tree")) << tmux_.screen();
+    EXPECT_NE(tmux_.screen().rfind(kTopLine, 0), 0u) << "the window has closed";
+    tmux_.keys({"Enter"});
+    EXPECT_TRUE(tmux_.wait_for_text("$ echo tree\ntree\n$ ")) << tmux_.screen();
+}
+
+TEST_F(ZantInTmux, F6WritesThePickedWordToNotesOnDriveC) {
+    start_zant();
+    command_line("echo Water");
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("Water"))) << tmux_.screen();
+    tmux_.keys({"F6"});
+    ASSERT_TRUE(tmux_.wait_for(
+        [](const std::string& s) { return s.find(kF6Prompt) == std::string::npos; }));
+    tmux_.keys({"Escape"});
+    ASSERT_TRUE(tmux_.wait_for_text("$ echo Water"));
+    EXPECT_EQ(read_file(drive_ / "NOTES"), "Water\r\n");
+}
+
+TEST_F(ZantInTmux, CtrlDRemovesZantAndAltSpaceThenReachesTheShell) {
+    start_zant();
+    command_line("echo ");
+    std::string before = tmux_.screen(true);
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(window_open()) << tmux_.screen();
+    tmux_.keys({"C-d"});
+    ASSERT_TRUE(tmux_.wait_for([&](const std::string& s) { return s == before; }, 10000, true))
+        << tmux_.screen();
+    tmux_.keys({"C-u"});
+    tmux_.type("cat -v\n");
+    ASSERT_TRUE(tmux_.wait_for_text("$ cat -v\n"));
+    tmux_.keys({"M-Space", "Enter"});
+    ASSERT_TRUE(tmux_.wait_for_text("\n^[ \n")) << tmux_.screen();
+    EXPECT_NE(tmux_.screen().rfind(kTopLine, 0), 0u);
+}
+
+TEST_F(ZantInTmux, TheHotkeyOptionStandsForAltSpace) {
+    start_zant("--hotkey F12");
+    command_line("echo house");
+    tmux_.keys({"F12"});
+    ASSERT_TRUE(window_open()) << tmux_.screen();
+    EXPECT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house")));
+}
+
+TEST_F(ZantInTmux, AFullScreenProgramAndTheShellAfterIt) {
+    std::ofstream(temp_.path() / "text") << "the house by the sea\nsecond line\n";
+    start_zant();
+    command_line("echo before less");
+    tmux_.keys({"Enter"});
+    ASSERT_TRUE(tmux_.wait_for_text("before less\n$ "));
+    std::string shell_screen = tmux_.screen(true);
+    tmux_.type("less " + (temp_.path() / "text").string() + "\n");
+    ASSERT_TRUE(tmux_.wait_for_text("second line")) << tmux_.screen();
+    std::string less_screen = tmux_.screen(true);
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(window_open()) << tmux_.screen();
+    tmux_.keys({"Escape"});
+    ASSERT_TRUE(tmux_.wait_for([&](const std::string& s) { return s == less_screen; }, 10000, true))
+        << tmux_.screen();
+    tmux_.keys({"q"});
+    EXPECT_TRUE(tmux_.wait_for(
+        [&](const std::string& s) {
+            return s.find("before less\n$ less ") != std::string::npos &&
+                   s.find("second line") == std::string::npos;
+        },
+        10000))
+        << tmux_.screen();
+}
+
+// The outer shell in the pane runs zant; afterwards its screen, its terminal modes and $? tell
+// how zant left.
+class ZantLeaving : public ZantInTmux {
+  protected:
+    void SetUp() override {
+        ZantInTmux::SetUp();
+        if (HasFatalFailure()) return;
+        tmux_.start("env PS1='> ' INPUTRC=/dev/null bash --norc --noprofile");
+        ASSERT_TRUE(tmux_.wait_for_text("> "));
+        tmux_.type("stty -a > " + (temp_.path() / "before").string() + "; echo outer text\n");
+        ASSERT_TRUE(tmux_.wait_for_text("outer text\n> "));
+        outer_ = tmux_.screen(true);
+    }
+
+    // Runs `command` in the outer shell, with its pid in a file; waits for ZANT's message.
+    void run_zant(const std::string& command) {
+        tmux_.type("sh -c 'echo $$ > " + (temp_.path() / "pid").string() + "; exec " + command +
+                   "'\n");
+        ASSERT_TRUE(tmux_.wait_for_text(kLoaded)) << tmux_.screen();
+    }
+
+    pid_t zant_pid() { return pid_t(std::stol(read_file(temp_.path() / "pid"))); }
+
+    // After zant: the outer screen as it was, then the exit code; the modes as they were.
+    void expect_restored_with(int code) {
+        tmux_.type("echo rc=$?; stty -a > " + (temp_.path() / "after").string() + "\n");
+        std::string rc = "rc=" + std::to_string(code);
+        ASSERT_TRUE(tmux_.wait_for_text(rc + "\n> ")) << tmux_.screen();
+        std::string now = tmux_.screen(true);
+        std::string outer_text = outer_.substr(0, outer_.find("outer text") + 10);
+        EXPECT_EQ(now.rfind(outer_text, 0), 0u) << now;
+        EXPECT_EQ(now.find("inner"), std::string::npos) << now;
+        EXPECT_EQ(read_file(temp_.path() / "before"), read_file(temp_.path() / "after"));
+    }
+
+    std::string outer_;
+};
+
+TEST_F(ZantLeaving, TheCommandsExitEndsZantWithItsCodeAndTheTerminalRestored) {
+    run_zant(zant("", "bash --norc --noprofile"));
+    tmux_.type("echo inner\n");
+    ASSERT_TRUE(tmux_.wait_for_text("inner\n$ "));
+    tmux_.type("exit 3\n");
+    expect_restored_with(3);
+}
+
+TEST_F(ZantLeaving, AProgramKilledByASignalEndsZantWithTheShellsCode) {
+    run_zant(zant("", "sh -c \"echo inner; sleep 0.5; kill -KILL \\$\\$\""));
+    expect_restored_with(128 + SIGKILL);
+}
+
+TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        run_zant(zant());
+        tmux_.type("echo inner\n");
+        ASSERT_TRUE(tmux_.wait_for_text("inner\n$ "));
+        ASSERT_EQ(kill(zant_pid(), signal), 0);
+        expect_restored_with(128 + signal);
+        tmux_.type("clear; echo outer text\n");
+        ASSERT_TRUE(tmux_.wait_for_text("outer text\n> "));
+        outer_ = tmux_.screen(true);
+    }
+}
+
+TEST_F(ZantInTmux, ATerminalSmallerThan80x25GetsAMessage) {
+    fs::create_directories(temp_.path() / "small");
+    TmuxDriver narrow(temp_.path() / "small", 70, 20);
+    narrow.start(zant() + "; echo rc=$?; sleep 60");
+    EXPECT_TRUE(narrow.wait_for_text("at least 80 columns and 25 rows")) << narrow.screen();
+    EXPECT_TRUE(narrow.wait_for_text("rc=1"));
+}
+
+TEST_F(ZantInTmux, ShrinkingTheTerminalShowsAMessageUntilItIsLargeEnoughAgain) {
+    start_zant();
+    command_line("echo still here");
+    tmux_.resize(60, 20);
+    ASSERT_TRUE(tmux_.wait_for_text("zant needs a terminal of at least 80 columns and 25 rows."))
+        << tmux_.screen();
+    tmux_.resize(80, 25);
+    EXPECT_TRUE(tmux_.wait_for_text("$ echo still here")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.wait_for(
+        [](const std::string& s) { return s.find("needs a terminal") == std::string::npos; }));
+}
+
+} // namespace
+} // namespace terminal::testing
