@@ -2,6 +2,7 @@
 
 #include "dictionary/console.h"
 #include "dictionary/dictionary_file.h"
+#include "dictionary/same_file.h"
 #include "dictionary/text.h"
 #include "dictionary/tool_messages.h"
 
@@ -34,6 +35,13 @@ bool read_entry(dictionary::File& work, uint32_t offset, const BuildState& state
 
 void write_dictionary(CallbackSort& sort, BuildState& state, dictionary::HostFile& work,
                       const std::function<uint32_t(const uint8_t*)>& work_offset_of) {
+    // Making the dictionary empties any file of its name: the source text would be lost, the work
+    // file still being read would be destroyed.
+    const char* name = state.dictionary_name.c_str();
+    if (dictionary::name_the_same_file(name, state.source_name.c_str()))
+        fatal_error(message::kDictionaryIsSource, state.dictionary_name);
+    if (dictionary::names_open_file(name, work.descriptor()))
+        fatal_error(message::kDictionaryIsWorkFile, state.dictionary_name);
     dictionary::HostFile file;
     if (!file.open(state.dictionary_name.c_str(), dictionary::OpenMode::create))
         fatal_error(message::kCannotOpenSpaced, state.dictionary_name);

@@ -28,6 +28,8 @@ inline constexpr auto kNoMemory = text(u8"Не хватает памяти");
 inline constexpr auto kTooManyLines = text(u8"Слишком много строк для сортировки");
 inline constexpr auto kDefaultTitle1 = text(u8"Признак");
 inline constexpr auto kDefaultTitle2 = text(u8"Комментарий");
+inline constexpr auto kDictionaryIsSource = text(u8"Словарь совпадает с исходным файлом : ");
+inline constexpr auto kDictionaryIsWorkFile = text(u8"Словарь совпадает с рабочим файлом : ");
 
 // VocJoin.
 inline constexpr auto kJoinBanner = text(u8"VocJoin - слияние словарей ZANT 3.2");
@@ -44,6 +46,7 @@ inline constexpr auto kListUsage = text(u8"Формат : VocList  словар�
 inline constexpr auto kCannotOpen = text(u8"Невозможно открыть файл:");
 inline constexpr auto kBadStructure = text(u8"Ошибочная структура файла:");
 inline constexpr auto kIoError = text(u8"Ошибка ввода/вывода");
+inline constexpr auto kTextIsDictionary = text(u8"Текстовый файл совпадает со словарём : ");
 inline constexpr auto kRecordsDone = text(u8"\rОбработано записей : ");
 
 } // namespace dictionary::message

@@ -4,6 +4,7 @@
 #include "dictionary/console.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/host_file.h"
+#include "dictionary/same_file.h"
 #include "dictionary/tool_messages.h"
 
 #include <string>
@@ -50,6 +51,9 @@ int run(int argc, char** argv) {
     dictionary::DictionaryHeader header;
     open_checked(source, dictionary_name, header);
 
+    // Making the text empties it: were it the dictionary, the listing would destroy what it lists.
+    if (dictionary::names_open_file(text_name.c_str(), source.descriptor()))
+        fatal_error(message::kTextIsDictionary, text_name);
     dictionary::HostFile text;
     if (!text.open(text_name.c_str(), dictionary::OpenMode::create))
         fatal_error(message::kCannotOpen, text_name);

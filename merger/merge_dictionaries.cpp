@@ -4,9 +4,9 @@
 #include "dictionary/console.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/host_file.h"
+#include "dictionary/same_file.h"
 #include "dictionary/text.h"
 #include "dictionary/tool_messages.h"
-#include "merger/same_file.h"
 
 #include <algorithm>
 #include <string>
@@ -128,8 +128,8 @@ int run(int argc, char** argv) {
     open_input(first, first_name);
     open_input(second, second_name);
     // Making the new file empties it: were it one of the inputs, the merge would destroy it.
-    if (names_open_file(output_name.c_str(), first.file.descriptor()) ||
-        names_open_file(output_name.c_str(), second.file.descriptor()))
+    if (dictionary::names_open_file(output_name.c_str(), first.file.descriptor()) ||
+        dictionary::names_open_file(output_name.c_str(), second.file.descriptor()))
         fatal_error(message::kOutputIsInput, output_name);
 
     dictionary::HostFile output;

@@ -295,6 +295,27 @@ TEST(VocMake, DictionaryThatCannotBeMadeIsReported) {
                                        "\aНевозможно открыть файл : no/such/dir/X.DIC\r\n");
 }
 
+TEST(VocMake, RefusesADictionaryThatIsItsSourceOrItsWorkFile) {
+    const std::string source = "cat\r\ncot\r\n";
+    const struct {
+        std::string dictionary;
+        std::string message;
+    } cases[] = {
+        {"src.txt", "\aСловарь совпадает с исходным файлом : src.txt\r\n"},
+        {"./src.txt", "\aСловарь совпадает с исходным файлом : ./src.txt\r\n"},
+        {kWorkFile, "\aСловарь совпадает с рабочим файлом : TEMPXYZ0.$$$\r\n"},
+    };
+    for (const auto& c : cases) {
+        ToolDirectory dir;
+        dir.write("src.txt", source);
+        auto result = dir.run(kVocMake, {"src.txt", c.dictionary});
+        EXPECT_EQ(result.exit_code, 1) << c.dictionary;
+        EXPECT_EQ(result.output,
+                  kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n" + c.message);
+        EXPECT_EQ(dir.read("src.txt"), source) << "the source text stays whole";
+    }
+}
+
 TEST(VocMake, FullDiskForTheWorkFile) {
     ToolDirectory dir;
     dir.write("src.txt", numbered_source(20000));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -181,6 +182,19 @@ TEST(VocList, FullDiskForTheTextIsReported) {
     if (result.exit_code == 0 && result.output.empty()) GTEST_SKIP() << "no /dev/full";
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.output.find("\aОшибка ввода/вывода\r\n"), std::string::npos);
+}
+
+TEST(VocList, RefusesATextFileThatIsTheDictionary) {
+    ToolDirectory dir;
+    write(dir, "D.DIC", {{"a", "1"}});
+    const std::string dictionary = dir.read("D.DIC");
+    ASSERT_EQ(link(dir.file("D.DIC").c_str(), dir.file("hard").c_str()), 0);
+    for (const std::string text : {"D.DIC", "./D.DIC", "hard"}) {
+        auto result = dir.run(kVocList, {"D", text});
+        EXPECT_EQ(result.exit_code, 1) << text;
+        EXPECT_EQ(result.output, "\aТекстовый файл совпадает со словарём : " + text + "\r\n");
+        EXPECT_EQ(dir.read("D.DIC"), dictionary) << text << ": the dictionary stays whole";
+    }
 }
 
 TEST(VocList, ListingBuildsTheSameRecordsAgain) {
