@@ -22,11 +22,10 @@ class Zant final : public platform::Program {
     explicit Zant(platform::Pc& pc);
     void main(platform::Pc& pc) override;
 
-    // For inspection by tests and measurements.
-    const LoadedDictionary& dictionary() const { return dictionary_; }
-    const Browser& browser() const { return browser_; }
+    // For tests and measurements, which also fetch and search from inside a pop-up.
+    LoadedDictionary& dictionary() { return dictionary_; }
+    Browser& browser() { return browser_; }
     const TypingFeeder& typing() const { return typing_; }
-    const Dialogue& dialogue() const { return dialogue_; }
 
   private:
     void print(const uint8_t* text, size_t length);

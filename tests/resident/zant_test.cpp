@@ -134,6 +134,16 @@ std::vector<uint8_t> ZantTest::attributes(int r, int c, int count) {
     return result;
 }
 
+int ZantTest::highlighted_row() {
+    int found = -1;
+    for (int r = 2; r <= 12; ++r) {
+        if (pc().attribute(r, 1) != 0x1E) continue;
+        EXPECT_EQ(found, -1) << "two rows highlighted";
+        found = r;
+    }
+    return found;
+}
+
 std::string ZantTest::typed() {
     platform::sim::TextProgram* program = session().foreground_program();
     return program ? program->characters() : std::string();

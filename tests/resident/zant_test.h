@@ -44,7 +44,9 @@ class ZantTest : public testing::Test {
     std::vector<uint8_t> attributes(int r, int c, int count);
     // What the foreground program received, CP866.
     std::string typed();
-    const resident::Zant& zant() { return *session().zant(); }
+    resident::Zant& zant() { return *session().zant(); }
+    // The record the list highlights, by the attribute of its row.
+    int highlighted_row();
 
     std::filesystem::path drive_;
     platform::sim::MachineConfig config_;
