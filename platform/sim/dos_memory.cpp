@@ -89,6 +89,7 @@ void DosMemory::set_owner(uint16_t segment, uint16_t owner) {
 bool DosMemory::free(uint16_t segment) {
     if (!is_block(segment)) return false;
     set_owner(segment, 0);
+    merge_free();
     return true;
 }
 
@@ -125,6 +126,7 @@ uint16_t DosMemory::largest_free() const {
 void DosMemory::free_all_of(uint16_t owner, uint16_t except) {
     for (const Mcb& mcb : chain())
         if (mcb.owner == owner && mcb.at + 1 != except) set_owner(uint16_t(mcb.at + 1), 0);
+    merge_free();
 }
 
 void DosMemory::merge_free() {
