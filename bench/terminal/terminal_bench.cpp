@@ -1,0 +1,367 @@
+// zant against tmux and the bare terminal-emulation library: throughput of `cat`, the keystroke
+// round trip, the search keystroke in the pop-up, and CPU use while idle. The bench plays the
+// user's terminal: every program measured runs on a pseudo-terminal of 80x25 that it reads.
+#include "apps/terminal/child_process.h"
+#include "apps/terminal/child_screen.h"
+#include "apps/terminal/screen_charset.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <vterm.h>
+
+namespace fs = std::filesystem;
+using terminal::ChildProcess;
+using terminal::ChildScreen;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds_since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The words of the sample dictionary: headwords (ASCII) and translations (Cyrillic, as UTF-8).
+struct Words {
+    std::vector<std::string> english, russian;
+};
+
+Words sample_words() {
+    Words w;
+    std::stringstream in(read_file(WORDS_SOURCE));
+    std::string line;
+    for (int i = 0; std::getline(in, line); ++i) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        (i % 2 == 0 ? w.english : w.russian)
+            .push_back(i % 2 == 0 ? line : terminal::utf8_of_cp866_text(line));
+    }
+    return w;
+}
+
+// A text of about `bytes` bytes: lines of up to 78 characters of the given words.
+void write_text(const fs::path& file, const std::vector<std::string>& words, size_t bytes) {
+    std::ofstream out(file, std::ios::binary);
+    std::string line;
+    uint32_t seed = 12345;
+    size_t written = 0;
+    while (written < bytes) {
+        seed = seed * 1103515245 + 12345;
+        const std::string& word = words[(seed >> 8) % words.size()];
+        if (line.size() + word.size() + 1 > 78) {
+            line += '\n';
+            out << line;
+            written += line.size();
+            line.clear();
+        }
+        line += word;
+        line += ' ';
+    }
+}
+
+// The user's terminal as the bench plays it: the measured program runs on it; what it sends is
+// read (and, when asked, kept in a model screen).
+class UsersTerminal {
+  public:
+    explicit UsersTerminal(const std::vector<std::string>& argv, bool model = false) {
+        std::string error;
+        if (!process_.start(argv, 80, 25, "xterm-256color", error)) {
+            std::fprintf(stderr, "cannot start %s: %s\n", argv[0].c_str(), error.c_str());
+            std::exit(1);
+        }
+        if (model) model_ = std::make_unique<ChildScreen>(25, 80);
+    }
+
+    // Reads what is there within `timeout_ms`; gives the bytes read.
+    std::string pump(int timeout_ms) {
+        pollfd p{process_.master(), POLLIN, 0};
+        std::string got;
+        if (poll(&p, 1, timeout_ms) <= 0) return got;
+        char buffer[65536];
+        ssize_t n;
+        while ((n = process_.read_output(buffer, sizeof buffer)) > 0) {
+            got.append(buffer, size_t(n));
+            if (model_) model_->feed(buffer, size_t(n));
+        }
+        if (n < 0) closed_ = true;
+        return got;
+    }
+    // Reads until the program has ended.
+    void run_to_end() {
+        while (!closed_ && !process_.poll_exit())
+            pump(50);
+        process_.wait_for_exit(5000);
+    }
+    // Reads until `bytes` appear in what is sent; the seconds it took, or -1.
+    double until_sent(const std::string& bytes, double timeout_s = 5) {
+        auto t0 = Clock::now();
+        std::string seen;
+        while (seconds_since(t0) < timeout_s) {
+            seen += pump(20);
+            if (seen.find(bytes) != std::string::npos) return seconds_since(t0);
+        }
+        return -1;
+    }
+    // Reads until anything is sent; the seconds it took.
+    double until_anything(double timeout_s = 5) {
+        auto t0 = Clock::now();
+        while (seconds_since(t0) < timeout_s)
+            if (!pump(20).empty()) return seconds_since(t0);
+        return -1;
+    }
+    bool until_row_starts(int row, const std::string& text, double timeout_s = 10) {
+        auto t0 = Clock::now();
+        while (seconds_since(t0) < timeout_s) {
+            pump(20);
+            if (row_text(row).rfind(text, 0) == 0) return true;
+        }
+        return false;
+    }
+    void drain(int ms) {
+        auto t0 = Clock::now();
+        while (seconds_since(t0) * 1000 < ms)
+            pump(10);
+    }
+    void send(const std::string& s) { process_.write_input(s.data(), s.size()); }
+    pid_t pid() const { return process_.pid(); }
+    std::string row_text(int row) const {
+        std::string text;
+        for (int c = 0; c < 80; ++c) {
+            VTermScreenCell cell;
+            model_->cell(row, c, cell);
+            terminal::append_utf8(text, cell.chars[0] ? cell.chars[0] : ' ');
+        }
+        return text;
+    }
+
+  private:
+    ChildProcess process_;
+    std::unique_ptr<ChildScreen> model_;
+    bool closed_ = false;
+};
+
+struct Setting {
+    fs::path folder, drive, tmux_config;
+    std::string tmux_socket;
+};
+
+std::vector<std::string> in_zant(const Setting& s, const std::vector<std::string>& command,
+                                 const std::string& dictionary = "") {
+    std::vector<std::string> argv = {ZANT_BINARY, "--drive", s.drive.string()};
+    if (!dictionary.empty()) argv.push_back(dictionary);
+    argv.push_back("--");
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+}
+
+std::vector<std::string> in_tmux(const Setting& s, const std::string& shell_command) {
+    return {"tmux", "-L", s.tmux_socket, "-f", s.tmux_config.string(), "new-session",
+            "-x",   "80", "-y",          "25", shell_command};
+}
+
+// Seconds that `cat file` takes with its output going to the terminal of `argv_for(script)`.
+template <class Launch> double cat_seconds(const Setting& s, const fs::path& file, Launch launch) {
+    fs::path out = s.folder / "cat.ns";
+    fs::remove(out);
+    std::string script = "a=$(date +%s%N); cat " + quoted(file.string()) +
+                         "; b=$(date +%s%N); echo $((b-a)) > " + quoted(out.string());
+    UsersTerminal t(launch(script));
+    t.run_to_end();
+    return std::stod(read_file(out)) / 1e9;
+}
+
+double bare_library_seconds(const fs::path& file) {
+    std::string bytes = read_file(file);
+    auto t0 = Clock::now();
+    VTerm* vt = vterm_new(25, 80);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
+    vterm_screen_reset(screen, 1);
+    constexpr size_t kChunk = 65536;
+    for (size_t at = 0; at < bytes.size(); at += kChunk)
+        vterm_input_write(vt, bytes.data() + at, std::min(kChunk, bytes.size() - at));
+    vterm_screen_flush_damage(screen);
+    double t = seconds_since(t0);
+    vterm_free(vt);
+    return t;
+}
+
+struct Spread {
+    double median, p95;
+};
+
+Spread spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return {-1, -1};
+    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)]};
+}
+
+// Key to echo, through the terminal of `argv`.
+Spread round_trip(const std::vector<std::string>& argv, int keys) {
+    UsersTerminal t(argv);
+    t.drain(1500);
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i) {
+        t.send("#");
+        double d = t.until_sent("#");
+        if (d >= 0) times.push_back(d);
+        t.drain(60);
+    }
+    return spread(times);
+}
+
+// Seconds from each letter typed in the pop-up to the window's new picture on the terminal.
+Spread search_keystrokes(const Setting& s, const std::string& dictionary,
+                         const std::vector<std::string>& words, double& first_popup) {
+    UsersTerminal t(in_zant(s, {"sh", "-c", "stty raw -echo; exec cat"}, dictionary), true);
+    t.drain(1000);
+    auto t0 = Clock::now();
+    t.send("\x1b ");
+    if (!t.until_row_starts(0, "ESC - ")) {
+        std::fprintf(stderr, "the pop-up did not open\n");
+        std::exit(1);
+    }
+    first_popup = seconds_since(t0);
+    t.drain(300);
+    std::vector<double> times;
+    for (const std::string& word : words) {
+        for (char c : word) {
+            t.send(std::string(1, c));
+            double d = t.until_anything();
+            if (d >= 0) times.push_back(d);
+            t.drain(30);
+        }
+        t.send("\x1b[H"); // Home: back to the first record for the next word
+        t.drain(60);
+    }
+    return spread(times);
+}
+
+double idle_cpu_percent(const Setting& s) {
+    UsersTerminal t(in_zant(s, {"sleep", "14"}));
+    t.drain(2000);
+    auto cpu_ticks = [&] {
+        std::stringstream stat(read_file("/proc/" + std::to_string(t.pid()) + "/stat"));
+        std::string field;
+        long long utime = 0, stime = 0;
+        for (int i = 1; stat >> field; ++i) {
+            if (i == 14) utime = std::stoll(field);
+            if (i == 15) {
+                stime = std::stoll(field);
+                break;
+            }
+        }
+        return utime + stime;
+    };
+    long long a = cpu_ticks();
+    auto t0 = Clock::now();
+    t.drain(10000);
+    long long b = cpu_ticks();
+    double wall = seconds_since(t0);
+    t.run_to_end();
+    return 100.0 * double(b - a) / double(sysconf(_SC_CLK_TCK)) / wall;
+}
+
+std::string dictionary_for_search(const Setting& s, std::string& name) {
+    const fs::path mueller = "/usr/share/dictd/mueller7.index";
+    std::string make = "cd " + quoted(s.folder.string()) + " && ";
+    if (fs::exists(mueller) &&
+        std::system((make + quoted(VOCIMPORT_BINARY) + " " + mueller.string() +
+                     " M.TXT >/dev/null && " + quoted(VOCMAKE_BINARY) +
+                     " M.TXT MUELLER.DIC >/dev/null")
+                        .c_str()) == 0) {
+        name = "Mueller (46,000 entries)";
+        return (s.folder / "MUELLER.DIC").string();
+    }
+    std::system(
+        (make + quoted(VOCMAKE_BINARY) + " " + quoted(WORDS_SOURCE) + " WORDS.DIC >/dev/null")
+            .c_str());
+    name = "the sample (484 entries)";
+    return (s.folder / "WORDS.DIC").string();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    size_t megabytes = 50;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--megabytes") megabytes = size_t(std::stoul(argv[i + 1]));
+    char name[] = "/tmp/zant-bench-XXXXXX";
+    Setting s;
+    s.folder = mkdtemp(name);
+    s.drive = s.folder / "drive";
+    fs::create_directories(s.drive);
+    s.tmux_config = s.folder / "tmux.conf";
+    std::ofstream(s.tmux_config) << "set -g status off\nset -g escape-time 0\n";
+    s.tmux_socket = "zant-bench-" + std::to_string(getpid());
+
+    Words words = sample_words();
+    fs::path ascii = s.folder / "ascii.txt", cyrillic = s.folder / "cyrillic.txt";
+    write_text(ascii, words.english, megabytes << 20);
+    write_text(cyrillic, words.russian, megabytes << 20);
+
+    auto zant = [&](const std::string& script) { return in_zant(s, {"sh", "-c", script}); };
+    auto tmux = [&](const std::string& script) { return in_tmux(s, "sh -c " + quoted(script)); };
+    std::printf("cat of %zu MB (seconds)      zant     tmux     libvterm\n", megabytes);
+    double zant_total = 0, tmux_total = 0, bare_total = 0;
+    for (const auto& [label, file] :
+         {std::pair{"ASCII", ascii}, std::pair{"Cyrillic UTF-8", cyrillic}}) {
+        double z = cat_seconds(s, file, zant);
+        double t = cat_seconds(s, file, tmux);
+        double b = bare_library_seconds(file);
+        zant_total += z;
+        tmux_total += t;
+        bare_total += b;
+        std::printf("  %-26s %8.2f %8.2f %8.2f\n", label, z, t, b);
+    }
+    std::printf("  %-26s %8.2f %8.2f %8.2f\n", "both", zant_total, tmux_total, bare_total);
+    std::printf("  zant / tmux %.2f (target <= 1), zant / libvterm %.2f (target <= 1.3)\n\n",
+                zant_total / tmux_total, zant_total / bare_total);
+
+    const std::string echo = "stty raw -echo; exec cat";
+    Spread rz = round_trip(in_zant(s, {"sh", "-c", echo}), 100);
+    Spread rt = round_trip(in_tmux(s, echo), 100);
+    std::printf("keystroke round trip (ms)     median   95th\n");
+    std::printf("  zant                       %7.2f %7.2f\n", rz.median * 1e3, rz.p95 * 1e3);
+    std::printf("  tmux                       %7.2f %7.2f\n", rt.median * 1e3, rt.p95 * 1e3);
+    std::printf("  zant / tmux (median) %.2f (target <= 1)\n\n", rz.median / rt.median);
+
+    std::string dictionary_name;
+    std::string dictionary = dictionary_for_search(s, dictionary_name);
+    const std::vector<std::string> search = {"house", "water", "tree",     "beautiful", "world",
+                                             "quick", "zebra", "language", "mountain",  "yellow"};
+    double first_popup = 0;
+    Spread sk = search_keystrokes(s, dictionary, search, first_popup);
+    std::printf("pop-up on %s\n", dictionary_name.c_str());
+    std::printf("  first Alt-Space to window (loads the dictionary): %.1f ms\n", first_popup * 1e3);
+    std::printf("  search keystroke to updated window: median %.2f ms, 95th %.2f ms\n\n",
+                sk.median * 1e3, sk.p95 * 1e3);
+
+    std::printf("idle CPU of zant over a sleeping program: %.3f %% of one core (target < 1)\n",
+                idle_cpu_percent(s));
+    std::string cleanup = "tmux -L " + s.tmux_socket + " kill-server 2>/dev/null";
+    std::system(cleanup.c_str());
+    fs::remove_all(s.folder);
+    return 0;
+}
