@@ -16,7 +16,8 @@ template <size_t Capacity> class LengthString {
 
     constexpr LengthString() : length_(0), chars_{} {}
 
-    constexpr size_t length() const { return length_; }
+    // A length byte read from a damaged file may exceed the capacity; no reader goes past it.
+    constexpr size_t length() const { return length_ > Capacity ? Capacity : length_; }
     constexpr bool empty() const { return length_ == 0; }
     constexpr const uint8_t* data() const { return chars_; }
     constexpr uint8_t* data() { return chars_; }
@@ -42,8 +43,9 @@ template <size_t Capacity> class LengthString {
 
     // Appends one byte when there is room; gives false when the string is full.
     constexpr bool push_back(uint8_t byte) {
-        if (length_ >= Capacity) return false;
-        chars_[length_++] = byte;
+        if (length() >= Capacity) return false;
+        chars_[length()] = byte;
+        length_ = uint8_t(length() + 1);
         return true;
     }
 
@@ -54,8 +56,8 @@ template <size_t Capacity> class LengthString {
     }
 
     template <size_t Other> constexpr bool operator==(const LengthString<Other>& other) const {
-        if (length_ != other.length()) return false;
-        for (size_t i = 0; i < length_; ++i)
+        if (length() != other.length()) return false;
+        for (size_t i = 0; i < length(); ++i)
             if (chars_[i] != other[i]) return false;
         return true;
     }

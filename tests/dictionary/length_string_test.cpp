@@ -38,6 +38,17 @@ TEST(LengthString, LayoutIsLengthByteThenCharacters) {
     EXPECT_EQ(raw[3], 'c');
 }
 
+TEST(LengthString, LengthByteAboveCapacityFromAFileIsHeldToIt) {
+    uint8_t raw[11] = {200, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
+    LengthString<10> s;
+    std::memcpy(&s, raw, sizeof raw);
+    EXPECT_EQ(s.length(), 10u);
+    EXPECT_FALSE(s.push_back('k'));
+    LengthString<40> copy;
+    copy.assign(s);
+    EXPECT_EQ(copy.length(), 10u);
+}
+
 TEST(LengthString, PushBackStopsAtCapacity) {
     LengthString<2> s;
     EXPECT_TRUE(s.push_back('a'));
