@@ -1,6 +1,6 @@
-// The activation of a pop-up: the register block on the interrupted program's stack, the switch to
-// the procedure's own stack, the escape context, the DOS-context switch around a DOS-using
-// procedure, and the way back to the interrupted program.
+// The activation of a pop-up: the register block of the interrupted program, the switch to the
+// procedure's own stack, the escape context, the DOS-context switch around a DOS-using procedure,
+// and the way back to the interrupted program.
 #include "framework/framework.h"
 
 #include "framework/dos_calls.h"
@@ -11,50 +11,15 @@ namespace framework {
 
 namespace {
 constexpr uint16_t kDosSwitchBit = 0x0800; // of busy_word: the DOS context is half switched
-constexpr uint16_t kArgumentBytes = 4;     // the far address of the register block
-constexpr uint16_t kBlockWords = 10;
 } // namespace
-
-void Framework::push(uint16_t word) {
-    FarAddress sp = pc_->stack_pointer();
-    sp.offset = uint16_t(sp.offset - 2);
-    pc_->write_word(sp, word);
-    pc_->set_stack_pointer(sp);
-}
-
-uint16_t Framework::pop() {
-    FarAddress sp = pc_->stack_pointer();
-    uint16_t word = pc_->read_word(sp);
-    pc_->set_stack_pointer(sp.plus(2));
-    return word;
-}
 
 // Interrupts are disabled and `regs` are the interrupted program's registers.
 void Framework::activate(RegisterBlock& regs) {
-    platform::Pc& pc = *pc_;
     pending_ticks_ = 0;
     block_ = regs;
     block_.set_flag(platform::flag::kInterrupt, false); // the flags at the moment of activation
-    const uint16_t words[kBlockWords] = {block_.ax, block_.bx, block_.cx, block_.dx, block_.bp,
-                                         block_.si, block_.di, block_.ds, block_.es, block_.flags};
-    for (int i = kBlockWords - 1; i >= 0; --i)
-        push(words[i]); // AX lowest
-    FarAddress block = pc.stack_pointer();
-    FarAddress procedure = pc.far_address_of(&slot_.procedure);
-    push(procedure.segment);
-    push(procedure.offset);
-
-    pc.set_stack_pointer(slot_.stack);
-    pc.enable_interrupts();
-    push(block.segment);
-    push(block.offset);
-    push(active_slot_);
-    pc.disable_interrupts();
-    push(escape_.stack_segment);
-    push(escape_.stack_pointer);
-    push(escape_.resume_point);
-    push(block.segment); // the procedure's argument
-    push(block.offset);
+    uint8_t slot = active_slot_;
+    EscapeContext outer = escape_; // kept on this activation's own stack, so activations nest
 
     if (slot_.uses_dos)
         dos_context_call();
@@ -62,42 +27,32 @@ void Framework::activate(RegisterBlock& regs) {
         run_procedure(kResumeActivation);
 
     // The resume point of both ways out of the procedure.
-    pc.disable_interrupts();
-    escape_.resume_point = pop();
-    escape_.stack_pointer = pop();
-    escape_.stack_segment = pop();
-    if (pop() == 1) slot_.busy = 0;
-    block.offset = pop();
-    block.segment = pop();
-    const uint16_t left[kBlockWords] = {block_.ax, block_.bx, block_.cx, block_.dx, block_.bp,
-                                        block_.si, block_.di, block_.ds, block_.es, block_.flags};
-    for (uint16_t i = 0; i < kBlockWords; ++i)
-        pc.write_word(block.plus(uint16_t(2 * i)), left[i]);
-    pc.set_stack_pointer(block);
-    regs.ax = pop();
-    regs.bx = pop();
-    regs.cx = pop();
-    regs.dx = pop();
-    regs.bp = pop();
-    regs.si = pop();
-    regs.di = pop();
-    regs.ds = pop();
-    regs.es = pop();
-    pop(); // FLAGS: the interrupted program gets those of its own return frame
+    pc_->disable_interrupts();
+    escape_ = outer;
+    if (slot == 1) slot_.busy = 0;
+    regs.ax = block_.ax; // as the procedure left them; FLAGS come from the return frame
+    regs.bx = block_.bx;
+    regs.cx = block_.cx;
+    regs.dx = block_.dx;
+    regs.bp = block_.bp;
+    regs.si = block_.si;
+    regs.di = block_.di;
+    regs.ds = block_.ds;
+    regs.es = block_.es;
 }
 
-// Runs the slot's procedure on its stack, so that escape_to_interrupted leaves it from any depth;
-// either way the stack is left with the procedure's argument discarded.
+// Runs the slot's procedure on the slot's stack, so that escape_to_interrupted leaves it from any
+// depth; both ways end here, back on the interrupted stack.
 void Framework::run_procedure(uint16_t resume_point) {
-    FarAddress sp = pc_->stack_pointer();
-    escape_ = {sp.segment, sp.offset, resume_point};
+    FarAddress interrupted = pc_->stack_pointer();
+    pc_->set_stack_pointer(slot_.stack);
+    escape_ = {slot_.stack.segment, slot_.stack.offset, resume_point};
     if (resume_point == kResumeDosContext) busy_word_ = uint16_t(busy_word_ & ~kDosSwitchBit);
     pc_->enable_interrupts();
     pc_->call_escapable(call_procedure, this);
     pc_->disable_interrupts();
     if (resume_point == kResumeDosContext) busy_word_ = uint16_t(busy_word_ | kDosSwitchBit);
-    pc_->set_stack_pointer(
-        {uint16_t(escape_.stack_pointer + kArgumentBytes), escape_.stack_segment});
+    pc_->set_stack_pointer(interrupted);
 }
 
 void Framework::call_procedure(void* self) {
@@ -162,9 +117,7 @@ void Framework::return_at_once(void*, RegisterBlock&) {}
 
 void Framework::escape_to_interrupted() {
     pc_->disable_interrupts();
-    pc_->set_stack_pointer({escape_.stack_pointer, escape_.stack_segment});
-    pc_->enable_interrupts();
-    pc_->escape();
+    pc_->escape(); // to the innermost call_escapable: the current escape context's resume point
 }
 
 } // namespace framework

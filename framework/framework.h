@@ -84,8 +84,6 @@ class Framework {
     static void call_procedure(void* self);
     static void critical_error_answer(void* self, RegisterBlock& regs);
     static void return_at_once(void* self, RegisterBlock& regs);
-    void push(uint16_t word);
-    uint16_t pop();
 
     // Registry
     FarAddress ask_chain();

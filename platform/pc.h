@@ -125,7 +125,9 @@ class Pc {
     // point to it. The same function and context give the same address again.
     virtual FarAddress bind_handler(HandlerFunction function, void* context) = 0;
 
-    // The stack pointer SS:SP of the code now running, and switching it.
+    // The stack pointer SS:SP of the code now running, and switching it: what runs from then on
+    // (a call_escapable's function, the interrupts it meets) runs on the new stack. Whoever
+    // switches puts the old one back before the interrupted code goes on.
     virtual FarAddress stack_pointer() = 0;
     virtual void set_stack_pointer(FarAddress top) = 0;
 

@@ -182,7 +182,7 @@ void Keyboard::bios_keyboard_service(Registers& regs) {
 void Keyboard::read_key(Registers& regs) {
     machine_.enable_interrupts();
     while (buffer_empty())
-        machine_.parts().wait();
+        machine_.parts().wait(Wait::keyboard);
     machine_.disable_interrupts();
     regs.ax = buffer_front();
     buffer_pop();
@@ -190,7 +190,8 @@ void Keyboard::read_key(Registers& regs) {
 
 void Keyboard::peek_key(Registers& regs) {
     machine_.enable_interrupts();
-    if (buffer_empty()) machine_.parts().wait(); // a poll takes time: the next event comes
+    if (buffer_empty())
+        machine_.parts().wait(Wait::keyboard); // a poll takes time: the next event comes
     machine_.disable_interrupts();
     bool waiting = !buffer_empty();
     if (waiting) regs.ax = buffer_front();

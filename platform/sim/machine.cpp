@@ -87,9 +87,10 @@ void Machine::Parts::hook_machine(uint8_t number, CodeArea& area, HandlerFunctio
     sim::set_vector(memory, number, bind_machine(area, function, context));
 }
 
-void Machine::Parts::wait() {
+void Machine::Parts::wait(Wait kind) {
     if (stopped) fault("the run has been stopped");
     if (!interrupt_flag) fault("the PC waits with interrupts disabled: it would hang");
+    waiting = kind;
     for (;;) {
         if (events.empty()) {
             if (!idle || !idle(machine)) {
@@ -175,6 +176,9 @@ EventQueue& Machine::events() {
 }
 void Machine::set_idle_hook(std::function<bool(Machine&)> hook) {
     parts_->idle = std::move(hook);
+}
+Wait Machine::waiting_for() {
+    return parts_->waiting;
 }
 bool Machine::raise_irq(uint8_t irq) {
     return parts_->deliver(irq);

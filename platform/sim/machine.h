@@ -79,6 +79,10 @@ struct FileFault {
     uint32_t after_bytes = 0;
 };
 
+// What the PC waits for at a wait: a key (the BIOS keyboard service found none waiting) or time
+// (HLT, a BIOS disk or printer transfer).
+enum class Wait { time, keyboard };
+
 class Machine final : public Pc {
   public:
     explicit Machine(const MachineConfig& config = {});
@@ -101,6 +105,8 @@ class Machine final : public Pc {
     template <class T> RunResult run(std::string_view path, std::string_view arguments = {}) {
         return run<T>(path, arguments, LoadOptions{});
     }
+    // Move the running program's heap top, as its heap allocator would.
+    void set_heap_top(FarAddress top);
     // The object of the program whose PSP is at `psp`, while it is in memory; else nullptr.
     template <class T> T* program(uint16_t psp) { return static_cast<T*>(program_object(psp)); }
 
@@ -110,6 +116,8 @@ class Machine final : public Pc {
     // false ends the run: `run` gives Outcome::stopped and the machine can then only be inspected.
     // Without a hook the run stops at the first such wait.
     void set_idle_hook(std::function<bool(Machine&)> hook);
+    // During the idle hook (and event actions): what the waiting code waits for.
+    Wait waiting_for();
     // Deliver hardware interrupt `irq` (0 timer, 1 keyboard) now, as if it arrived between two
     // instructions of the code that calls this (from inside a handler, say). Gives false, changing
     // nothing, when the interrupt flag or the interrupt controller holds it back.

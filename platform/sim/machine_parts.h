@@ -34,7 +34,7 @@ struct Machine::Parts {
 
     void boot();
     // Wait for the next event and deliver it (at least one timer tick or scan code).
-    void wait();
+    void wait(Wait kind = Wait::time);
     void wait_ticks(unsigned count);
     bool deliver(uint8_t irq);
     FarAddress bind_machine(CodeArea& area, HandlerFunction function, void* context);
@@ -62,6 +62,7 @@ struct Machine::Parts {
     EventQueue events;
     std::function<bool(Machine&)> idle;
     bool stopped = false;
+    Wait waiting = Wait::time;
     unsigned runs = 0;
     std::map<uint16_t, unsigned> port_reads;
     TimerSpeaker timer;
