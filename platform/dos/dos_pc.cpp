@@ -6,6 +6,9 @@
 #include "platform/dos/far_memory.h"
 #include "platform/dos/runtime.h"
 
+extern "C" char __stack_bottom[];
+extern "C" char __stack_top[];
+
 namespace platform::dos {
 namespace {
 
@@ -37,6 +40,28 @@ void keep_process(Registers& regs) {
     dos_foreign_entry_sp = outer;
     regs.ax = ax;
     regs.flags = flags;
+}
+
+FarAddress real_stack_pointer() {
+    uint16_t sp;
+    uint16_t ss;
+    asm volatile("movw %%sp, %0\n\tmovw %%ss, %1" : "=rm"(sp), "=rm"(ss));
+    return {sp, ss};
+}
+
+// Whether `top` lies above `sp` in the same one of the program's two stacks, where frames of
+// the running code live.
+bool above_live_frames(uint16_t top, uint16_t sp) {
+    auto in = [](uint16_t at, uintptr_t bottom, uintptr_t limit) {
+        return at >= bottom && at <= limit;
+    };
+    auto interrupt_bottom = uintptr_t(dos_interrupt_stack);
+    auto interrupt_limit = interrupt_bottom + kInterruptStackSize;
+    auto main_bottom = uintptr_t(__stack_bottom);
+    auto main_limit = uintptr_t(__stack_top);
+    bool same = (in(top, interrupt_bottom, interrupt_limit) && in(sp, interrupt_bottom, interrupt_limit)) ||
+                (in(top, main_bottom, main_limit) && in(sp, main_bottom, main_limit));
+    return same && top > sp;
 }
 
 // After a handler returns, the interrupt flag is the one it returned, as after its IRET.
@@ -101,18 +126,17 @@ FarAddress DosPc::bind_handler(HandlerFunction function, void* context) {
 }
 
 FarAddress DosPc::stack_pointer() {
-    uint16_t sp;
-    uint16_t ss;
-    asm volatile("movw %%sp, %0\n\tmovw %%ss, %1" : "=rm"(sp), "=rm"(ss));
-    return {sp, ss};
+    if (!dos_handler_stack.is_nil()) return dos_handler_stack;
+    return real_stack_pointer();
 }
 
-void DosPc::set_stack_pointer(FarAddress top) { next_stack_ = top; }
+void DosPc::set_stack_pointer(FarAddress top) { dos_handler_stack = top; }
 
 bool DosPc::call_escapable(EscapableFunction function, void* context) {
-    uint32_t top = next_stack_.segment == own_segment() ? next_stack_.offset : 0;
-    next_stack_ = kNil;
-    return dos_call_escapable(function, context, top) != 0;
+    FarAddress stack = dos_handler_stack;
+    bool move = !stack.is_nil() && stack.segment == own_segment() &&
+                !above_live_frames(stack.offset, real_stack_pointer().offset);
+    return dos_call_escapable(function, context, move ? stack.offset & ~3u : 0) != 0;
 }
 
 void DosPc::escape() { dos_escape(); }

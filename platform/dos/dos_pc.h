@@ -2,6 +2,12 @@
 // mode: far memory through FS, ports and the interrupt flag by their instructions, INT n and the
 // calls of previous handlers through a far-call thunk, and handlers entered through assembly
 // stubs that move to the program's own stack before any C++ runs.
+//
+// The stack pointer that a handler sees and sets is the interrupted code's (words pushed on it
+// go to memory below the entry frame); C++ itself never runs there. call_escapable runs its
+// function on that stack when it has been set into the program's own stack and no frame of ours
+// lives above it there (the pop-up's own stack); outside handlers the stack pointer is the real
+// one of the running code.
 #pragma once
 
 #include "platform/pc.h"
@@ -36,10 +42,6 @@ class DosPc final : public Pc {
     [[noreturn]] void terminate(uint8_t exit_code) override;
     FarAddress heap_top() override;
     FarAddress startup_vector(uint8_t number) override;
-
-  private:
-    // Set by set_stack_pointer: the stack that the next call_escapable runs its function on.
-    FarAddress next_stack_ = kNil;
 };
 
 } // namespace platform::dos

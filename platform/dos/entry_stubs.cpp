@@ -4,9 +4,14 @@
 // before any C++ runs, and hands the frame to `dos_dispatch`.
 //
 // Which of the program's stacks: code of ours that was interrupted is already on one (SS is the
-// program's segment) and goes on below its stack pointer; an interrupt arriving on a foreign
-// stack takes `dos_foreign_entry_sp`, which the far-call thunk lowers while code of ours waits in a
-// call to foreign code, so that no frame of ours is ever overwritten.
+// program's segment) and goes on below its stack pointer, past a gap; an interrupt arriving on a
+// foreign stack takes `dos_foreign_entry_sp`, which the far-call thunk lowers while code of ours
+// waits in a call to foreign code, so that no frame of ours is ever overwritten.
+//
+// The interrupted code's stack, just below the saved frame, is what Pc::stack_pointer reports
+// while the handler runs (`dos_handler_stack`): words that the handler pushes there through far
+// memory (the framework's register block) land below the frame, or in the gap when the
+// interrupted code was our own.
 #include "platform/dos/entry_stubs.h"
 
 #include "platform/dos/far_call.h"
@@ -16,6 +21,7 @@ extern "C" {
 alignas(16) char dos_interrupt_stack[platform::dos::kInterruptStackSize];
 uint32_t dos_foreign_entry_sp = uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
 uint32_t dos_far_return_seen = 0;
+platform::FarAddress dos_handler_stack = platform::kNil;
 uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
 }
 
@@ -48,6 +54,7 @@ dos_entry_common:
     movl dos_foreign_entry_sp, %esp
     jmp 2f
 1:  movzwl %sp, %esp
+    subl $64, %esp              # the gap: room for words pushed below the frame
 2:  movw %ax, %es
     pushl %ecx
     pushl %ebx
@@ -148,10 +155,13 @@ extern "C" uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset) 
                              uint16_t(frame.edi), frame.ds, frame.es, frame.flags};
     const Binding& binding = bindings[frame.stub_index];
     uint32_t outer_far_return = dos_far_return_seen;
+    platform::FarAddress outer_stack = dos_handler_stack;
     dos_far_return_seen = 0;
+    dos_handler_stack = {offset, segment};
     binding.function(binding.context, regs);
     uint32_t far_return = dos_far_return_seen;
     dos_far_return_seen = outer_far_return;
+    dos_handler_stack = outer_stack;
 
     set_low(frame.eax, regs.ax);
     set_low(frame.ebx, regs.bx);

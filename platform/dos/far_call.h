@@ -14,6 +14,11 @@ extern uint32_t dos_foreign_entry_sp;
 // The stack of interrupts that come while no code of ours waits for foreign code.
 extern char dos_interrupt_stack[];
 
+// While a bound handler runs: the interrupted code's stack pointer, just below the entry frame;
+// the handler may move it (Pc::set_stack_pointer) and push words there through far memory.
+// Nil outside handlers.
+extern platform::FarAddress dos_handler_stack;
+
 // Set by the thunk when a handler returned with a far return that left the flags word on the
 // stack; each entry stub keeps its own value.
 extern uint32_t dos_far_return_seen;
