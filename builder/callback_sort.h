@@ -18,7 +18,22 @@ class CallbackSort {
     // True when the element at `a` must come before the one at `b`. Inline elements are passed
     // as a copy of their slot's bytes, by-reference elements as their block; either may be the
     // pivot's copy.
-    using Less = std::function<bool(const uint8_t* a, const uint8_t* b)>;
+    //
+    // It is called often, so it is a plain reference to the caller's callable, which must
+    // outlive the run (a lambda written in the call of sort_run does).
+    class Less {
+      public:
+        template <typename F>
+        Less(const F& callable)
+            : callable_(&callable), call_([](const void* c, const uint8_t* a, const uint8_t* b) {
+                  return (*static_cast<const F*>(c))(a, b);
+              }) {}
+        bool operator()(const uint8_t* a, const uint8_t* b) const { return call_(callable_, a, b); }
+
+      private:
+        const void* callable_;
+        bool (*call_)(const void*, const uint8_t*, const uint8_t*);
+    };
 
     static constexpr uint16_t kSlotsPerPage = 4096;
     static constexpr uint16_t kSlotSize = 4;
