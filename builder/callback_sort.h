@@ -53,6 +53,7 @@ class CallbackSort {
 
     // Storage for the steps' own items, given back with the run.
     Arena& arena() { return arena_; }
+    const Arena& arena() const { return arena_; }
 
   private:
     bool allocate_storage();

@@ -23,7 +23,7 @@ constexpr uint16_t kElementSize = 4;
 const uint8_t* item_at(const CallbackSort& sort, const uint8_t* element) {
     uint32_t handle = 0;
     std::memcpy(&handle, element, sizeof handle);
-    return const_cast<CallbackSort&>(sort).arena().at(handle);
+    return sort.arena().at(handle);
 }
 
 } // namespace
