@@ -25,7 +25,7 @@ class Zant final : public platform::Program {
     // For tests and measurements, which also fetch and search from inside a pop-up.
     LoadedDictionary& dictionary() { return dictionary_; }
     Browser& browser() { return browser_; }
-    const TypingFeeder& typing() const { return typing_; }
+    TypingFeeder& typing() { return typing_; }
 
   private:
     void print(const uint8_t* text, size_t length);

@@ -1,8 +1,6 @@
 #include "apps/script/session.h"
 
-#include "platform/bios_data_area.h"
-#include "platform/ports.h"
-
+#include <algorithm>
 #include <stdexcept>
 
 namespace script {
@@ -13,6 +11,7 @@ namespace {
 
 constexpr char kForegroundPath[] = "C:\\VIEW.COM";
 constexpr uint16_t kZantStack = 1700;
+constexpr int kScreenColumns = 80;
 
 } // namespace
 
@@ -70,21 +69,22 @@ void Session::then(std::function<void()> check) {
     steps_.push_back({std::move(check), false});
 }
 
+// The program's text covers the whole screen, so that nothing printed before it (ZANT's start-up
+// messages) shows through.
 void Session::run() {
+    std::vector<std::string>& lines = foreground_.lines;
+    lines.resize(std::max(lines.size(), size_t(machine_->rows())));
+    for (std::string& line : lines)
+        line.resize(std::max(line.size(), size_t(kScreenColumns)), ' ');
     running_ = true;
     machine_->set_idle_hook([this](sim::Machine& m) { return idle(m); });
     machine_->run<sim::TextProgram>(kForegroundPath, "", sim::LoadOptions{}, foreground_);
 }
 
-// ZANT's tone waits for ticks with HLT, and keys typed meanwhile wait in the BIOS buffer: the PC
-// waits for time then, not for a key.
+// ZANT's tone waits for ticks with HLT: time passes there by itself, and the next step waits
+// until the PC waits for a key.
 bool Session::time_must_pass() {
-    constexpr uint8_t kSounding =
-        platform::port_value::kSpeakerGate | platform::port_value::kSpeakerData;
-    bool sounding = (machine_->in(platform::port::kSystemControl)&kSounding) == kSounding;
-    platform::FarAddress head{platform::bda::kKeyboardHead, platform::bda::kSegment};
-    platform::FarAddress tail{platform::bda::kKeyboardTail, platform::bda::kSegment};
-    return sounding || machine_->read_word(head) != machine_->read_word(tail);
+    return machine_->waiting_for() == sim::Wait::time;
 }
 
 bool Session::idle(sim::Machine& machine) {

@@ -170,8 +170,9 @@ TEST_P(DamagedHeader, IsRefusedOrAccepted) {
     });
     session().key("Esc");
     session().then([&] {
-        if (*damage.message)
+        if (*damage.message) {
             EXPECT_EQ(row(1), "╒" + repeat("═", 20) + "╕╒" + repeat("═", 56) + "╕");
+        }
     });
     session().run();
 }

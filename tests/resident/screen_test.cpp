@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PickCase{"ColumnZero", "house by the sea", 0, "house"},
                     PickCase{"RunsToColumn79",
                              "                                                                     "
-                             "     household",
+                             "  household",
                              76, "household"},
                     PickCase{"DigitsEndAWord", "abc1def", 5, "def"},
                     PickCase{"HyphenEndsAWord", "sea-water", 6, "water"},
