@@ -118,6 +118,7 @@ void Framework::return_at_once(void*, RegisterBlock&) {}
 void Framework::escape_to_interrupted() {
     pc_->disable_interrupts();
     pc_->escape(); // to the innermost call_escapable: the current escape context's resume point
+    __builtin_unreachable(); // escape does not return, whatever implements it
 }
 
 } // namespace framework

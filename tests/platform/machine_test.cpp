@@ -16,7 +16,9 @@ TEST(Machine, ForegroundProgramReadsKeysAndEndsOnItsQuitKey) {
     Machine pc;
     pc.events().type("hi");
     pc.events().press(scan::kEsc);
-    TextProgram::Options options{.lines = {"first row", "second"}, .cursor_row = 1, .cursor_column = 3,
+    TextProgram::Options options{.lines = {"first row", "second"},
+                                 .cursor_row = 1,
+                                 .cursor_column = 3,
                                  .quit_key = uint16_t(0x011B)};
     auto before = pc.memory_blocks();
     RunResult run = pc.run<TextProgram>("C:\\VIEW.COM", "", LoadOptions{}, options);
@@ -133,7 +135,8 @@ TEST(Machine, EventsAreDeliveredInOrderWithActionsBetween) {
     pc.events().then([&] { seen.push_back(pc.tick_count()); });
     struct Sleeper final : Program {
         void main(Pc& pc) override {
-            for (;;) pc.halt();
+            for (;;)
+                pc.halt();
         }
     };
     EXPECT_EQ(pc.run<Sleeper>("C:\\SLEEP.COM").outcome, Outcome::stopped);
