@@ -1,0 +1,160 @@
+// Whole key scripts through the runner: what they print, and the line named when a step fails.
+#include "apps/script/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+class Runner : public testing::Test {
+  protected:
+    void SetUp() override {
+        drive_ = fs::temp_directory_path() / ("zant-script-" + std::to_string(getpid())) /
+                 testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(drive_);
+        fs::create_directories(drive_);
+        fs::copy_file(fs::path(ZANT_SCRIPT_DATA) / "words.txt", drive_ / "words.txt");
+        std::string command =
+            "cd '" + drive_.string() + "' && '" + ZANT_VOCMAKE + "' words.txt WORDS > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(drive_);
+    }
+    // Runs the script (written beside the data, so that `text page.txt` is found).
+    int run(const std::string& script) {
+        fs::path path = drive_ / "test.zks";
+        std::ofstream(path) << script;
+        fs::copy_file(fs::path(ZANT_SCRIPT_DATA) / "page.txt", drive_ / "page.txt",
+                      fs::copy_options::overwrite_existing);
+        out_.str("");
+        err_.str("");
+        return script::script_main({"--script", path.string(), "--drive", drive_.string()}, out_,
+                                   err_);
+    }
+    std::vector<std::string> lines() {
+        std::vector<std::string> result;
+        std::istringstream in(out_.str());
+        for (std::string line; std::getline(in, line);)
+            result.push_back(line);
+        return result;
+    }
+    static std::string trimmed(std::string line) {
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        return line;
+    }
+    fs::path drive_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(Runner, PrintsWhatTheStepsAskFor) {
+    std::ifstream in(fs::path(ZANT_SCRIPT_DATA) / "session.zks");
+    std::stringstream script;
+    script << in.rdbuf();
+    ASSERT_EQ(run(script.str()), 0) << err_.str();
+    std::vector<std::string> out = lines();
+    // start: the banner and the message; screen: 25 rows of 80 columns; then the queries.
+    ASSERT_EQ(out.size(), 2u + 25u + 1u + 1u + 1u);
+    EXPECT_EQ(out[0], "ZANT 3.2 - англо-русский словарь в памяти");
+    EXPECT_EQ(out[1], "ZANT загружен, для вызова нажмите Alt-пробел.");
+    EXPECT_EQ(trimmed(out[2]),
+              "ESC - Выход  ^D - Удалить из памяти  ^L - Загрузить словарь  Enter - Экран");
+    // Panel width 7 (house and 2): the first title cut to 7, the second centred in 71 columns.
+    EXPECT_EQ(out[3], "╒ Призна╕╒" + repeat("═", 28) + " Комментарий " + repeat("═", 28) + "╕");
+    EXPECT_EQ(out[6], "│ house ││ дом, здание; жилище" + repeat(" ", 49) + "│");
+    EXPECT_EQ(trimmed(out[17]), "");
+    // Hidden in the window, where the loading left it.
+    EXPECT_EQ(out[27], "cursor 14 0 hidden");
+    EXPECT_EQ(out[28], "tree");
+    EXPECT_EQ(out[29], "cursor 0 3 visible");
+}
+
+TEST_F(Runner, ReportsTonesAttributesAndExitCodes) {
+    ASSERT_EQ(run("start WORDS\n"
+                  "start WORDS\n"
+                  "exit?\n"
+                  "key Alt-Space\n"
+                  "tone?\n"
+                  "type q\n"
+                  "tone?\n"
+                  "attrs\n"),
+              0)
+        << err_.str();
+    std::vector<std::string> out = lines();
+    ASSERT_EQ(out.size(), 4u + 1u + 1u + 1u + 25u);
+    EXPECT_EQ(out[4], "exit code 1");
+    EXPECT_EQ(out[5], "no tone");
+    EXPECT_TRUE(out[6] == "tone 947 Hz 3 ticks" || out[6] == "tone 947 Hz 4 ticks") << out[6];
+    EXPECT_EQ(out[7].size(), 160u);
+    EXPECT_EQ(out[7].substr(0, 4), "3030");
+    EXPECT_EQ(out[9].substr(0, 6), "301E1E"); // the frame, then the current headword (cat)
+}
+
+struct Failing {
+    const char* name;
+    const char* script;
+    int line;
+    const char* complaint;
+};
+
+class FailingStep : public Runner, public testing::WithParamInterface<Failing> {};
+
+TEST_P(FailingStep, NamesItsLineWithExitCodeTwo) {
+    EXPECT_EQ(run(GetParam().script), 2);
+    std::string expected = (drive_ / "test.zks").string() + ":" + std::to_string(GetParam().line) +
+                           ": " + GetParam().complaint;
+    EXPECT_EQ(err_.str().substr(0, expected.size()), expected);
+    EXPECT_EQ(err_.str().back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailingStep,
+    testing::Values(Failing{"UnknownStep", "start\n\njump\n", 3, "unknown step 'jump'"},
+                    Failing{"UnknownKey", "# keys\nkey Hyper-X\n", 2, "no key is named 'Hyper-X'"},
+                    Failing{"MissingText", "start\ntext nothing.txt\n", 2, "cannot read "},
+                    Failing{"ConfigurationAfterStart", "start\nmode 7\n", 2,
+                            "the PC is built already: configure it before everything else"},
+                    Failing{"StartAfterKeys", "key Esc\nstart\n", 2,
+                            "start comes before the keys and the output steps"},
+                    Failing{"TextAfterKeys", "key Esc\ntext page.txt\n", 2,
+                            "the foreground program runs already"}),
+    [](const testing::TestParamInfo<Failing>& info) { return std::string(info.param.name); });
+
+TEST_F(Runner, ProgramExitsWithTwoOnAFailingStep) {
+    fs::path script = drive_ / "bad.zks";
+    std::ofstream(script) << "screen\nwait x\n";
+    std::string command = "'" + std::string(ZANT_PROGRAM) + "' --script '" + script.string() +
+                          "' --drive '" + drive_.string() + "' > '" + (drive_ / "out").string() +
+                          "' 2> '" + (drive_ / "err").string() + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream err(drive_ / "err");
+    std::string message;
+    std::getline(err, message);
+    EXPECT_EQ(message, script.string() + ":2: 'wait' needs a number");
+    EXPECT_EQ(fs::file_size(drive_ / "out"), 0u);
+}
+
+TEST_F(Runner, UsageWithoutAScript) {
+    EXPECT_EQ(script::script_main({"--script"}, out_, err_), 2);
+    EXPECT_EQ(err_.str(), "usage: zant --script FILE [--drive DIR]\n");
+}
+
+} // namespace
