@@ -37,6 +37,11 @@ struct Input {
         if (!has_record) return;
         if (!dictionary::read_stored_record(file, record)) fatal_error(message::kReadError);
         dictionary::invert_bytes(record.word.data(), uint16_t(record.word.length()));
+        // A headword of spaces only would be written with length 0, which no reader takes: the
+        // record is as damaged as one stored with length 0.
+        dictionary::Headword trimmed = record.word;
+        dictionary::trim_spaces(trimmed);
+        if (trimmed.empty()) fatal_error(message::kReadError);
         dictionary::pad_spaces(record.word, dictionary::kWordCapacity);
         key = dictionary::make_sort_key(record.word);
     }

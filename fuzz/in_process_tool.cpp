@@ -1,0 +1,117 @@
+#include "fuzz/in_process_tool.h"
+
+#include "builder/analyse_source.h"
+#include "builder/command_line.h"
+#include "builder/sort_entries.h"
+#include "lister/list_dictionary.h"
+#include "merger/merge_dictionaries.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string_view>
+#include <unistd.h>
+
+// The build links every call of dictionary::console::fatal_error to this function instead
+// (ld --wrap), so that a tool's fatal error unwinds to the caller rather than ending the process.
+// Unwinding closes the open files, which is what the end of the process does to them.
+#define ZANT_WRAPPED_FATAL_ERROR                                                                   \
+    __wrap__ZN10dictionary7console11fatal_errorEPKhmSt17basic_string_viewIcSt11char_traitsIcEE
+
+namespace fuzz {
+namespace {
+
+struct FatalExit {
+    std::string message;
+    std::string name;
+};
+
+// The console (standard output) goes to /dev/null while a tool runs.
+class QuietConsole {
+  public:
+    QuietConsole() {
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ::dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+    ~QuietConsole() {
+        std::fflush(stdout);
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+class InDirectory {
+  public:
+    explicit InDirectory(const std::string& directory) : saved_(::open(".", O_RDONLY | O_CLOEXEC)) {
+        if (::chdir(directory.c_str()) != 0) throw std::runtime_error("no directory " + directory);
+    }
+    ~InDirectory() {
+        if (::fchdir(saved_) != 0) std::perror("fchdir");
+        ::close(saved_);
+    }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+  private:
+    int saved_;
+};
+
+int vocmake_main(int argc, char** argv) {
+    builder::BuildState state;
+    builder::parse_command_line(argc, argv, state);
+    builder::analyse_source(state);
+    builder::sort_entries(state);
+    return 0;
+}
+
+ToolOutcome run_program(int (*program)(int, char**), const char* program_name,
+                        const std::string& directory, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{program_name};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    InDirectory in(directory);
+    QuietConsole quiet;
+    ToolOutcome outcome;
+    try {
+        outcome.exit_code = program(int(words.size()), argv.data());
+    } catch (const FatalExit& fatal) {
+        outcome.exit_code = 1;
+        outcome.message = fatal.message;
+        outcome.name = fatal.name;
+    }
+    return outcome;
+}
+
+} // namespace
+
+ToolOutcome run_vocmake(const std::string& directory, const std::vector<std::string>& arguments) {
+    return run_program(vocmake_main, "VocMake", directory, arguments);
+}
+
+ToolOutcome run_vocjoin(const std::string& directory, const std::vector<std::string>& arguments) {
+    return run_program(merger::run, "VocJoin", directory, arguments);
+}
+
+ToolOutcome run_voclist(const std::string& directory, const std::vector<std::string>& arguments) {
+    return run_program(lister::run, "VocList", directory, arguments);
+}
+
+} // namespace fuzz
+
+extern "C" [[noreturn]] void ZANT_WRAPPED_FATAL_ERROR(const uint8_t* message, size_t length,
+                                                      std::string_view name) {
+    throw fuzz::FatalExit{std::string(reinterpret_cast<const char*>(message), length),
+                          std::string(name)};
+}

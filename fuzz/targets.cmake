@@ -1,0 +1,63 @@
+# What the fuzz targets are made of, for both the fuzzing build (fuzz/CMakeLists.txt) and the
+# regression tests of the ordinary build (tests/robustness). Needs the targets zant_builder,
+# zant_importer, zant_sim, VocJoin and VocList, and ZANT_ROOT, the project's top folder.
+set(ZANT_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+set(ZANT_FUZZ_TARGETS
+    dictionary_read
+    vocmake_source
+    vocjoin
+    vocimport_dictd
+    vocimport_stardict
+    script_parser)
+
+# dictionary::console::fatal_error as the linker names it: the support library links every call
+# of it to a replacement that unwinds instead of ending the process.
+set(ZANT_FATAL_ERROR_SYMBOL
+    _ZN10dictionary7console11fatal_errorEPKhmSt17basic_string_viewIcSt11char_traitsIcEE)
+
+# The sources of a program without its main.cpp, as full paths.
+function(zant_program_sources program out)
+    get_target_property(sources ${program} SOURCES)
+    get_target_property(folder ${program} SOURCE_DIR)
+    set(result)
+    foreach(source ${sources})
+        if(NOT source MATCHES "main\\.cpp$")
+            if(NOT IS_ABSOLUTE ${source})
+                set(source ${folder}/${source})
+            endif()
+            list(APPEND result ${source})
+        endif()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The library every target links: input framing, scratch files, checks, the tools run in-process,
+# and the script parser (built here when the project has no library of it).
+function(zant_add_fuzz_support name)
+    zant_program_sources(VocJoin merger_sources)
+    zant_program_sources(VocList lister_sources)
+    add_library(${name} STATIC
+        ${ZANT_FUZZ_DIR}/checks.cpp
+        ${ZANT_FUZZ_DIR}/dictionary_fixups.cpp
+        ${ZANT_FUZZ_DIR}/fuzz_input.cpp
+        ${ZANT_FUZZ_DIR}/gzip_file.cpp
+        ${ZANT_FUZZ_DIR}/import_checks.cpp
+        ${ZANT_FUZZ_DIR}/import_run.cpp
+        ${ZANT_FUZZ_DIR}/in_process_tool.cpp
+        ${ZANT_FUZZ_DIR}/scratch.cpp
+        ${merger_sources}
+        ${lister_sources}
+    )
+    target_include_directories(${name} PUBLIC ${ZANT_ROOT})
+    target_link_libraries(${name} PUBLIC zant_builder zant_importer)
+    if(TARGET zant_script_parser)
+        target_link_libraries(${name} PUBLIC zant_script_parser)
+    else()
+        target_sources(${name} PRIVATE
+            ${ZANT_ROOT}/apps/script/script.cpp
+            ${ZANT_ROOT}/apps/script/key_name.cpp)
+        target_link_libraries(${name} PUBLIC zant_sim)
+    endif()
+    target_link_options(${name} INTERFACE -Wl,--wrap=${ZANT_FATAL_ERROR_SYMBOL})
+endfunction()

@@ -1,0 +1,37 @@
+// Every fuzz target, by the name its executable, its corpus folder and its regression folder have.
+#pragma once
+
+#include "fuzz/target.h"
+
+#include <string_view>
+
+namespace fuzz {
+
+// One dictionary file, opened and read as the tools read it, and listed by VocList.
+void dictionary_read(const uint8_t* data, size_t size);
+// A source text built into a dictionary by VocMake.
+void vocmake_source(const uint8_t* data, size_t size);
+// Two dictionary files merged by VocJoin.
+void vocjoin(const uint8_t* data, size_t size);
+// A dictd database (index and data) imported by VocImport.
+void vocimport_dictd(const uint8_t* data, size_t size);
+// A StarDict dictionary (ifo, idx, dict, syn) imported by VocImport.
+void vocimport_stardict(const uint8_t* data, size_t size);
+// A key script parsed by the script runner's parser.
+void script_parser(const uint8_t* data, size_t size);
+
+struct NamedTarget {
+    std::string_view name;
+    Target function;
+};
+
+inline constexpr NamedTarget kTargets[] = {
+    {"dictionary_read", dictionary_read},
+    {"vocmake_source", vocmake_source},
+    {"vocjoin", vocjoin},
+    {"vocimport_dictd", vocimport_dictd},
+    {"vocimport_stardict", vocimport_stardict},
+    {"script_parser", script_parser},
+};
+
+} // namespace fuzz
