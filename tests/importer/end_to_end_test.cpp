@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace importer {
 namespace {
@@ -50,8 +51,15 @@ TEST(EndToEnd, AnImportedFreeDictFindsAWordInZant) {
         run_command(shell_quoted(zant) + " --script " + shell_quoted(drive.path("LOOKUP.KEY")) +
                     " --drive " + shell_quoted(drive.path("")));
     ASSERT_EQ(look.exit_code, 0) << look.output;
-    EXPECT_NE(look.output.find("house"), std::string::npos) << look.output;
-    EXPECT_NE(look.output.find("дом"), std::string::npos) << look.output;
+    // The pop-up picked the word under the cursor and shows its row: headword and translation.
+    EXPECT_NE(look.output.find("Сохранить слово : house"), std::string::npos) << look.output;
+    bool row_found = false;
+    std::istringstream screen(look.output);
+    for (std::string row; std::getline(screen, row);) {
+        row_found = row_found || (row.find("│ house ") != std::string::npos &&
+                                  row.find("│ дом ") != std::string::npos);
+    }
+    EXPECT_TRUE(row_found) << look.output;
 }
 
 } // namespace
