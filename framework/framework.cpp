@@ -66,9 +66,12 @@ bool Framework::record_machine_state() {
 }
 
 bool Framework::hook(uint8_t number, uint8_t entry, platform::HandlerFunction guard) {
-    guard_contexts_[entry] = {this, entry};
-    return vectors_.hook_vector(*pc_, number, entry,
-                                pc_->bind_handler(guard, &guard_contexts_[entry]));
+    guard_contexts_[entry] = {this, entry, platform::kNil};
+    if (!vectors_.hook_vector(*pc_, number, entry,
+                              pc_->bind_handler(guard, &guard_contexts_[entry])))
+        return false;
+    guard_contexts_[entry].previous = vectors_.entry(entry).previous;
+    return true;
 }
 
 bool Framework::hook_guards() {

@@ -47,10 +47,13 @@ class Framework {
     [[noreturn]] void escape_to_interrupted();
 
   private:
-    // A guard's handler is bound with one of these, so that it knows its entry.
+    // A guard's handler is bound with one of these, so that it knows its entry and the vector it
+    // found when it was hooked. The guard keeps its own copy of that vector: a guard that started
+    // the pop-up in which the program removed itself still has to pass its call on.
     struct GuardContext {
         Framework* framework;
         uint8_t entry;
+        FarAddress previous;
     };
 
     // Start-up and exit

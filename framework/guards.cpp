@@ -15,14 +15,14 @@ constexpr uint8_t kIdleEntry = 11;
 // Re-entered while its own call of the previous handler runs: straight on, bit and return place
 // untouched.
 void Framework::pass_on(uint8_t entry, RegisterBlock& regs) {
-    pc_->call_handler(vectors_.entry(entry).previous, regs);
+    pc_->call_handler(guard_contexts_[entry].previous, regs);
 }
 
 // The guard pattern: the previous handler runs with the guard's busy bit set; whatever it returns
 // in the registers and flags goes back to the caller unchanged.
 void Framework::call_previous(uint8_t entry, RegisterBlock& regs) {
     busy_word_ = uint16_t(busy_word_ | busy_bit(entry));
-    pc_->call_handler(vectors_.entry(entry).previous, regs);
+    pc_->call_handler(guard_contexts_[entry].previous, regs);
     pc_->disable_interrupts();
     busy_word_ = uint16_t(busy_word_ & ~busy_bit(entry));
 }
