@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <unistd.h>
 
 namespace terminal {
@@ -20,6 +21,7 @@ namespace {
 constexpr char kZantPath[] = "C:\\ZANT.EXE";
 constexpr uint16_t kZantStackBytes = 1700;
 constexpr int kUsageError = 2;
+constexpr int kPcStopped = 70; // as sysexits' EX_SOFTWARE
 
 int fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "zant: %s\n", message.c_str());

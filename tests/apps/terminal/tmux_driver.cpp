@@ -10,12 +10,13 @@ namespace terminal::testing {
 
 namespace fs = std::filesystem;
 
-std::string run_command(const std::vector<std::string>& argv, int* status) {
+std::string run_command(const std::vector<std::string>& argv, int* status, bool quiet) {
     int out[2];
     if (pipe(out) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
+        if (quiet) freopen("/dev/null", "w", stderr);
         close(out[0]);
         close(out[1]);
         std::vector<char*> args;
@@ -61,7 +62,7 @@ TmuxDriver::~TmuxDriver() {
 std::string TmuxDriver::tmux(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", config_.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return run_command(argv);
+    return run_command(argv, nullptr, true);
 }
 
 void TmuxDriver::start(const std::string& shell_command) {

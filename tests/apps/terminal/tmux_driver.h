@@ -10,8 +10,10 @@
 
 namespace terminal::testing {
 
-// Runs `argv` and gives what it wrote to standard output; `status` gets its exit status.
-std::string run_command(const std::vector<std::string>& argv, int* status = nullptr);
+// Runs `argv` and gives what it wrote to standard output; `status` gets its exit status. With
+// `quiet`, what it writes to standard error is dropped.
+std::string run_command(const std::vector<std::string>& argv, int* status = nullptr,
+                        bool quiet = false);
 
 // A fresh folder under /tmp, removed with everything in it.
 class TempFolder {

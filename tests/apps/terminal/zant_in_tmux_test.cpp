@@ -61,13 +61,16 @@ class ZantInTmux : public ::testing::Test {
     // Starts zant over bash and waits for the prompt below ZANT's start-up message.
     void start_zant(const std::string& options = "") {
         tmux_.start(zant(options));
-        ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$ ")) << tmux_.screen();
+        ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
     }
 
-    // Types a command line (without Enter) and waits until the shell shows it.
+    // Types a command line (without Enter) and waits until the shell shows it (capture-pane
+    // leaves out the spaces at the end of a row).
     void command_line(const std::string& text) {
         tmux_.type(text);
-        ASSERT_TRUE(tmux_.wait_for_text("$ " + text)) << tmux_.screen();
+        std::string shown = "$ " + text;
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        ASSERT_TRUE(tmux_.wait_for_text(shown)) << tmux_.screen();
     }
 
     bool window_open() {
@@ -85,13 +88,13 @@ TEST_F(ZantInTmux, TheStartUpMessageComesBeforeTheProgramsFirstScreen) {
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[0].rfind("ZANT 3.2", 0), 0u) << tmux_.screen();
     EXPECT_EQ(rows[1], kLoaded);
-    EXPECT_EQ(rows[2], "$ ");
+    EXPECT_EQ(rows[2], "$");
 }
 
 TEST_F(ZantInTmux, AltSpaceOverAWordShowsItsEntryAndEscRestoresTheScreenExactly) {
     start_zant();
     tmux_.type("seq 30 | sed 's/^/line /'\n");
-    ASSERT_TRUE(tmux_.wait_for_text("line 30\n$ "));
+    ASSERT_TRUE(tmux_.wait_for_text("line 30\n$"));
     command_line("echo house");
     std::string before = tmux_.screen(true);
     std::vector<std::string> rows_before = tmux_.rows();
@@ -138,7 +141,7 @@ TEST_F(ZantInTmux, CtrlEnterTypesTheHeadwordIntoTheShellsCommandLine) {
     ASSERT_TRUE(tmux_.wait_for_text("$ echo tree")) << tmux_.screen();
     EXPECT_NE(tmux_.screen().rfind(kTopLine, 0), 0u) << "the window has closed";
     tmux_.keys({"Enter"});
-    EXPECT_TRUE(tmux_.wait_for_text("$ echo tree\ntree\n$ ")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.wait_for_text("$ echo tree\ntree\n$")) << tmux_.screen();
 }
 
 TEST_F(ZantInTmux, F6WritesThePickedWordToNotesOnDriveC) {
@@ -167,7 +170,7 @@ TEST_F(ZantInTmux, CtrlDRemovesZantAndAltSpaceThenReachesTheShell) {
     tmux_.type("cat -v\n");
     ASSERT_TRUE(tmux_.wait_for_text("$ cat -v\n"));
     tmux_.keys({"M-Space", "Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text("\n^[ \n")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for_text("\n^[\n")) << tmux_.screen();
     EXPECT_NE(tmux_.screen().rfind(kTopLine, 0), 0u);
 }
 
@@ -184,7 +187,7 @@ TEST_F(ZantInTmux, AFullScreenProgramAndTheShellAfterIt) {
     start_zant();
     command_line("echo before less");
     tmux_.keys({"Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text("before less\n$ "));
+    ASSERT_TRUE(tmux_.wait_for_text("before less\n$"));
     std::string shell_screen = tmux_.screen(true);
     tmux_.type("less " + (temp_.path() / "text").string() + "\n");
     ASSERT_TRUE(tmux_.wait_for_text("second line")) << tmux_.screen();
@@ -212,16 +215,19 @@ class ZantLeaving : public ZantInTmux {
         ZantInTmux::SetUp();
         if (HasFatalFailure()) return;
         tmux_.start("env PS1='> ' INPUTRC=/dev/null bash --norc --noprofile");
-        ASSERT_TRUE(tmux_.wait_for_text("> "));
+        ASSERT_TRUE(tmux_.wait_for_text(">"));
         tmux_.type("stty -a > " + (temp_.path() / "before").string() + "; echo outer text\n");
-        ASSERT_TRUE(tmux_.wait_for_text("outer text\n> "));
+        ASSERT_TRUE(tmux_.wait_for_text("outer text\n>"));
         outer_ = tmux_.screen(true);
     }
 
-    // Runs `command` in the outer shell, with its pid in a file; waits for ZANT's message.
+    // Runs `command` from the outer shell through a script that leaves its pid in a file; waits
+    // for ZANT's message.
     void run_zant(const std::string& command) {
-        tmux_.type("sh -c 'echo $$ > " + (temp_.path() / "pid").string() + "; exec " + command +
-                   "'\n");
+        fs::path script = temp_.path() / "run.sh";
+        std::ofstream(script) << "echo $$ > " << quoted((temp_.path() / "pid").string())
+                              << "\nexec " << command << "\n";
+        tmux_.type("sh " + script.string() + "\n");
         ASSERT_TRUE(tmux_.wait_for_text(kLoaded)) << tmux_.screen();
     }
 
@@ -229,9 +235,17 @@ class ZantLeaving : public ZantInTmux {
 
     // After zant: the outer screen as it was, then the exit code; the modes as they were.
     void expect_restored_with(int code) {
+        // The outer shell's prompt again, after what it says of how its job ended.
+        ASSERT_TRUE(tmux_.wait_for([](const std::string& s) {
+            size_t ran = s.find("run.sh\n");
+            if (ran == std::string::npos) return false;
+            std::string after = s.substr(ran + 7);
+            return after.rfind(">", 0) == 0 || after.find("\n>") != std::string::npos;
+        })) << "zant has not ended:\n"
+            << tmux_.screen();
         tmux_.type("echo rc=$?; stty -a > " + (temp_.path() / "after").string() + "\n");
         std::string rc = "rc=" + std::to_string(code);
-        ASSERT_TRUE(tmux_.wait_for_text(rc + "\n> ")) << tmux_.screen();
+        ASSERT_TRUE(tmux_.wait_for_text(rc + "\n>")) << tmux_.screen();
         std::string now = tmux_.screen(true);
         std::string outer_text = outer_.substr(0, outer_.find("outer text") + 10);
         EXPECT_EQ(now.rfind(outer_text, 0), 0u) << now;
@@ -245,13 +259,13 @@ class ZantLeaving : public ZantInTmux {
 TEST_F(ZantLeaving, TheCommandsExitEndsZantWithItsCodeAndTheTerminalRestored) {
     run_zant(zant("", "bash --norc --noprofile"));
     tmux_.type("echo inner\n");
-    ASSERT_TRUE(tmux_.wait_for_text("inner\n$ "));
+    ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
     tmux_.type("exit 3\n");
     expect_restored_with(3);
 }
 
 TEST_F(ZantLeaving, AProgramKilledByASignalEndsZantWithTheShellsCode) {
-    run_zant(zant("", "sh -c \"echo inner; sleep 0.5; kill -KILL \\$\\$\""));
+    run_zant(zant("", "sh -c 'echo inner; sleep 0.5; kill -KILL $$'"));
     expect_restored_with(128 + SIGKILL);
 }
 
@@ -259,11 +273,11 @@ TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
     for (int signal : {SIGTERM, SIGHUP}) {
         run_zant(zant());
         tmux_.type("echo inner\n");
-        ASSERT_TRUE(tmux_.wait_for_text("inner\n$ "));
+        ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
         ASSERT_EQ(kill(zant_pid(), signal), 0);
         expect_restored_with(128 + signal);
         tmux_.type("clear; echo outer text\n");
-        ASSERT_TRUE(tmux_.wait_for_text("outer text\n> "));
+        ASSERT_TRUE(tmux_.wait_for_text("outer text\n>"));
         outer_ = tmux_.screen(true);
     }
 }
