@@ -48,7 +48,7 @@ void DosMemory::split(Mcb& mcb, uint16_t paragraphs) {
 std::optional<uint16_t> DosMemory::allocate(uint16_t paragraphs, uint16_t owner, uint16_t segment) {
     merge_free();
     for (Mcb mcb : chain()) {
-        if (mcb.owner != 0) continue;
+        if (!available(mcb)) continue;
         uint32_t start = mcb.at + 1u, end = start + mcb.size;
         if (segment == 0) {
             if (mcb.size < paragraphs) continue;
@@ -86,29 +86,35 @@ void DosMemory::set_owner(uint16_t segment, uint16_t owner) {
     write(mcb);
 }
 
-bool DosMemory::free(uint16_t segment) {
+bool DosMemory::free(uint16_t segment, bool hold) {
     if (!is_block(segment)) return false;
     set_owner(segment, 0);
+    if (hold) held_.insert(segment);
     merge_free();
     return true;
+}
+
+void DosMemory::unhold(uint16_t segment) {
+    held_.erase(segment);
+    merge_free();
 }
 
 bool DosMemory::resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
     merge_free();
     Mcb mcb = read(uint16_t(segment - 1));
-    uint32_t available = mcb.size;
+    uint32_t room = mcb.size;
     if (mcb.kind == kMiddle) {
         Mcb next = read(uint16_t(mcb.at + mcb.size + 1));
-        if (next.owner == 0) available += uint32_t(next.size) + 1;
+        if (available(next)) room += uint32_t(next.size) + 1;
     }
-    if (paragraphs > available) {
-        largest = uint16_t(available);
+    if (paragraphs > room) {
+        largest = uint16_t(room);
         return false;
     }
     if (paragraphs > mcb.size) { // take the free block after it
         Mcb next = read(uint16_t(mcb.at + mcb.size + 1));
         mcb.kind = next.kind;
-        mcb.size = uint16_t(available);
+        mcb.size = uint16_t(room);
         write(mcb);
     }
     split(mcb, paragraphs);
@@ -134,7 +140,7 @@ void DosMemory::merge_free() {
     for (size_t i = 0; i + 1 < blocks.size();) {
         Mcb& a = blocks[i];
         const Mcb& b = blocks[i + 1];
-        if (a.owner == 0 && b.owner == 0) {
+        if (available(a) && available(b)) {
             a.size = uint16_t(a.size + b.size + 1);
             a.kind = b.kind;
             write(a);

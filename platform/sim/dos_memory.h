@@ -6,6 +6,7 @@
 #include "platform/sim/machine.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform::sim {
@@ -17,7 +18,10 @@ class DosMemory {
     // A block of `paragraphs` for `owner`, the first that fits (at `segment` when it is given);
     // nullopt when there is no such free memory.
     std::optional<uint16_t> allocate(uint16_t paragraphs, uint16_t owner, uint16_t segment = 0);
-    bool free(uint16_t segment);
+    // `hold`: the block is free, but not handed out again until `unhold` (the code of the program
+    // that freed it still runs in it).
+    bool free(uint16_t segment, bool hold = false);
+    void unhold(uint16_t segment);
     // Gives false and the most the block can have when it cannot grow to `paragraphs`.
     bool resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
     uint16_t largest_free() const;
@@ -41,9 +45,14 @@ class DosMemory {
     void split(Mcb& mcb, uint16_t paragraphs);
     void merge_free();
 
+    bool available(const Mcb& mcb) const {
+        return mcb.owner == 0 && held_.count(uint16_t(mcb.at + 1)) == 0;
+    }
+
     Memory& memory_;
     uint16_t first_;
     uint16_t top_;
+    std::set<uint16_t> held_;
 };
 
 } // namespace platform::sim

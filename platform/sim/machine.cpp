@@ -148,16 +148,19 @@ void Machine::Parts::release_program(uint16_t psp) {
     handlers.unbind_owner(psp);
     if (r->object) r->destroy(r->object);
     if (dos.memory().is_block(psp) && dos.memory().owner(psp) == psp) dos.memory().free(psp);
+    dos.memory().unhold(psp);
     programs.erase(psp);
 }
 
 void Machine::Parts::release_when_idle(uint16_t psp) {
     ProgramRecord* r = programs.find(psp);
     if (!r) return;
-    if (is_running(psp))
+    if (is_running(psp)) { // free for DOS, but not handed out while its code still runs
         r->release_pending = true;
-    else
+        dos.memory().free(psp, true);
+    } else {
         release_program(psp);
+    }
 }
 
 // --- Machine ---------------------------------------------------------------------------------
