@@ -23,7 +23,7 @@ void hex(uint16_t value, char* out) {
 } // namespace
 
 extern "C" {
-uint16_t probe_sp;
+[[gnu::used]] uint16_t probe_sp;
 }
 
 int platform::dos::program_main() {

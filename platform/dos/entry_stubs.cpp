@@ -18,10 +18,10 @@
 #include "platform/dos/far_memory.h"
 
 extern "C" {
-alignas(16) char dos_interrupt_stack[platform::dos::kInterruptStackSize];
-uint32_t dos_foreign_entry_sp = uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
-uint32_t dos_far_return_seen = 0;
-platform::FarAddress dos_handler_stack = platform::kNil;
+[[gnu::used]] alignas(16) char dos_interrupt_stack[platform::dos::kInterruptStackSize];
+[[gnu::used]] uint32_t dos_foreign_entry_sp = uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
+[[gnu::used]] uint32_t dos_far_return_seen = 0;
+[[gnu::used]] platform::FarAddress dos_handler_stack = platform::kNil;
 uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
 }
 
@@ -54,7 +54,7 @@ dos_entry_common:
     movl dos_foreign_entry_sp, %esp
     jmp 2f
 1:  movzwl %sp, %esp
-    subl $64, %esp              # the gap: room for words pushed below the frame
+    subl $32, %esp              # the gap: room for words pushed below the frame
 2:  movw %ax, %es
     pushl %ecx
     pushl %ebx
@@ -145,7 +145,7 @@ using namespace platform::dos;
 
 // Runs on the program's own stack. Gives 0 to return with IRET, 1 to return as the previous
 // handler did when it left the caller's flags word on the stack (INT 25h and 26h do).
-extern "C" uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset) {
+extern "C" [[gnu::used]] uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset) {
     auto segment = uint16_t(frame_segment);
     auto offset = uint16_t(frame_offset);
     EntryFrame frame;

@@ -11,7 +11,7 @@ constexpr int kEntryStubCount = 20;
 
 // The stack on which an interrupt arriving on a foreign stack runs its handler while no code of
 // ours waits in a call to foreign code.
-constexpr int kInterruptStackSize = 1024;
+constexpr int kInterruptStackSize = 2048;
 
 // The far address of the stub that calls `function(context, regs)`; the same pair gives the same
 // stub. Nil when every stub is taken.

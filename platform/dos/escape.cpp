@@ -44,5 +44,5 @@ dos_escape:
 )");
 
 extern "C" {
-uint32_t dos_escape_sp = 0;
+[[gnu::used]] uint32_t dos_escape_sp = 0;
 }

@@ -6,9 +6,14 @@
 // with IRET, or, as INT 25h and 26h do, with a far return that leaves the flags word on the stack;
 // the thunk tells the two apart by the stack pointer and reports the second in
 // `dos_far_return_seen`, so that the entry stub returns to its own caller the same way.
+//
+// The called code runs on our stack and may go deeper on it, and so may interrupts that come
+// meanwhile and other programs' handlers that they reach before one of them calls a handler of
+// ours again from a stack of its own. Such an entry starts below a reserve under our frame.
 #include "platform/dos/far_call.h"
 
 asm(R"(
+    .set FOREIGN_RESERVE, 384
     .code16
     .text
     .globl dos_far_call
@@ -20,7 +25,8 @@ dos_far_call:
     pushl %esi
     pushl %edi
     pushl dos_foreign_entry_sp
-    movl %esp, dos_foreign_entry_sp     # interrupts on a foreign stack now come in below us
+    leal -FOREIGN_RESERVE(%esp), %eax
+    movl %eax, dos_foreign_entry_sp     # entries from a foreign stack now come in below us
     movl 28(%esp), %ebp                 # regs
     pushl 32(%esp)                      # the target, as a far pointer
     pushfw                              # the flags word of the handler's frame
@@ -45,7 +51,7 @@ dos_far_call:
     pushw %ds
     pushw %bp
     movl %cs:dos_foreign_entry_sp, %ebp
-    movl 28(%ebp), %ebp
+    movl FOREIGN_RESERVE+28(%ebp), %ebp
     popw 8(%ebp)
     popw 14(%ebp)
     popw 18(%ebp)
@@ -57,12 +63,14 @@ dos_far_call:
     movw %di, 12(%ebp)
     movw %es, 16(%ebp)
     movl %cs:dos_foreign_entry_sp, %eax
-    subl %esp, %eax                     # 4 after an IRET, 6 after a far return
-    movl %cs:dos_foreign_entry_sp, %esp
+    addl $FOREIGN_RESERVE, %eax         # our frame
+    movl %eax, %ecx
+    subl %esp, %ecx                     # 4 after an IRET, 6 after a far return
+    movl %eax, %esp
     movw %ss, %bx
     movw %bx, %ds
     movw %bx, %es
-    cmpl $6, %eax
+    cmpl $6, %ecx
     jne 2f
     movl $1, dos_far_return_seen
 2:  popl dos_foreign_entry_sp

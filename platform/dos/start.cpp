@@ -45,7 +45,7 @@ using Constructor = void (*)();
 extern Constructor __init_array_start[];
 extern Constructor __init_array_end[];
 
-[[noreturn]] void dos_start() {
+[[noreturn, gnu::used]] void dos_start() {
     platform::dos::record_start_vectors();
     for (Constructor* c = __init_array_start; c != __init_array_end; ++c) (*c)();
     platform::dos::exit_program(uint8_t(platform::dos::program_main()));

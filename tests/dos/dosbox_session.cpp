@@ -142,8 +142,8 @@ int Dump::row_with_attribute(int first, int last, int column, uint8_t attr) cons
     return -1;
 }
 
-int Dump::find_row(const std::string& utf8) const {
-    for (int r = 0; r < kRows; ++r) {
+int Dump::find_row(const std::string& utf8, int from) const {
+    for (int r = from; r < kRows; ++r) {
         if (row_text(r).find(utf8) != std::string::npos) return r;
     }
     return -1;
@@ -169,9 +169,11 @@ DosBoxSession::DosBoxSession() {
     fs::create_directory(drive_);
 }
 
+// ZANT_DOS_KEEP=1 keeps the folder (drive C:, dosbox.conf) for a look after a failure.
 DosBoxSession::~DosBoxSession() {
     stop(dosbox_);
     stop(xvfb_);
+    if (getenv("ZANT_DOS_KEEP")) return;
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }

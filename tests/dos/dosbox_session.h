@@ -26,8 +26,8 @@ struct Dump {
     std::string row_text(int row) const; // CP866 converted to UTF-8, trailing blanks kept
     // The first row among `first`..`last` whose cell at `column` has `attr`; -1 when none.
     int row_with_attribute(int first, int last, int column, uint8_t attr) const;
-    // The first row whose text contains `utf8`; -1 when none.
-    int find_row(const std::string& utf8) const;
+    // The first row from `from` on whose text contains `utf8`; -1 when none.
+    int find_row(const std::string& utf8, int from = 0) const;
     // Rows 0..rows-1 as raw cells (character, attribute), for exact comparison.
     std::vector<uint8_t> cells(int rows) const;
 };

@@ -62,12 +62,27 @@ class ZantComTest : public ::testing::Test {
 
 int highlighted_row(const Dump& screen) { return screen.row_with_attribute(2, 12, 1, kHighlight); }
 
+// Batch lines that write the exit code of the command before them (0, or 1 for 1 and above) to
+// NAME.TXT. DOSBox's shell opens a redirection even where IF is false, so each case has its own
+// line.
+std::vector<std::string> record_exit_code(const std::string& name) {
+    std::string file = name + ".TXT";
+    return {"IF ERRORLEVEL 1 GOTO " + name + "A", "ECHO 0 > " + file, "GOTO " + name + "B",
+            ":" + name + "A", "ECHO 1 > " + file, ":" + name + "B"};
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 TEST_F(ZantComTest, InstallsOnceAndASecondStartRefusesWithExitCodeOne) {
-    session.start({"@ECHO OFF", "SCRDUMP VEC0.DMP", "ZANTDIR\\ZANT TEST",
-                   "IF ERRORLEVEL 1 ECHO 1 > RC1.TXT", "IF NOT ERRORLEVEL 1 ECHO 0 > RC1.TXT",
-                   "SCRDUMP VEC1.DMP", "ZANTDIR\\ZANT OTHER",
-                   "IF ERRORLEVEL 1 ECHO 1 > RC2.TXT", "IF NOT ERRORLEVEL 1 ECHO 0 > RC2.TXT",
-                   "SCRDUMP VEC2.DMP"});
+    session.start(joined({{"@ECHO OFF", "SCRDUMP VEC0.DMP", "ZANTDIR\\ZANT TEST"},
+                          record_exit_code("RC1"),
+                          {"SCRDUMP VEC1.DMP", "ZANTDIR\\ZANT OTHER"},
+                          record_exit_code("RC2"),
+                          {"SCRDUMP VEC2.DMP"}}));
     ASSERT_TRUE(session.wait_for_file("VEC2.DMP", 5280));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(session.file("RC1.TXT").value_or("?").substr(0, 1), "0");
@@ -80,8 +95,8 @@ TEST_F(ZantComTest, InstallsOnceAndASecondStartRefusesWithExitCodeOne) {
     int message = first->find_row(kLoaded);
     ASSERT_GE(message, 1);
     EXPECT_EQ(first->row_text(message - 1).substr(0, 8), "ZANT 3.2");
-    // The second copy printed the same message again.
-    EXPECT_GE(second->find_row(kLoaded), message + 1);
+    // The second copy printed its banner and the same message again.
+    EXPECT_GT(second->find_row(kLoaded, message + 1), message);
 
     // The resident copy holds the guarded vectors; the refused one gave back all it took.
     for (uint8_t n : kGuarded) EXPECT_NE(before->vector(n), first->vector(n)) << int(n);
@@ -96,7 +111,7 @@ TEST_F(ZantComTest, PopupShowsTheWordsEntrySearchMovesTheHighlightAndEscRestores
     ASSERT_EQ(before.row_text(kWordRow).substr(0, 9), "the house");
 
     Dump window = popup_after({"alt+space"});
-    EXPECT_EQ(window.row_text(0).substr(0, 34), kTopLine);
+    EXPECT_TRUE(window.row_text(0).starts_with(kTopLine)) << window.row_text(0);
     int row = highlighted_row(window);
     ASSERT_GE(row, 2) << window.row_text(2);
     EXPECT_NE(window.row_text(row).find("house"), std::string::npos);
@@ -169,7 +184,7 @@ TEST_F(ZantComTest, RemovalIsRefusedWhileALaterProgramHoldsAVector) {
     Dump closed = popup_after({"Escape", "Escape"});
     EXPECT_EQ(closed.row_text(kWordRow).substr(0, 9), "the house");
     Dump again = popup_after({"alt+space"});
-    EXPECT_EQ(again.row_text(0).substr(0, 34), kTopLine);
+    EXPECT_TRUE(again.row_text(0).starts_with(kTopLine)) << again.row_text(0);
 }
 
 // INT 25h returns with a far return that leaves the flags word on the caller's stack; with ZANT's
