@@ -66,6 +66,10 @@ FarAddress Machine::heap_top() {
     return parts_->running_program().heap_top;
 }
 
+void Machine::set_heap_top(FarAddress top) {
+    parts_->running_program().heap_top = top;
+}
+
 FarAddress Machine::startup_vector(uint8_t number) {
     auto& recorded = parts_->running_program().startup_vectors;
     auto it = recorded.find(number);
