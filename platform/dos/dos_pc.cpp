@@ -12,34 +12,11 @@ extern "C" char __stack_top[];
 namespace platform::dos {
 namespace {
 
-constexpr uint8_t kDosService = 0x21;
-constexpr uint8_t kKeepProcess = 0x31;
 
 uint32_t as_target(FarAddress at) { return uint32_t(at.segment) << 16 | at.offset; }
 
 FarAddress vector_of(uint8_t number) {
     return {far_read_word(0, uint16_t(number * 4)), far_read_word(0, uint16_t(number * 4 + 2))};
-}
-
-uint32_t interrupt_stack_top() {
-    return uint32_t(uintptr_t(dos_interrupt_stack + kInterruptStackSize));
-}
-
-// Keep process never comes back when it works, so it is issued directly rather than through the
-// thunk (which would leave its stack mark behind), and from then on interrupts that arrive on
-// foreign stacks use the interrupt stack: the start-up stack above it is the pop-up's.
-void keep_process(Registers& regs) {
-    uint32_t outer = dos_foreign_entry_sp;
-    dos_foreign_entry_sp = interrupt_stack_top();
-    uint16_t ax = regs.ax;
-    uint16_t flags;
-    asm volatile("int %2\n\tpushfw\n\tpopw %1"
-                 : "+a"(ax), "=rm"(flags)
-                 : "i"(kDosService), "d"(regs.dx)
-                 : "memory", "cc");
-    dos_foreign_entry_sp = outer;
-    regs.ax = ax;
-    regs.flags = flags;
 }
 
 FarAddress real_stack_pointer() {
@@ -108,10 +85,6 @@ bool DosPc::interrupts_enabled() {
 void DosPc::halt() { asm volatile("pushfw\n\tsti\n\thlt\n\tpopfw" ::: "memory"); }
 
 void DosPc::interrupt(uint8_t number, Registers& regs) {
-    if (number == kDosService && regs.ah() == kKeepProcess) {
-        keep_process(regs);
-        return;
-    }
     dos_far_call(&regs, as_target(vector_of(number)), 0);
     take_interrupt_flag(regs);
 }

@@ -5,8 +5,8 @@
 //
 // Which of the program's stacks: code of ours that was interrupted is already on one (SS is the
 // program's segment) and goes on below its stack pointer, past a gap; an interrupt arriving on a
-// foreign stack takes `dos_foreign_entry_sp`, which the far-call thunk lowers while code of ours
-// waits in a call to foreign code, so that no frame of ours is ever overwritten.
+// foreign stack takes the next free region of the entry stack (`dos_foreign_entry_sp`) until it
+// returns, so that no frame of ours is ever overwritten.
 //
 // The interrupted code's stack, just below the saved frame, is what Pc::stack_pointer reports
 // while the handler runs (`dos_handler_stack`): words that the handler pushes there through far
@@ -26,6 +26,7 @@ uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
 }
 
 asm(R"(
+    .set ENTRY_REGION, 1024
     .code16
     .text
     .globl dos_entry_stubs
@@ -52,9 +53,12 @@ dos_entry_common:
     je 1f
     movw %ax, %ss
     movl dos_foreign_entry_sp, %esp
+    subl $ENTRY_REGION, dos_foreign_entry_sp
+    pushl $ENTRY_REGION         # given back on the way out
     jmp 2f
 1:  movzwl %sp, %esp
     subl $32, %esp              # the gap: room for words pushed below the frame
+    pushl $0
 2:  movw %ax, %es
     pushl %ecx
     pushl %ebx
@@ -65,6 +69,8 @@ dos_entry_common:
     addl $8, %esp
     popl %ebx
     popl %ecx
+    popl %edx
+    addl %edx, dos_foreign_entry_sp
     movw %bx, %ss
     movl %ecx, %esp
     popw %gs
@@ -83,6 +89,7 @@ dos_entry_common:
 )");
 
 namespace platform::dos {
+static_assert(kEntryRegionSize == 1024, "ENTRY_REGION in the entry stub");
 namespace {
 
 // The interrupted code's frame, from its SS:SP upwards, as the common entry leaves it.

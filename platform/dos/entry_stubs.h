@@ -9,9 +9,14 @@ namespace platform::dos {
 // hook, with room to spare.
 constexpr int kEntryStubCount = 20;
 
-// The stack on which an interrupt arriving on a foreign stack runs its handler while no code of
-// ours waits in a call to foreign code.
-constexpr int kInterruptStackSize = 2048;
+// The entry stack: a handler entered from a foreign stack runs in a region of its own, the next
+// free one, because frames of ours may live anywhere above the foreign stack's owner (it may
+// have interrupted code of ours and moved to its own stack). Three levels of such entries nest:
+// an interrupt of the foreground program, one that another resident program passes on to us while
+// we run, and one more inside that.
+constexpr int kEntryRegionSize = 1024;
+constexpr int kEntryRegions = 3;
+constexpr int kInterruptStackSize = kEntryRegionSize * kEntryRegions;
 
 // The far address of the stub that calls `function(context, regs)`; the same pair gives the same
 // stub. Nil when every stub is taken.

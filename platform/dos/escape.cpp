@@ -14,12 +14,13 @@ dos_call_escapable:
     pushl %esi
     pushl %edi
     pushl dos_foreign_entry_sp
+    pushl dos_far_call_frame
     pushl dos_far_return_seen
     pushl dos_escape_sp
     movl %esp, dos_escape_sp
-    movl 32(%esp), %eax                 # f
-    movl 36(%esp), %edx                 # context
-    movl 40(%esp), %ecx                 # stack top, 0 for this stack
+    movl 36(%esp), %eax                 # f
+    movl 40(%esp), %edx                 # context
+    movl 44(%esp), %ecx                 # stack top, 0 for this stack
     movl %esp, %ebx
     testl %ecx, %ecx
     jz 1f
@@ -34,6 +35,7 @@ dos_escape:
     xorl %eax, %eax
 2:  popl dos_escape_sp
     popl dos_far_return_seen
+    popl dos_far_call_frame
     popl dos_foreign_entry_sp
     popl %edi
     popl %esi

@@ -7,13 +7,12 @@
 // the thunk tells the two apart by the stack pointer and reports the second in
 // `dos_far_return_seen`, so that the entry stub returns to its own caller the same way.
 //
-// The called code runs on our stack and may go deeper on it, and so may interrupts that come
-// meanwhile and other programs' handlers that they reach before one of them calls a handler of
-// ours again from a stack of its own. Such an entry starts below a reserve under our frame.
+// `dos_far_call_frame` marks the thunk's own frame while the handler runs (calls nest, and each
+// puts back the outer mark), so that the thunk finds it again whatever the handler left on the
+// stack.
 #include "platform/dos/far_call.h"
 
 asm(R"(
-    .set FOREIGN_RESERVE, 384
     .code16
     .text
     .globl dos_far_call
@@ -24,9 +23,8 @@ dos_far_call:
     pushl %ebx
     pushl %esi
     pushl %edi
-    pushl dos_foreign_entry_sp
-    leal -FOREIGN_RESERVE(%esp), %eax
-    movl %eax, dos_foreign_entry_sp     # entries from a foreign stack now come in below us
+    pushl dos_far_call_frame
+    movl %esp, dos_far_call_frame
     movl 28(%esp), %ebp                 # regs
     pushl 32(%esp)                      # the target, as a far pointer
     pushfw                              # the flags word of the handler's frame
@@ -50,8 +48,8 @@ dos_far_call:
     cli
     pushw %ds
     pushw %bp
-    movl %cs:dos_foreign_entry_sp, %ebp
-    movl FOREIGN_RESERVE+28(%ebp), %ebp
+    movl %cs:dos_far_call_frame, %ebp
+    movl 28(%ebp), %ebp
     popw 8(%ebp)
     popw 14(%ebp)
     popw 18(%ebp)
@@ -62,8 +60,7 @@ dos_far_call:
     movw %si, 10(%ebp)
     movw %di, 12(%ebp)
     movw %es, 16(%ebp)
-    movl %cs:dos_foreign_entry_sp, %eax
-    addl $FOREIGN_RESERVE, %eax         # our frame
+    movl %cs:dos_far_call_frame, %eax
     movl %eax, %ecx
     subl %esp, %ecx                     # 4 after an IRET, 6 after a far return
     movl %eax, %esp
@@ -73,7 +70,7 @@ dos_far_call:
     cmpl $6, %ecx
     jne 2f
     movl $1, dos_far_return_seen
-2:  popl dos_foreign_entry_sp
+2:  popl dos_far_call_frame
     popl %edi
     popl %esi
     popl %ebx
@@ -82,3 +79,7 @@ dos_far_call:
     retl
     .code16gcc
 )");
+
+extern "C" {
+[[gnu::used]] uint32_t dos_far_call_frame = 0;
+}

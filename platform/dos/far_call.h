@@ -9,10 +9,12 @@ extern "C" {
 // flags. Stores the registers and flags that the handler returned in `regs`.
 void dos_far_call(platform::Registers* regs, uint32_t target, uint32_t push_block_flags);
 
-// Where an interrupt arriving on a foreign stack starts its handler's stack.
+// Where a handler entered from a foreign stack runs: the top of the next free region of the
+// entry stack. Each such entry takes one region for as long as it runs.
 extern uint32_t dos_foreign_entry_sp;
-// The stack of interrupts that come while no code of ours waits for foreign code.
 extern char dos_interrupt_stack[];
+// The thunk's frame during its call (see far_call.cpp).
+extern uint32_t dos_far_call_frame;
 
 // While a bound handler runs: the interrupted code's stack pointer, just below the entry frame;
 // the handler may move it (Pc::set_stack_pointer) and push words there through far memory.

@@ -198,9 +198,14 @@ void DosBoxSession::start(const std::vector<std::string>& batch_lines) {
     std::ofstream(root_ / "dosbox.conf")
         << kConfig << "mount c \"" << drive_.string() << "\"\nc:\ncall RUN.BAT\n";
     start_display();
-    dosbox_ = spawn({"dosbox", "-conf", (root_ / "dosbox.conf").string(), "-noconsole"},
-                    {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"});
-    wait_for_window();
+    // A DOSBox that could not open the display (it may come up a moment late) is started again.
+    for (int attempt = 0; attempt < 3 && window_.empty(); ++attempt) {
+        dosbox_ = spawn({"dosbox", "-conf", (root_ / "dosbox.conf").string(), "-noconsole"},
+                        {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"});
+        wait_for_window();
+        if (window_.empty()) stop(dosbox_);
+    }
+    if (window_.empty()) throw std::runtime_error("no DOSBox window appeared");
 }
 
 // Xvfb picks a free display itself and writes its number to the pipe.
@@ -208,7 +213,7 @@ void DosBoxSession::start_display() {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24",
-                   "-nolisten", "tcp"},
+                   "-nolisten", "tcp", "-noreset"},
                   {});
     close(fds[1]);
     std::string number;
@@ -222,6 +227,10 @@ void DosBoxSession::start_display() {
 void DosBoxSession::wait_for_window() {
     auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(dosbox_, nullptr, WNOHANG) == dosbox_) {
+            dosbox_ = -1;
+            return;
+        }
         fs::path out = root_ / "window.txt";
         int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = spawn({"xdotool", "search", "--class", "dosbox"}, {"DISPLAY=" + display_}, fd);
@@ -234,7 +243,6 @@ void DosBoxSession::wait_for_window() {
         }
         std::this_thread::sleep_for(200ms);
     }
-    throw std::runtime_error("no DOSBox window appeared");
 }
 
 void DosBoxSession::run_xdotool(const std::vector<std::string>& arguments) {
