@@ -416,6 +416,15 @@ std::vector<MemoryBlock> Machine::memory_blocks() {
 bool Machine::handle_open(uint16_t psp, uint16_t handle) {
     return parts_->dos.files().handle_open(psp, handle);
 }
+unsigned Machine::host_file_reads() {
+    return parts_->dos.files().cache().host_reads();
+}
+unsigned Machine::host_file_writes() {
+    return parts_->dos.files().cache().host_writes();
+}
+std::string Machine::printed() {
+    return parts_->printer.printed();
+}
 void Machine::inject_critical_error(unsigned count, uint16_t code) {
     parts_->dos.files().inject_critical_error(count, code);
 }

@@ -157,6 +157,10 @@ class Machine final : public Pc {
     critical_error_prompts(); // times DOS's own handler asked "Abort, Retry, Ignore, Fail?"
     std::vector<MemoryBlock> memory_blocks();
     bool handle_open(uint16_t psp, uint16_t handle);
+    // Host reads and writes of file data so far (sector buffers filled and written back).
+    unsigned host_file_reads();
+    unsigned host_file_writes();
+    std::string printed(); // what the printer received
     // The next `count` DOS calls that open, create, read, write or delete a file meet a critical
     // error (INT 24h) before they do anything.
     void inject_critical_error(unsigned count = 1, uint16_t code = 0x02);
