@@ -14,7 +14,9 @@ set(ZANT_DOS_COMPILE_OPTIONS
     -fno-stack-protector -fno-threadsafe-statics -fno-use-cxa-atexit
     -ffunction-sections -fdata-sections
     # Our memcpy and memset are plain loops that must not be turned into calls of themselves.
-    -fno-tree-loop-distribute-patterns)
+    -fno-tree-loop-distribute-patterns
+    # Optimised as one program: direct calls for the one Pc there is, and a sixth less code.
+    -flto)
 
 set(ZANT_DOS_RUNTIME_SOURCES
     ${ZANT_DOS_DIR}/start.cpp
@@ -25,7 +27,6 @@ set(ZANT_DOS_RUNTIME_SOURCES
     ${ZANT_DOS_DIR}/far_call.cpp
     ${ZANT_DOS_DIR}/escape.cpp)
 
-find_program(ZANT_DOS_LINKER NAMES ld REQUIRED)
 find_program(ZANT_DOS_OBJCOPY NAMES objcopy REQUIRED)
 
 function(zant_add_dos_program)
@@ -43,9 +44,10 @@ function(zant_add_dos_program)
     add_custom_command(
         OUTPUT ${com}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${ZANT_DOS_OUTPUT_DIR}
-        COMMAND ${ZANT_DOS_LINKER} -m elf_i386 -nostdlib --gc-sections --no-warn-rwx-segments
-                --defsym=STACK_SIZE=${PROGRAM_STACK_SIZE} -T ${ZANT_DOS_DIR}/com.ld
-                -Map=${ZANT_DOS_OUTPUT_DIR}/${PROGRAM_NAME}.map -o ${elf}
+        COMMAND ${CMAKE_CXX_COMPILER} ${ZANT_DOS_COMPILE_OPTIONS} -nostdlib -static -no-pie
+                -Wl,--gc-sections,--no-warn-rwx-segments,--build-id=none
+                -Wl,--defsym=STACK_SIZE=${PROGRAM_STACK_SIZE} -T ${ZANT_DOS_DIR}/com.ld
+                -Wl,-Map=${ZANT_DOS_OUTPUT_DIR}/${PROGRAM_NAME}.map -o ${elf}
                 $<TARGET_OBJECTS:${objects}>
         COMMAND ${ZANT_DOS_OBJCOPY} -O binary ${elf} ${com}
         DEPENDS ${objects} $<TARGET_OBJECTS:${objects}> ${ZANT_DOS_DIR}/com.ld
