@@ -7,6 +7,9 @@
 //                  as SCREEN.TMP, then renamed, so that a reader never sees half a file) at the next
 //                  timer tick at which DOS is not busy; a pop-up that is waiting for keys is caught
 //                  as it stands.
+//   SCRDUMP /S nn file   writes instead the memory of the program whose code the vector nn (two
+//                  hex digits) points into: 65535 bytes from the paragraph before that segment, so
+//                  the file starts with the block's memory control block.
 #include "apps/dos/dos_services.h"
 #include "platform/dos/dos_pc.h"
 #include "platform/dos/runtime.h"
@@ -38,6 +41,8 @@ constexpr uint16_t kDumpBytes = kVectorBytes + kBiosDataBytes + kScreenBytes;
 constexpr char kTempName[] = "SCREEN.TMP";
 constexpr char kDumpName[] = "SCREEN.DMP";
 constexpr char kResidentSwitch[] = "/R";
+constexpr char kSegmentSwitch[] = "/S ";
+constexpr uint16_t kSegmentDumpBytes = 0xFFFF;
 constexpr char kInstalled[] = "SCRDUMP: F12 writes SCREEN.DMP\r\n";
 constexpr char kNotWritten[] = "SCRDUMP: cannot write the file\r\n";
 
@@ -101,9 +106,30 @@ platform::FarAddress hook(uint8_t number, platform::HandlerFunction handler) {
     return previous;
 }
 
-bool is_switch(const char* tail) {
-    return (tail[0] == kResidentSwitch[0]) &&
-           (tail[1] == kResidentSwitch[1] || tail[1] == 'r') && tail[2] == 0;
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool starts_with(const char* tail, const char* word) {
+    for (; *word != 0; ++tail, ++word) {
+        if (upper(*tail) != *word) return false;
+    }
+    return true;
+}
+
+int hex_digit(char c) {
+    c = upper(c);
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "nn file": the memory of the program that vector nn points into.
+bool write_program_memory(const char* argument) {
+    int high = hex_digit(argument[0]);
+    int low = hex_digit(argument[1]);
+    if (high < 0 || low < 0 || argument[2] != ' ') return false;
+    auto number = uint16_t(high * 16 + low);
+    uint16_t segment = pc.read_word({uint16_t(number * 4 + 2), 0});
+    return dos_tools::write_file(pc, argument + 3, {0, uint16_t(segment - 1)}, kSegmentDumpBytes);
 }
 
 [[noreturn]] void stay_resident() {
@@ -126,8 +152,11 @@ bool is_switch(const char* tail) {
 
 int platform::dos::program_main() {
     const char* tail = dos_tools::command_tail(pc);
-    if (is_switch(tail)) stay_resident();
-    if (write_dump(tail)) return 0;
+    if (starts_with(tail, kResidentSwitch) && tail[2] == 0) stay_resident();
+    bool written = starts_with(tail, kSegmentSwitch)
+                       ? write_program_memory(tail + sizeof kSegmentSwitch - 1)
+                       : write_dump(tail);
+    if (written) return 0;
     dos_tools::print(pc, kNotWritten);
     return 1;
 }

@@ -31,7 +31,12 @@ SECTIONS
         . = ALIGN(4);
         __bss_end = .;
     }
+    /* The entry stack and the main stack, filled with STACK_MARK at start-up so that a
+       measurement can see how deep each was ever used. */
     .stack (NOLOAD) : {
+        . = ALIGN(4);
+        __stacks_start = .;
+        *(.entry_stack)
         __stack_bottom = .;
         . += STACK_SIZE;
         . = ALIGN(16);

@@ -18,7 +18,8 @@
 #include "platform/dos/far_memory.h"
 
 extern "C" {
-[[gnu::used]] alignas(16) char dos_interrupt_stack[platform::dos::kInterruptStackSize];
+[[gnu::used, gnu::section(".entry_stack")]] alignas(16) char
+    dos_interrupt_stack[platform::dos::kInterruptStackSize];
 [[gnu::used]] uint32_t dos_foreign_entry_sp = uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
 [[gnu::used]] uint32_t dos_far_return_seen = 0;
 [[gnu::used]] platform::FarAddress dos_handler_stack = platform::kNil;

@@ -2,8 +2,9 @@
 //
 // DOS enters at 100h with CS = DS = ES = SS = the PSP. The compiled code addresses through ESP and
 // assumes SS = DS = ES, so the start-up loads a stack of its own whose ESP has a zero upper half,
-// clears the uninitialised data, gives back the memory beyond the program (a .COM is handed the
-// largest free block) and runs the C++ run-time before the program's main.
+// clears the uninitialised data, marks the stacks (5Ah; a measurement reads how deep they were
+// used), gives back the memory beyond the program (a .COM is handed the largest free block) and
+// runs the C++ run-time before the program's main.
 #include "platform/dos/runtime.h"
 
 asm(R"(
@@ -19,12 +20,17 @@ _start:
     jb 1f
     cli
     movl $__stack_top, %esp
-    sti
     movw $__bss_start, %di
     movw $__bss_end, %cx
     subw %di, %cx
     xorb %al, %al
     rep stosb
+    movw $__stacks_start, %di
+    movw $__stack_top, %cx
+    subw %di, %cx
+    movb $0x5a, %al
+    rep stosb
+    sti
     movw $__paragraphs, %bx     # ES is the PSP: shrink the block to the program
     movb $0x4a, %ah
     int $0x21
