@@ -234,8 +234,10 @@ TEST_F(DosFilesTest, InjectedCriticalErrorReachesTheHandlerWithInDosDownAndTheFl
         uint8_t allowed = 0;
     };
     static Seen seen;
+    seen = {};
     run(m, [&m](Caller& c) {
-        static Machine* machine = &m;
+        static Machine* machine;
+        machine = &m;
         FarAddress handler = c.pc->bind_handler(
             [](void*, Registers& regs) {
                 seen.indos = machine->read_byte(machine->indos_address());

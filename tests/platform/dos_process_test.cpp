@@ -50,9 +50,11 @@ MachineConfig with_dos(DosVersion v) {
 
 TEST(DosProcess, InDosIsRaisedForTheLengthOfEveryCall) {
     Machine m;
-    static Machine* machine = &m;
+    static Machine* machine;
+    machine = &m;
     std::vector<uint8_t> seen;
-    static std::vector<uint8_t>* out = &seen;
+    static std::vector<uint8_t>* out;
+    out = &seen;
     run(m, [](Pc& pc, Body& b) {
         // A printer handler of its own notes InDOS while DOS prints through it.
         FarAddress printer = pc.bind_handler(
@@ -239,7 +241,8 @@ TEST(DosProcess, EndingClosesHandlesKeepingLeavesThemOpen) {
 
 TEST(DosProcess, ConsoleOutputIsKeptAndShownAndConsoleInputWaitsThroughTheIdleInterrupt) {
     Machine m;
-    static int idle_calls = 0;
+    static int idle_calls;
+    idle_calls = 0;
     m.events().type("ab");
     m.events().press(scan::kBackspace);
     m.events().type("c\r");
