@@ -5,6 +5,7 @@
 
 #include "platform/interrupt_numbers.h"
 #include "platform/scan_codes.h"
+#include "platform/sim/text_program.h"
 
 namespace framework_test {
 namespace {
@@ -226,6 +227,36 @@ TEST_F(ActivationTest, CriticalErrorInsideThePopupFailsTheCallOrIsIgnoredOnDos2W
         EXPECT_EQ(m.critical_error_prompts(), 0u);
         EXPECT_EQ(key, 0x1071) << "the interrupted program goes on";
     }
+}
+
+TEST_F(ActivationTest, CtrlBreakAndCtrlCHaveNoEffectDuringADosUsingPopup) {
+    std::string line;
+    TsrOptions options;
+    options.popup = [&](Tsr&, Pc& pc, framework::RegisterBlock*) {
+        FarAddress at = scratch(pc);
+        pc.write_byte(at, 10); // room for the line
+        Registers read{};
+        read.dx = at.offset;
+        read.ds = at.segment;
+        dos_call(pc, 0x0A, read);
+        for (uint8_t i = 0; i < pc.read_byte(at.plus(1)); ++i)
+            line += char(pc.read_byte(at.plus(uint16_t(2 + i))));
+    };
+    Machine& m = machine();
+    RunResult tsr = m.run<Tsr>("C:\\TSR.COM", "", LoadOptions{}, options);
+    alt_space(m.events());
+    m.events().tick(1);
+    m.events().chord({platform::scan::kCtrl}, platform::scan::kC);          // Ctrl-C
+    m.events().chord({platform::scan::kCtrl}, platform::scan::kScrollLock); // Ctrl-Break
+    m.events().type("ok\r");
+    m.events().type("z");
+    RunResult fg = m.run<platform::sim::TextProgram>("C:\\VIEW.COM", "", LoadOptions{},
+                                                     platform::sim::TextProgram::Options{});
+    EXPECT_EQ(m.program<Tsr>(tsr.psp)->popups, 1);
+    EXPECT_EQ(line, "ok");
+    ASSERT_NE(m.program<platform::sim::TextProgram>(fg.psp), nullptr)
+        << "the foreground program was not ended";
+    EXPECT_EQ(m.program<platform::sim::TextProgram>(fg.psp)->characters(), "z");
 }
 
 } // namespace
