@@ -26,8 +26,8 @@ namespace {
 constexpr char kBridgePath[] = "C:\\BRIDGE.COM";
 constexpr char kProgramTerm[] = "xterm-256color";
 constexpr long long kFrameMs = 16; // at most about 60 pictures a second
-constexpr size_t kReadChunk = 64 * 1024;
-constexpr int kReadsPerTurn = 8; // then the keys and the clock get their turn again
+// How long the output of a program that has ended may still take to arrive.
+constexpr long long kLastOutputMs = 200;
 // The cursor shapes the program's cursor is given in the BIOS data area (end line low, start
 // line high): the two-line cursor of the colour modes, and hidden.
 constexpr uint16_t kVisibleCursorShape = 0x0607;
@@ -71,6 +71,7 @@ TerminalSession::TerminalSession(sim::Machine& pc, UserTerminal& user, SignalWat
 bool TerminalSession::run(std::string& error) {
     if (!child_.start(setup_.command, kScreenColumns, kScreenRows, kProgramTerm, error))
         return false;
+    output_.emplace(child_.master());
     std::string banner = banner_text(setup_.banner);
     screen_.feed(banner.data(), banner.size());
     start_ms_ = monotonic_ms();
@@ -99,7 +100,7 @@ bool TerminalSession::idle() {
         decoded_.clear();
         if (give_due_tick(now) || give_next_key()) return true;
         if (child_.exited()) {
-            while (!program_output_closed_ && read_program_output()) {}
+            drain_program_output();
             copy_program_screen();
             draw(now);
             return false;
@@ -185,7 +186,6 @@ void TerminalSession::copy_program_screen() {
 
 void TerminalSession::draw(long long now) {
     if (!popup_open()) copy_program_screen();
-    next_frame_ms_ = now + kFrameMs;
     changed_ = false;
     if (too_small_) return;
     uint16_t base = pc_.read_word(bios(bda::kPageStart));
@@ -198,7 +198,9 @@ void TerminalSession::draw(long long now) {
         out += seq::kBell;
         bells_ = 0;
     }
-    if (!out.empty()) user_.write(out);
+    if (out.empty()) return;
+    user_.write(out);
+    next_frame_ms_ = now + kFrameMs; // only a picture sent counts against the frame rate
 }
 
 void TerminalSession::wait_for_host(long long now, bool popup) {
@@ -207,8 +209,9 @@ void TerminalSession::wait_for_host(long long now, bool popup) {
     if (changed_) deadline = std::min(deadline, next_frame_ms_);
     int timeout = int(std::max(0LL, deadline - now));
     pollfd fds[3] = {
-        {signals_.fd(), POLLIN, 0}, {user_.input(), POLLIN, 0}, {child_.master(), POLLIN, 0}};
+        {signals_.fd(), POLLIN, 0}, {user_.input(), POLLIN, 0}, {output_->ready_fd(), POLLIN, 0}};
     // While a pop-up is open the program underneath is stopped: its output waits.
+    if (popup != output_paused_) output_->pause(output_paused_ = popup);
     nfds_t count = popup || program_output_closed_ ? 2 : 3;
     if (poll(fds, count, timeout) <= 0) return;
     if (fds[0].revents) handle_signals();
@@ -217,19 +220,31 @@ void TerminalSession::wait_for_host(long long now, bool popup) {
 }
 
 bool TerminalSession::read_program_output() {
-    char buffer[kReadChunk];
-    bool got = false;
-    for (int i = 0; i < kReadsPerTurn && !program_output_closed_; ++i) {
-        ssize_t n = child_.read_output(buffer, sizeof buffer);
-        if (n < 0) program_output_closed_ = true;
-        if (n <= 0) break;
-        screen_.feed(buffer, size_t(n));
-        changed_ = got = true;
+    output_bytes_.clear();
+    bool got = output_->take(output_bytes_);
+    if (got) {
+        screen_.feed(output_bytes_.data(), output_bytes_.size());
+        changed_ = true;
     }
-    if (screen_.has_input())
-        write_to_program(screen_.take_input()); // the emulator's replies to the program's queries
-    if (program_output_closed_) child_.poll_exit();
+    // The emulator's replies to the program's queries.
+    if (screen_.has_input()) write_to_program(screen_.take_input());
+    if (output_->finished()) {
+        program_output_closed_ = true;
+        child_.poll_exit();
+    }
     return got;
+}
+
+void TerminalSession::drain_program_output() {
+    output_->pause(output_paused_ = false);
+    long long end = monotonic_ms() + kLastOutputMs;
+    while (!program_output_closed_) {
+        read_program_output();
+        long long left = end - monotonic_ms();
+        if (left <= 0) break; // something else holds the terminal open: no end will come
+        pollfd p{output_->ready_fd(), POLLIN, 0};
+        poll(&p, 1, int(left));
+    }
 }
 
 void TerminalSession::read_user_keys(long long now) {

@@ -12,6 +12,7 @@
 #include "apps/terminal/child_process.h"
 #include "apps/terminal/child_screen.h"
 #include "apps/terminal/key_decoder.h"
+#include "apps/terminal/program_output.h"
 #include "apps/terminal/screen_mirror.h"
 #include "apps/terminal/screen_renderer.h"
 #include "apps/terminal/signal_watch.h"
@@ -59,6 +60,8 @@ class TerminalSession final : public BridgeHost {
     void wait_for_host(long long now, bool popup);
     // Feeds what the program has written to the emulator; true when there was something.
     bool read_program_output();
+    // After the program has ended: what it wrote last, for as long as it comes.
+    void drain_program_output();
     void read_user_keys(long long now);
     void handle_signals();
     void check_size();
@@ -71,6 +74,8 @@ class TerminalSession final : public BridgeHost {
     SessionSetup setup_;
 
     ChildProcess child_;
+    std::optional<ProgramOutput> output_; // after `child_`: its reader ends first
+    std::string output_bytes_;
     ChildScreen screen_{25, 80};
     ScreenMirror mirror_;
     ScreenRenderer renderer_;
@@ -88,6 +93,7 @@ class TerminalSession final : public BridgeHost {
     bool changed_ = true;
     unsigned bells_ = 0;
     bool program_output_closed_ = false;
+    bool output_paused_ = false;
     bool too_small_ = false;
     bool stop_ = false;
     int ending_signal_ = 0;

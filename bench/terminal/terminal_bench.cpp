@@ -189,8 +189,14 @@ template <class Launch> double cat_seconds(const Setting& s, const fs::path& fil
     return std::stod(read_file(out)) / 1e9;
 }
 
+// The library fed what the program's terminal passes on: its line ends as CR LF.
 double bare_library_seconds(const fs::path& file) {
-    std::string bytes = read_file(file);
+    std::string text = read_file(file), bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
     auto t0 = Clock::now();
     VTerm* vt = vterm_new(25, 80);
     vterm_set_utf8(vt, 1);
