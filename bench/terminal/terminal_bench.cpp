@@ -311,8 +311,11 @@ std::string dictionary_for_search(const Setting& s, std::string& name) {
 
 int main(int argc, char** argv) {
     size_t megabytes = 50;
-    for (int i = 1; i + 1 < argc; ++i)
+    int runs = 3;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--megabytes") megabytes = size_t(std::stoul(argv[i + 1]));
+        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
+    }
     char name[] = "/tmp/zant-bench-XXXXXX";
     Setting s;
     s.folder = mkdtemp(name);
@@ -329,19 +332,27 @@ int main(int argc, char** argv) {
 
     auto zant = [&](const std::string& script) { return in_zant(s, {"sh", "-c", script}); };
     auto tmux = [&](const std::string& script) { return in_tmux(s, "sh -c " + quoted(script)); };
-    std::printf("cat of %zu MB (seconds)      zant     tmux     libvterm\n", megabytes);
+    // The best of `runs`: the machine's other work only ever adds time.
+    auto best = [&](auto measure) {
+        double b = measure();
+        for (int r = 1; r < runs; ++r)
+            b = std::min(b, measure());
+        return b;
+    };
+    std::printf("cat of %zu MB, best of %d (seconds)  zant     tmux     libvterm\n", megabytes,
+                runs);
     double zant_total = 0, tmux_total = 0, bare_total = 0;
     for (const auto& [label, file] :
          {std::pair{"ASCII", ascii}, std::pair{"Cyrillic UTF-8", cyrillic}}) {
-        double z = cat_seconds(s, file, zant);
-        double t = cat_seconds(s, file, tmux);
-        double b = bare_library_seconds(file);
+        double z = best([&] { return cat_seconds(s, file, zant); });
+        double t = best([&] { return cat_seconds(s, file, tmux); });
+        double b = best([&] { return bare_library_seconds(file); });
         zant_total += z;
         tmux_total += t;
         bare_total += b;
-        std::printf("  %-26s %8.2f %8.2f %8.2f\n", label, z, t, b);
+        std::printf("  %-34s %8.2f %8.2f %8.2f\n", label, z, t, b);
     }
-    std::printf("  %-26s %8.2f %8.2f %8.2f\n", "both", zant_total, tmux_total, bare_total);
+    std::printf("  %-34s %8.2f %8.2f %8.2f\n", "both", zant_total, tmux_total, bare_total);
     std::printf("  zant / tmux %.2f (target <= 1), zant / libvterm %.2f (target <= 1.3)\n\n",
                 zant_total / tmux_total, zant_total / bare_total);
 
