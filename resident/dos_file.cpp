@@ -8,8 +8,13 @@ using dictionary::OpenMode;
 
 namespace {
 
-uint16_t smaller(uint16_t a, size_t b) {
-    return a < b ? a : uint16_t(b);
+uint16_t smaller(uint32_t a, size_t b) {
+    return a < b ? uint16_t(a) : uint16_t(b);
+}
+
+void copy(uint8_t* to, const uint8_t* from, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i)
+        to[i] = from[i];
 }
 
 } // namespace
@@ -34,32 +39,76 @@ bool DosFile::open(const char* name, OpenMode mode) {
         open_ = dos_.create(address, handle_);
         break;
     }
+    position_ = dos_position_ = 0;
+    buffered_ = 0;
     return open_;
 }
 
-bool DosFile::read_direct(void* buffer, uint16_t count, uint16_t& got) {
-    return dos_.read(handle_, pc_.far_address_of(buffer), count, got);
+// DOS moves its own position only when this file's differs from it.
+bool DosFile::position_dos() {
+    if (dos_position_ == position_) return true;
+    uint32_t reached = 0;
+    if (!dos_.seek(handle_, int32_t(position_), Dos::From::start, reached)) return false;
+    dos_position_ = reached;
+    return reached == position_;
 }
 
-bool DosFile::read(void* buffer, uint16_t count, uint16_t& got) {
-    got = 0;
-    if (!open_) return false;
-    if (in_image(buffer, count)) return read_direct(buffer, count, got);
-    auto out = static_cast<uint8_t*>(buffer);
+bool DosFile::read_from_dos(void* buffer, uint16_t count, uint16_t& got) {
+    if (!position_dos() || !dos_.read(handle_, pc_.far_address_of(buffer), count, got))
+        return false;
+    dos_position_ += got;
+    return true;
+}
+
+bool DosFile::read_through_staging(uint8_t* out, uint16_t count, uint16_t& got) {
     while (got < count) {
-        uint16_t part = smaller(uint16_t(count - got), sizeof staging_);
+        uint16_t part = smaller(count - got, sizeof staging_);
         uint16_t part_got = 0;
-        if (!read_direct(staging_, part, part_got)) return false;
-        for (uint16_t i = 0; i < part_got; ++i)
-            out[got++] = staging_[i];
+        if (!read_from_dos(staging_, part, part_got)) return false;
+        copy(out + got, staging_, part_got);
+        got = uint16_t(got + part_got);
+        position_ += part_got;
         if (part_got < part) break;
     }
     return true;
 }
 
+bool DosFile::read_ahead(uint8_t* out, uint16_t count, uint16_t& got) {
+    while (got < count) {
+        if (position_ < buffered_from_ || position_ >= buffered_from_ + buffered_) {
+            buffered_from_ = position_;
+            buffered_ = 0;
+            if (!read_from_dos(read_ahead_, read_ahead_size_, buffered_)) return false;
+            if (buffered_ == 0) break; // the end of the file
+        }
+        uint32_t offset = position_ - buffered_from_;
+        uint16_t part = smaller(buffered_ - offset, count - got);
+        copy(out + got, read_ahead_ + offset, part);
+        got = uint16_t(got + part);
+        position_ += part;
+    }
+    return true;
+}
+
+bool DosFile::read(void* buffer, uint16_t count, uint16_t& got) {
+    got = 0;
+    if (!open_) return false;
+    auto out = static_cast<uint8_t*>(buffer);
+    if (read_ahead_) return read_ahead(out, count, got);
+    if (!in_image(buffer, count)) return read_through_staging(out, count, got);
+    if (!read_from_dos(buffer, count, got)) return false;
+    position_ += got;
+    return true;
+}
+
 bool DosFile::write_direct(const void* buffer, uint16_t count) {
+    buffered_ = 0;
     uint16_t put = 0;
-    return dos_.write(handle_, pc_.far_address_of(buffer), count, put) && put == count;
+    if (!position_dos() || !dos_.write(handle_, pc_.far_address_of(buffer), count, put))
+        return false;
+    dos_position_ += put;
+    position_ += put;
+    return put == count;
 }
 
 bool DosFile::write(const void* buffer, uint16_t count) {
@@ -67,9 +116,8 @@ bool DosFile::write(const void* buffer, uint16_t count) {
     if (in_image(buffer, count)) return write_direct(buffer, count);
     auto in = static_cast<const uint8_t*>(buffer);
     for (uint16_t done = 0; done < count;) {
-        uint16_t part = smaller(uint16_t(count - done), sizeof staging_);
-        for (uint16_t i = 0; i < part; ++i)
-            staging_[i] = in[done + i];
+        uint16_t part = smaller(count - done, sizeof staging_);
+        copy(staging_, in + done, part);
         if (!write_direct(staging_, part)) return false;
         done = uint16_t(done + part);
     }
@@ -81,20 +129,21 @@ bool DosFile::truncate() {
 }
 
 bool DosFile::seek(uint32_t offset) {
-    uint32_t position = 0;
-    return open_ && dos_.seek(handle_, int32_t(offset), Dos::From::start, position);
+    if (!open_) return false;
+    position_ = offset;
+    return true;
 }
 
 bool DosFile::length(uint32_t& bytes) {
-    uint32_t here = 0;
-    return open_ && dos_.seek(handle_, 0, Dos::From::current, here) &&
-           dos_.seek(handle_, 0, Dos::From::end, bytes) &&
-           dos_.seek(handle_, int32_t(here), Dos::From::start, here);
+    if (!open_ || !dos_.seek(handle_, 0, Dos::From::end, bytes)) return false;
+    dos_position_ = bytes;
+    return true;
 }
 
 bool DosFile::close() {
     if (!open_) return false;
     open_ = false;
+    buffered_ = 0;
     return dos_.close(handle_);
 }
 

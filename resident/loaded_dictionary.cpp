@@ -104,17 +104,36 @@ bool LoadedDictionary::open_dictionary_file() {
     return true;
 }
 
-// Reads records `first` to `n` from `offset`, keeping the last; `end` is where it ended.
-bool LoadedDictionary::read_records(uint16_t first, uint32_t offset, uint16_t n, uint32_t& end) {
-    if (!file_.seek(offset)) return false;
-    end = offset;
-    for (uint32_t i = first; i <= n; ++i) {
-        fill_spaces(record_.word.data(), dictionary::kWordCapacity);
-        fill_spaces(record_.translation, dictionary::kTranslationCapacity);
+KnownRecord RecordCache::best_start(uint32_t first, uint16_t n) const {
+    KnownRecord best;
+    const KnownRecord candidates[] = {previous, last, next};
+    for (const KnownRecord& known : candidates)
+        if (known.number != 0 && first <= known.number && known.number <= n &&
+            known.number > best.number)
+            best = known;
+    return best;
+}
+
+KnownRecord RecordCache::find(uint16_t n) const {
+    return best_start(n, n);
+}
+
+bool LoadedDictionary::read_records(KnownRecord start, uint16_t n, RecordCache& run) {
+    if (!file_.seek(start.offset)) return false;
+    uint32_t offset = start.offset;
+    for (uint32_t i = start.number; i <= n; ++i) {
+        run.previous = run.last;
+        run.last = KnownRecord{uint16_t(i), offset};
+        // The records before n are read and dropped: only n's buffers need their spaces.
+        if (i == n) {
+            fill_spaces(record_.word.data(), dictionary::kWordCapacity);
+            fill_spaces(record_.translation, dictionary::kTranslationCapacity);
+        }
         ++records_read_;
         if (!dictionary::read_stored_record(file_, record_)) return false;
-        end += dictionary::kRecordOverhead + record_.word.length() + record_.translation_length;
+        offset += dictionary::kRecordOverhead + record_.word.length() + record_.translation_length;
     }
+    run.next = KnownRecord{uint16_t(n + 1), offset};
     return true;
 }
 
@@ -122,16 +141,14 @@ bool LoadedDictionary::fetch_record(uint16_t n) {
     uint16_t step = header_.index_step.get();
     uint16_t block = dictionary::block_of(n, step);
     bool read = false;
-    uint32_t end = 0;
+    RecordCache run;
     // An index step of 0, or one too small for the record count, names no entry of the index.
     if (block >= 1 && block <= kIndexEntries) {
         uint32_t first = dictionary::first_record_of_block(block, step);
-        uint32_t offset = header_.index[block - 1].offset.get();
-        if (cache_.next != 0 && first <= cache_.next && cache_.next <= n) {
-            first = cache_.next;
-            offset = cache_.next_offset;
-        }
-        read = read_records(uint16_t(first), offset, n, end);
+        KnownRecord start = cache_.best_start(first, n);
+        if (start.number == 0)
+            start = KnownRecord{uint16_t(first), header_.index[block - 1].offset.get()};
+        read = read_records(start, n, run);
     }
     dictionary::invert_bytes(record_.word.data(), uint16_t(record_.word.length()));
     dictionary::invert_bytes(record_.translation, record_.translation_length);
@@ -141,7 +158,9 @@ bool LoadedDictionary::fetch_record(uint16_t n) {
         return false;
     }
     build_translation_line(1);
-    cache_ = RecordCache{uint16_t(n + 1), end};
+    // A run of one record knows nothing of the one before it; the old cache may.
+    if (run.previous.number == 0 && n > 1) run.previous = cache_.find(uint16_t(n - 1));
+    cache_ = run;
     return true;
 }
 

@@ -18,9 +18,23 @@ using HeadwordLine = dictionary::LengthString<20>;
 constexpr uint16_t kDefaultColumnWidth = 20;
 constexpr uint16_t kMinColumnWidth = 2;
 
+struct KnownRecord {
+    uint16_t number = 0; // 0 = none
+    uint32_t offset = 0; // where the record begins in the file
+};
+
+// Where the records around the last one fetched begin: the record after it (so that fetching
+// records one after another reads each once), the last one itself and the one before it (so that
+// a page drawn from one record above a search's hit, or a search starting again at the hit,
+// reads one record instead of a block). Emptied whenever a dictionary is loaded.
 struct RecordCache {
-    uint16_t next = 0; // the record after the last one fetched; 0 = none
-    uint32_t next_offset = 0;
+    KnownRecord previous;
+    KnownRecord last;
+    KnownRecord next;
+
+    // The known record nearest below or at n, from `first` on; none when there is none.
+    KnownRecord best_start(uint32_t first, uint16_t n) const;
+    KnownRecord find(uint16_t n) const;
 };
 
 class LoadedDictionary {
@@ -59,7 +73,8 @@ class LoadedDictionary {
     uint32_t records_read() const { return records_read_; }
 
   private:
-    bool read_records(uint16_t first, uint32_t offset, uint16_t n, uint32_t& end);
+    // Reads records from `start` to n; `run` gets the starts of n - 1 and n and the end of n.
+    bool read_records(KnownRecord start, uint16_t n, RecordCache& run);
     void report_open_failure(const uint8_t* message, uint8_t length);
 
     Screen& screen_;

@@ -22,7 +22,8 @@ bool is_separator(uint8_t c) {
 } // namespace
 
 Zant::Zant(platform::Pc& pc)
-    : pc_(pc), dos_(pc), dictionary_file_(pc, dos_, this, this + 1),
+    : pc_(pc), dos_(pc),
+      dictionary_file_(pc, dos_, this, this + 1, read_ahead_, sizeof read_ahead_),
       notes_file_(pc, dos_, this, this + 1), dictionary_(screen_, dictionary_file_),
       screen_(pc, dictionary_.loaded_flag()), browser_(screen_, dictionary_),
       typing_(pc, dos_, dictionary_.text_buffer()),

@@ -48,6 +48,9 @@ class Zant final : public platform::Program {
     TypingFeeder typing_;
     Dialogue dialogue_;
     dictionary::LengthString<8> resident_id_;
+    // The dictionary file's read-ahead: a record fetch takes a few DOS calls per buffer, not four
+    // per record.
+    uint8_t read_ahead_[512] = {};
 };
 
 } // namespace resident
