@@ -27,7 +27,7 @@ uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
 }
 
 asm(R"(
-    .set ENTRY_REGION, 1024
+    .set ENTRY_REGION, 1280
     .code16
     .text
     .globl dos_entry_stubs
@@ -90,32 +90,16 @@ dos_entry_common:
 )");
 
 namespace platform::dos {
-static_assert(kEntryRegionSize == 1024, "ENTRY_REGION in the entry stub");
+static_assert(kEntryRegionSize == 1280, "ENTRY_REGION in the entry stub");
 namespace {
 
-// The interrupted code's frame, from its SS:SP upwards, as the common entry leaves it.
-struct EntryFrame {
-    uint16_t gs, fs, es, ds;
-    uint32_t edi, esi, ebp, esp, ebx, edx, ecx, eax; // in the order of PUSHAD, lowest first
-    uint16_t stub_index;                             // the result flags for a far return
-    uint16_t ip, cs, flags;
-};
-static_assert(sizeof(EntryFrame) == 48);
-
-constexpr uint16_t kFrameWords = sizeof(EntryFrame) / 2;
-
-void copy_frame_in(uint16_t segment, uint16_t offset, EntryFrame& frame) {
-    auto* words = reinterpret_cast<uint16_t*>(&frame);
-    for (uint16_t i = 0; i < kFrameWords; ++i) words[i] = far_read_word(segment, offset + 2 * i);
-}
-
-void copy_frame_out(const EntryFrame& frame, uint16_t segment, uint16_t offset) {
-    auto* words = reinterpret_cast<const uint16_t*>(&frame);
-    for (uint16_t i = 0; i < kFrameWords; ++i) far_write_word(segment, offset + 2 * i, words[i]);
-}
-
-// The low halves of the 32-bit registers are what a 16-bit handler sees and changes.
-void set_low(uint32_t& full, uint16_t low) { full = (full & 0xFFFF0000u) | low; }
+// The interrupted code's frame, from its SS:SP upwards, as the common entry leaves it: GS, FS, ES,
+// DS, then the 32-bit registers in the order of PUSHAD (EDI lowest), the stub's index (where a far
+// return takes its flags from), IP, CS and FLAGS. A 16-bit handler sees and changes the low halves.
+namespace frame {
+constexpr uint16_t kEs = 4, kDs = 6, kDi = 8, kSi = 12, kBp = 16, kBx = 24, kDx = 28, kCx = 32,
+                   kAx = 36, kStubIndex = 40, kFlags = 46;
+} // namespace frame
 
 struct Binding {
     HandlerFunction function;
@@ -156,12 +140,14 @@ using namespace platform::dos;
 extern "C" [[gnu::used]] uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset) {
     auto segment = uint16_t(frame_segment);
     auto offset = uint16_t(frame_offset);
-    EntryFrame frame;
-    copy_frame_in(segment, offset, frame);
-    platform::Registers regs{uint16_t(frame.eax), uint16_t(frame.ebx), uint16_t(frame.ecx),
-                             uint16_t(frame.edx), uint16_t(frame.ebp), uint16_t(frame.esi),
-                             uint16_t(frame.edi), frame.ds, frame.es, frame.flags};
-    const Binding& binding = bindings[frame.stub_index];
+    // Field by field, not as a copy of the frame: this runs once per nesting level of interrupts,
+    // and the entry stack is small.
+    auto word = [=](uint16_t field) { return far_read_word(segment, uint16_t(offset + field)); };
+    platform::Registers regs{word(frame::kAx), word(frame::kBx), word(frame::kCx),
+                             word(frame::kDx), word(frame::kBp), word(frame::kSi),
+                             word(frame::kDi), word(frame::kDs), word(frame::kEs),
+                             word(frame::kFlags)};
+    const Binding& binding = bindings[word(frame::kStubIndex)];
     uint32_t outer_far_return = dos_far_return_seen;
     platform::FarAddress outer_stack = dos_handler_stack;
     dos_far_return_seen = 0;
@@ -171,18 +157,20 @@ extern "C" [[gnu::used]] uint32_t dos_dispatch(uint32_t frame_segment, uint32_t 
     dos_far_return_seen = outer_far_return;
     dos_handler_stack = outer_stack;
 
-    set_low(frame.eax, regs.ax);
-    set_low(frame.ebx, regs.bx);
-    set_low(frame.ecx, regs.cx);
-    set_low(frame.edx, regs.dx);
-    set_low(frame.ebp, regs.bp);
-    set_low(frame.esi, regs.si);
-    set_low(frame.edi, regs.di);
-    frame.ds = regs.ds;
-    frame.es = regs.es;
+    auto put = [=](uint16_t field, uint16_t value) {
+        far_write_word(segment, uint16_t(offset + field), value);
+    };
+    put(frame::kAx, regs.ax);
+    put(frame::kBx, regs.bx);
+    put(frame::kCx, regs.cx);
+    put(frame::kDx, regs.dx);
+    put(frame::kBp, regs.bp);
+    put(frame::kSi, regs.si);
+    put(frame::kDi, regs.di);
+    put(frame::kDs, regs.ds);
+    put(frame::kEs, regs.es);
     // A far return keeps the caller's flags word on its stack and loads the result from the
     // stub-index slot; an IRET loads it from the frame.
-    (far_return ? frame.stub_index : frame.flags) = regs.flags;
-    copy_frame_out(frame, segment, offset);
+    put(far_return ? frame::kStubIndex : frame::kFlags, regs.flags);
     return far_return;
 }
