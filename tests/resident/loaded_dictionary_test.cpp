@@ -384,6 +384,7 @@ TEST_F(ZantTest, EmptyDictionaryGivesEmptyPanels) {
 }
 
 // w00001 to w50000: index_step 100. Fetches run inside a pop-up, where ZANT's file is open.
+// A fetch reads from the start of the record's block, or from a record the cache knows.
 TEST_F(ZantTest, FetchReadsFromTheBlockStartOrTheCache) {
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 1; i <= 50000; ++i) {
@@ -401,8 +402,23 @@ TEST_F(ZantTest, FetchReadsFromTheBlockStartOrTheCache) {
             uint16_t record;
             uint32_t reads;
         };
-        const Fetch fetches[] = {{149, 49}, {150, 1}, {120, 20},    {150, 30},  {99, 99},
-                                 {100, 1},  {101, 1}, {50000, 100}, {49901, 1}, {1, 1}};
+        const Fetch fetches[] = {{149, 49},
+                                 {150, 1},
+                                 {120, 20},
+                                 {150, 30},
+                                 {99, 99},
+                                 {100, 1},
+                                 {101, 1},
+                                 {50000, 100},
+                                 {49901, 1},
+                                 {1, 1},
+                                 // The record fetched last, and the one before it, are known too.
+                                 {5000, 100},
+                                 {4999, 1},
+                                 {4999, 1},
+                                 {5000, 1},
+                                 {5001, 1},
+                                 {4998, 98}};
         for (const Fetch& fetch : fetches) {
             uint32_t before = dictionary.records_read();
             ASSERT_TRUE(dictionary.fetch_record(fetch.record));
