@@ -17,7 +17,8 @@ uint8_t sector[kSectorBytes];
 
 void hex(uint16_t value, char* out) {
     constexpr char kHex[] = "0123456789ABCDEF";
-    for (int i = 0; i < 4; ++i) out[i] = kHex[(value >> (12 - 4 * i)) & 0xF];
+    for (int i = 0; i < 4; ++i)
+        out[i] = kHex[(value >> (12 - 4 * i)) & 0xF];
 }
 
 } // namespace
@@ -28,8 +29,8 @@ extern "C" {
 
 int platform::dos::program_main() {
     uint16_t ax = kDriveC;
-    uint16_t cx = 1;  // one sector; the flags afterwards
-    uint16_t dx = 0;  // from sector 0; the bytes left on the stack afterwards
+    uint16_t cx = 1; // one sector; the flags afterwards
+    uint16_t dx = 0; // from sector 0; the bytes left on the stack afterwards
     uint32_t bx = uint32_t(uintptr_t(sector));
     // The call is made by hand: the stack after it is the point of the probe. INT 25h may change
     // every register but the segment registers, so the stack pointer is kept in memory.

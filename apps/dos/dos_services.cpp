@@ -58,7 +58,8 @@ int open_or_create(platform::Pc& pc, const char* name, uint8_t function) {
 
 uint16_t length_of(const char* text) {
     uint16_t n = 0;
-    while (text[n] != 0) ++n;
+    while (text[n] != 0)
+        ++n;
     return n;
 }
 
@@ -68,7 +69,9 @@ void print(platform::Pc& pc, const char* text, uint16_t count) {
     write_handle(pc, kStandardOutput, pc.far_address_of(text), count);
 }
 
-void print(platform::Pc& pc, const char* text) { print(pc, text, length_of(text)); }
+void print(platform::Pc& pc, const char* text) {
+    print(pc, text, length_of(text));
+}
 
 bool write_file(platform::Pc& pc, const char* name, platform::FarAddress data, uint16_t count) {
     int handle = open_or_create(pc, name, kCreate);
@@ -83,7 +86,8 @@ bool append_file(platform::Pc& pc, const char* name, const char* data, uint16_t 
     if (handle < 0) return false;
     platform::Registers regs = call(pc, kSeek, kSeekFromEnd);
     regs.bx = uint16_t(handle);
-    bool written = dos(pc, regs) && write_handle(pc, uint16_t(handle), pc.far_address_of(data), count);
+    bool written =
+        dos(pc, regs) && write_handle(pc, uint16_t(handle), pc.far_address_of(data), count);
     return close(pc, uint16_t(handle)) && written;
 }
 

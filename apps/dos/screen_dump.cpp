@@ -4,9 +4,9 @@
 //
 //   SCRDUMP file   writes the file at once and ends.
 //   SCRDUMP /R     stays resident: each press of F12 is swallowed and writes SCREEN.DMP (first
-//                  as SCREEN.TMP, then renamed, so that a reader never sees half a file) at the next
-//                  timer tick at which DOS is not busy; a pop-up that is waiting for keys is caught
-//                  as it stands.
+//                  as SCREEN.TMP, then renamed, so that a reader never sees half a file) at the
+//                  next timer tick at which DOS is not busy; a pop-up that is waiting for keys is
+//                  caught as it stands.
 //   SCRDUMP /S nn file   writes instead the memory of the program whose code the vector nn (two
 //                  hex digits) points into: 65535 bytes from the paragraph before that segment, so
 //                  the file starts with the block's memory control block.
@@ -55,7 +55,8 @@ volatile bool requested = false;
 volatile bool writing = false;
 
 void copy(uint16_t from_segment, uint16_t bytes, uint8_t* to) {
-    for (uint16_t i = 0; i < bytes; ++i) to[i] = pc.read_byte({i, from_segment});
+    for (uint16_t i = 0; i < bytes; ++i)
+        to[i] = pc.read_byte({i, from_segment});
 }
 
 bool write_dump(const char* name) {
@@ -106,7 +107,9 @@ platform::FarAddress hook(uint8_t number, platform::HandlerFunction handler) {
     return previous;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 bool starts_with(const char* tail, const char* word) {
     for (; *word != 0; ++tail, ++word) {

@@ -65,23 +65,27 @@ void set_cursor(uint8_t row, uint8_t column) {
 
 // The next blank-separated word of `p`, zero-terminated in place.
 char* next_word(char*& p) {
-    while (*p == ' ') ++p;
+    while (*p == ' ')
+        ++p;
     char* word = p;
-    while (*p != 0 && *p != ' ') ++p;
+    while (*p != 0 && *p != ' ')
+        ++p;
     if (*p != 0) *p++ = 0;
     return word;
 }
 
 uint8_t number(const char* digits) {
     unsigned value = 0;
-    for (; *digits >= '0' && *digits <= '9'; ++digits) value = value * 10 + unsigned(*digits - '0');
+    for (; *digits >= '0' && *digits <= '9'; ++digits)
+        value = value * 10 + unsigned(*digits - '0');
     return uint8_t(value);
 }
 
 void log_key(uint16_t key) {
     constexpr char kHex[] = "0123456789ABCDEF";
     char line[6];
-    for (int i = 0; i < 4; ++i) line[i] = kHex[(key >> (12 - 4 * i)) & 0xF];
+    for (int i = 0; i < 4; ++i)
+        line[i] = kHex[(key >> (12 - 4 * i)) & 0xF];
     line[4] = '\r';
     line[5] = '\n';
     dos_tools::append_file(pc, kLogName, line, sizeof line);
@@ -93,7 +97,8 @@ int platform::dos::program_main() {
     char tail[128];
     const char* given = dos_tools::command_tail(pc);
     int n = 0;
-    while (given[n] != 0 && n < int(sizeof tail) - 1) tail[n] = given[n], ++n;
+    while (given[n] != 0 && n < int(sizeof tail) - 1)
+        tail[n] = given[n], ++n;
     tail[n] = 0;
     char* p = tail;
     const char* name = next_word(p);

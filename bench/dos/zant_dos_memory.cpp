@@ -1,11 +1,12 @@
-// ZANT.COM's memory on a PC (DOSBox): the block DOS keeps for it, and how deep its stacks were used.
+// ZANT.COM's memory on a PC (DOSBox): the block DOS keeps for it, and how deep its stacks were
+// used.
 //
 // A busy session runs with another resident program (SCRDUMP) loaded after ZANT, so that the timer
 // and keyboard reach ZANT from that program's stack as well as from the foreground program's:
 // searches, paging, the translation panel, the screen pointer, the file-name prompt, a failed and a
-// good load with the tone, F6, typing into the foreground program, dumps taken inside the window and
-// an absolute disk read. Afterwards SCRDUMP writes ZANT's memory; the stacks were marked with 5Ah at
-// start-up, and the link map says where they lie.
+// good load with the tone, F6, typing into the foreground program, dumps taken inside the window
+// and an absolute disk read. Afterwards SCRDUMP writes ZANT's memory; the stacks were marked with
+// 5Ah at start-up, and the link map says where they lie.
 //
 //   zant_dos_memory        prints the figures
 #include "tests/dos/dos_test_support.h"
@@ -34,7 +35,8 @@ std::map<std::string, unsigned> map_symbols(const std::string& map_file) {
     std::regex line(R"(^\s+0x([0-9a-f]+)\s+(__\w+) = )");
     for (std::string text; std::getline(in, text);) {
         std::smatch m;
-        if (std::regex_search(text, m, line)) symbols[m[2]] = unsigned(std::stoul(m[1], nullptr, 16));
+        if (std::regex_search(text, m, line))
+            symbols[m[2]] = unsigned(std::stoul(m[1], nullptr, 16));
     }
     return symbols;
 }

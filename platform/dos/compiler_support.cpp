@@ -8,7 +8,8 @@ extern "C" {
 void* memcpy(void* destination, const void* source, size_t count) {
     auto* d = static_cast<uint8_t*>(destination);
     auto* s = static_cast<const uint8_t*>(source);
-    while (count-- > 0) *d++ = *s++;
+    while (count-- > 0)
+        *d++ = *s++;
     return destination;
 }
 
@@ -16,13 +17,15 @@ void* memmove(void* destination, const void* source, size_t count) {
     auto* d = static_cast<uint8_t*>(destination);
     auto* s = static_cast<const uint8_t*>(source);
     if (d <= s || d >= s + count) return memcpy(destination, source, count);
-    while (count-- > 0) d[count] = s[count];
+    while (count-- > 0)
+        d[count] = s[count];
     return destination;
 }
 
 void* memset(void* destination, int value, size_t count) {
     auto* d = static_cast<uint8_t*>(destination);
-    while (count-- > 0) *d++ = uint8_t(value);
+    while (count-- > 0)
+        *d++ = uint8_t(value);
     return destination;
 }
 
@@ -37,7 +40,8 @@ int memcmp(const void* a, const void* b, size_t count) {
 
 size_t strlen(const char* text) {
     size_t n = 0;
-    while (text[n] != 0) ++n;
+    while (text[n] != 0)
+        ++n;
     return n;
 }
 
@@ -49,5 +53,7 @@ size_t strlen(const char* text) {
 
 void* __dso_handle = nullptr;
 
-int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
+int __cxa_atexit(void (*)(void*), void*, void*) {
+    return 0;
+}
 }

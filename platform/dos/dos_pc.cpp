@@ -12,8 +12,9 @@ extern "C" char __stack_top[];
 namespace platform::dos {
 namespace {
 
-
-uint32_t as_target(FarAddress at) { return uint32_t(at.segment) << 16 | at.offset; }
+uint32_t as_target(FarAddress at) {
+    return uint32_t(at.segment) << 16 | at.offset;
+}
 
 FarAddress vector_of(uint8_t number) {
     return {far_read_word(0, uint16_t(number * 4)), far_read_word(0, uint16_t(number * 4 + 2))};
@@ -36,8 +37,9 @@ bool above_live_frames(uint16_t top, uint16_t sp) {
     auto interrupt_limit = interrupt_bottom + kInterruptStackSize;
     auto main_bottom = uintptr_t(__stack_bottom);
     auto main_limit = uintptr_t(__stack_top);
-    bool same = (in(top, interrupt_bottom, interrupt_limit) && in(sp, interrupt_bottom, interrupt_limit)) ||
-                (in(top, main_bottom, main_limit) && in(sp, main_bottom, main_limit));
+    bool same =
+        (in(top, interrupt_bottom, interrupt_limit) && in(sp, interrupt_bottom, interrupt_limit)) ||
+        (in(top, main_bottom, main_limit) && in(sp, main_bottom, main_limit));
     return same && top > sp;
 }
 
@@ -52,7 +54,9 @@ void take_interrupt_flag(const Registers& regs) {
 
 } // namespace
 
-uint8_t DosPc::read_byte(FarAddress at) { return far_read_byte(at.segment, at.offset); }
+uint8_t DosPc::read_byte(FarAddress at) {
+    return far_read_byte(at.segment, at.offset);
+}
 
 void DosPc::write_byte(FarAddress at, uint8_t value) {
     far_write_byte(at.segment, at.offset, value);
@@ -72,9 +76,13 @@ void DosPc::out(uint16_t port, uint8_t value) {
     asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
 }
 
-void DosPc::disable_interrupts() { asm volatile("cli" ::: "memory"); }
+void DosPc::disable_interrupts() {
+    asm volatile("cli" ::: "memory");
+}
 
-void DosPc::enable_interrupts() { asm volatile("sti" ::: "memory"); }
+void DosPc::enable_interrupts() {
+    asm volatile("sti" ::: "memory");
+}
 
 bool DosPc::interrupts_enabled() {
     uint16_t flags;
@@ -82,7 +90,9 @@ bool DosPc::interrupts_enabled() {
     return (flags & flag::kInterrupt) != 0;
 }
 
-void DosPc::halt() { asm volatile("pushfw\n\tsti\n\thlt\n\tpopfw" ::: "memory"); }
+void DosPc::halt() {
+    asm volatile("pushfw\n\tsti\n\thlt\n\tpopfw" ::: "memory");
+}
 
 void DosPc::interrupt(uint8_t number, Registers& regs) {
     dos_far_call(&regs, as_target(vector_of(number)), 0);
@@ -103,7 +113,9 @@ FarAddress DosPc::stack_pointer() {
     return real_stack_pointer();
 }
 
-void DosPc::set_stack_pointer(FarAddress top) { dos_handler_stack = top; }
+void DosPc::set_stack_pointer(FarAddress top) {
+    dos_handler_stack = top;
+}
 
 bool DosPc::call_escapable(EscapableFunction function, void* context) {
     FarAddress stack = dos_handler_stack;
@@ -112,16 +124,24 @@ bool DosPc::call_escapable(EscapableFunction function, void* context) {
     return dos_call_escapable(function, context, move ? stack.offset & ~3u : 0) != 0;
 }
 
-void DosPc::escape() { dos_escape(); }
+void DosPc::escape() {
+    dos_escape();
+}
 
 bool DosPc::add_exit_hook(ExitHook hook, void* context) {
     return platform::dos::add_exit_hook(hook, context);
 }
 
-void DosPc::terminate(uint8_t exit_code) { exit_program(exit_code); }
+void DosPc::terminate(uint8_t exit_code) {
+    exit_program(exit_code);
+}
 
-FarAddress DosPc::heap_top() { return platform::dos::heap_top(); }
+FarAddress DosPc::heap_top() {
+    return platform::dos::heap_top();
+}
 
-FarAddress DosPc::startup_vector(uint8_t number) { return start_vector(number); }
+FarAddress DosPc::startup_vector(uint8_t number) {
+    return start_vector(number);
+}
 
 } // namespace platform::dos

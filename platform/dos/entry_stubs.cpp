@@ -18,9 +18,10 @@
 #include "platform/dos/far_memory.h"
 
 extern "C" {
-[[gnu::used, gnu::section(".entry_stack")]] alignas(16) char
-    dos_interrupt_stack[platform::dos::kInterruptStackSize];
-[[gnu::used]] uint32_t dos_foreign_entry_sp = uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
+[[gnu::used, gnu::section(".entry_stack")]] alignas(
+    16) char dos_interrupt_stack[platform::dos::kInterruptStackSize];
+[[gnu::used]] uint32_t dos_foreign_entry_sp =
+    uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
 [[gnu::used]] uint32_t dos_far_return_seen = 0;
 [[gnu::used]] platform::FarAddress dos_handler_stack = platform::kNil;
 uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
@@ -143,9 +144,9 @@ extern "C" [[gnu::used]] uint32_t dos_dispatch(uint32_t frame_segment, uint32_t 
     // Field by field, not as a copy of the frame: this runs once per nesting level of interrupts,
     // and the entry stack is small.
     auto word = [=](uint16_t field) { return far_read_word(segment, uint16_t(offset + field)); };
-    platform::Registers regs{word(frame::kAx), word(frame::kBx), word(frame::kCx),
-                             word(frame::kDx), word(frame::kBp), word(frame::kSi),
-                             word(frame::kDi), word(frame::kDs), word(frame::kEs),
+    platform::Registers regs{word(frame::kAx),   word(frame::kBx), word(frame::kCx),
+                             word(frame::kDx),   word(frame::kBp), word(frame::kSi),
+                             word(frame::kDi),   word(frame::kDs), word(frame::kEs),
                              word(frame::kFlags)};
     const Binding& binding = bindings[word(frame::kStubIndex)];
     uint32_t outer_far_return = dos_far_return_seen;

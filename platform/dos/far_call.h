@@ -1,4 +1,5 @@
-// The thunk that calls far code as an interrupt would, and the state it shares with the entry stubs.
+// The thunk that calls far code as an interrupt would, and the state it shares with the entry
+// stubs.
 #pragma once
 
 #include "platform/pc.h"

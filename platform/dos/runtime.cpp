@@ -46,7 +46,8 @@ bool add_exit_hook(ExitHook hook, void* context) {
 }
 
 void record_start_vectors() {
-    for (int i = 0; i < kStartVectorCount; ++i) start_vectors[i] = read_vector(kStartVectors[i]);
+    for (int i = 0; i < kStartVectorCount; ++i)
+        start_vectors[i] = read_vector(kStartVectors[i]);
 }
 
 FarAddress start_vector(uint8_t number) {
@@ -56,8 +57,12 @@ FarAddress start_vector(uint8_t number) {
     return kNil;
 }
 
-FarAddress heap_top() { return {uint16_t(uintptr_t(__stack_top)), own_segment()}; }
+FarAddress heap_top() {
+    return {uint16_t(uintptr_t(__stack_top)), own_segment()};
+}
 
-uint16_t psp_segment() { return own_segment(); }
+uint16_t psp_segment() {
+    return own_segment();
+}
 
 } // namespace platform::dos

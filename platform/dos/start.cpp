@@ -53,7 +53,8 @@ extern Constructor __init_array_end[];
 
 [[noreturn, gnu::used]] void dos_start() {
     platform::dos::record_start_vectors();
-    for (Constructor* c = __init_array_start; c != __init_array_end; ++c) (*c)();
+    for (Constructor* c = __init_array_start; c != __init_array_end; ++c)
+        (*c)();
     platform::dos::exit_program(uint8_t(platform::dos::program_main()));
 }
 }

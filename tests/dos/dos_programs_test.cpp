@@ -12,7 +12,8 @@ namespace {
 class DosProgramsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (auto missing = DosBoxSession::missing_tools(); !missing.empty()) GTEST_SKIP() << missing;
+        if (auto missing = DosBoxSession::missing_tools(); !missing.empty())
+            GTEST_SKIP() << missing;
         put_programs(session);
         session.put_text("TEXT.TXT", "first line\r\nsecond word here\r\n");
     }
@@ -20,8 +21,7 @@ class DosProgramsTest : public ::testing::Test {
 };
 
 TEST_F(DosProgramsTest, ResidentDumperSeesTheForegroundScreenAndCursor) {
-    session.start({"SCRDUMP VEC0.DMP", "SCRDUMP /R", "SCRDUMP VEC1.DMP",
-                   "SHOWKEYS TEXT.TXT 1 7"});
+    session.start({"SCRDUMP VEC0.DMP", "SCRDUMP /R", "SCRDUMP VEC1.DMP", "SHOWKEYS TEXT.TXT 1 7"});
     ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
     Dump screen = session.dump();
     EXPECT_EQ(screen.row_text(0).substr(0, 12), "first line  ");
@@ -38,7 +38,8 @@ TEST_F(DosProgramsTest, ResidentDumperSeesTheForegroundScreenAndCursor) {
     EXPECT_GE(after->find_row("SCRDUMP: F12 writes SCREEN.DMP"), 0);
     for (int n = 0; n < 256; ++n) {
         bool hooked = n == 0x08 || n == 0x09;
-        EXPECT_EQ(before->vector(uint8_t(n)) != after->vector(uint8_t(n)), hooked) << "vector " << n;
+        EXPECT_EQ(before->vector(uint8_t(n)) != after->vector(uint8_t(n)), hooked)
+            << "vector " << n;
     }
     EXPECT_EQ(after->vector(0x08) >> 16, after->vector(0x09) >> 16);
 }

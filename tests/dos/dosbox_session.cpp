@@ -71,12 +71,15 @@ bool on_path(const std::string& program) {
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extra_env,
             int stdout_fd = -1) {
     std::vector<char*> argv;
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<std::string> env_strings(extra_env);
-    for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        env_strings.emplace_back(*e);
     std::vector<char*> envp;
-    for (auto& e : env_strings) envp.push_back(e.data());
+    for (auto& e : env_strings)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -115,7 +118,9 @@ uint32_t Dump::vector(uint8_t number) const {
                                                           << 16;
 }
 
-uint8_t Dump::bios_byte(uint16_t offset) const { return bytes[kVectorBytes + offset]; }
+uint8_t Dump::bios_byte(uint16_t offset) const {
+    return bytes[kVectorBytes + offset];
+}
 
 uint16_t Dump::bios_word(uint16_t offset) const {
     return uint16_t(bios_byte(offset) | bios_byte(uint16_t(offset + 1)) << 8);
@@ -131,7 +136,8 @@ uint8_t Dump::attribute(int row, int column) const {
 
 std::string Dump::row_text(int row) const {
     uint8_t line[kColumns];
-    for (int c = 0; c < kColumns; ++c) line[c] = character(row, c);
+    for (int c = 0; c < kColumns; ++c)
+        line[c] = character(row, c);
     return dictionary::console::to_utf8(line, kColumns);
 }
 
@@ -193,7 +199,8 @@ std::optional<std::string> DosBoxSession::file(const std::string& dos_name) cons
 
 void DosBoxSession::start(const std::vector<std::string>& batch_lines) {
     std::string batch;
-    for (const auto& line : batch_lines) batch += line + "\r\n";
+    for (const auto& line : batch_lines)
+        batch += line + "\r\n";
     put_text("RUN.BAT", batch);
     std::ofstream(root_ / "dosbox.conf")
         << kConfig << "mount c \"" << drive_.string() << "\"\nc:\ncall RUN.BAT\n";
@@ -218,7 +225,8 @@ void DosBoxSession::start_display() {
     close(fds[1]);
     std::string number;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
     if (number.empty()) throw std::runtime_error("Xvfb gave no display");
     display_ = ":" + number;
@@ -259,7 +267,8 @@ void DosBoxSession::keys(const std::vector<std::string>& names) {
 
 void DosBoxSession::type_text(const std::string& ascii) {
     std::vector<std::string> names;
-    for (char c : ascii) names.emplace_back(c == ' ' ? "space" : std::string(1, c));
+    for (char c : ascii)
+        names.emplace_back(c == ' ' ? "space" : std::string(1, c));
     keys(names);
 }
 

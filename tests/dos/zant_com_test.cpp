@@ -27,7 +27,8 @@ constexpr uint8_t kGuarded[] = {0x08, 0x09, 0x13, 0x16, 0x25, 0x26, 0x28};
 class ZantComTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (auto missing = DosBoxSession::missing_tools(); !missing.empty()) GTEST_SKIP() << missing;
+        if (auto missing = DosBoxSession::missing_tools(); !missing.empty())
+            GTEST_SKIP() << missing;
         put_programs(session);
         std::filesystem::create_directory(session.drive() / "ZANTDIR");
         session.put_file("ZANTDIR/ZANT.COM", dos_program("ZANT.COM"));
@@ -41,8 +42,11 @@ class ZantComTest : public ::testing::Test {
     // ZANT from its own folder with a dictionary named without one, the foreground program over
     // the text, and the dumper resident below both.
     void start_with_popup_ready(const std::vector<std::string>& after = {}) {
-        std::vector<std::string> batch{"@ECHO OFF", "SCRDUMP /R", "SCRDUMP BEFORE.DMP",
-                                       "ZANTDIR\\ZANT TEST", "SCRDUMP LOADED.DMP",
+        std::vector<std::string> batch{"@ECHO OFF",
+                                       "SCRDUMP /R",
+                                       "SCRDUMP BEFORE.DMP",
+                                       "ZANTDIR\\ZANT TEST",
+                                       "SCRDUMP LOADED.DMP",
                                        "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " " +
                                            std::to_string(kWordColumn)};
         batch.insert(batch.end(), after.begin(), after.end());
@@ -60,20 +64,27 @@ class ZantComTest : public ::testing::Test {
     DosBoxSession session;
 };
 
-int highlighted_row(const Dump& screen) { return screen.row_with_attribute(2, 12, 1, kHighlight); }
+int highlighted_row(const Dump& screen) {
+    return screen.row_with_attribute(2, 12, 1, kHighlight);
+}
 
 // Batch lines that write the exit code of the command before them (0, or 1 for 1 and above) to
 // NAME.TXT. DOSBox's shell opens a redirection even where IF is false, so each case has its own
 // line.
 std::vector<std::string> record_exit_code(const std::string& name) {
     std::string file = name + ".TXT";
-    return {"IF ERRORLEVEL 1 GOTO " + name + "A", "ECHO 0 > " + file, "GOTO " + name + "B",
-            ":" + name + "A", "ECHO 1 > " + file, ":" + name + "B"};
+    return {"IF ERRORLEVEL 1 GOTO " + name + "A",
+            "ECHO 0 > " + file,
+            "GOTO " + name + "B",
+            ":" + name + "A",
+            "ECHO 1 > " + file,
+            ":" + name + "B"};
 }
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -99,7 +110,8 @@ TEST_F(ZantComTest, InstallsOnceAndASecondStartRefusesWithExitCodeOne) {
     EXPECT_GT(second->find_row(kLoaded, message + 1), message);
 
     // The resident copy holds the guarded vectors; the refused one gave back all it took.
-    for (uint8_t n : kGuarded) EXPECT_NE(before->vector(n), first->vector(n)) << int(n);
+    for (uint8_t n : kGuarded)
+        EXPECT_NE(before->vector(n), first->vector(n)) << int(n);
     for (int n = 0; n < 256; ++n) {
         EXPECT_EQ(first->vector(uint8_t(n)), second->vector(uint8_t(n))) << "vector " << n;
     }
@@ -165,7 +177,8 @@ TEST_F(ZantComTest, CtrlDRemovesZantAndGivesBackEveryVector) {
     auto loaded = session.dump_file("LOADED.DMP");
     auto removed = session.dump_file("REMOVED.DMP");
     ASSERT_TRUE(before && loaded && removed);
-    for (uint8_t n : kGuarded) EXPECT_NE(before->vector(n), loaded->vector(n)) << int(n);
+    for (uint8_t n : kGuarded)
+        EXPECT_NE(before->vector(n), loaded->vector(n)) << int(n);
     for (int n = 0; n < 256; ++n) {
         EXPECT_EQ(before->vector(uint8_t(n)), removed->vector(uint8_t(n))) << "vector " << n;
     }
