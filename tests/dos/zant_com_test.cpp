@@ -54,11 +54,18 @@ class ZantComTest : public ::testing::Test {
         ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
     }
 
-    // The pop-up opens at the next timer tick; give it time to draw.
-    Dump popup_after(const std::vector<std::string>& keys) {
+    // Types the keys, then reads the screen until it shows what `ready` looks for (ZANT acts on
+    // the keys at its own pace: the pop-up opens at a timer tick); the last screen read when it
+    // never does.
+    template <typename Ready> Dump screen_after(const std::vector<std::string>& keys, Ready ready) {
         session.keys(keys);
-        std::this_thread::sleep_for(800ms);
-        return session.dump();
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        Dump screen = session.dump();
+        while (!ready(screen) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            screen = session.dump();
+        }
+        return screen;
     }
 
     DosBoxSession session;
@@ -66,6 +73,19 @@ class ZantComTest : public ::testing::Test {
 
 int highlighted_row(const Dump& screen) {
     return screen.row_with_attribute(2, 12, 1, kHighlight);
+}
+
+bool window_open(const Dump& screen) {
+    return screen.row_text(0).starts_with(kTopLine);
+}
+
+// The window is drawn in full once the F6 prompt, its last part, stands on row 13.
+bool window_drawn(const Dump& screen) {
+    return window_open(screen) && screen.row_text(13).find("F6 - ") != std::string::npos;
+}
+
+bool window_closed(const Dump& screen) {
+    return !window_open(screen);
 }
 
 // Batch lines that write the exit code of the command before them (0, or 1 for 1 and above) to
@@ -122,22 +142,25 @@ TEST_F(ZantComTest, PopupShowsTheWordsEntrySearchMovesTheHighlightAndEscRestores
     Dump before = session.dump();
     ASSERT_EQ(before.row_text(kWordRow).substr(0, 9), "the house");
 
-    Dump window = popup_after({"alt+space"});
-    EXPECT_TRUE(window.row_text(0).starts_with(kTopLine)) << window.row_text(0);
+    Dump window = screen_after({"alt+space"}, window_drawn);
+    ASSERT_TRUE(window_drawn(window)) << window.row_text(0);
     int row = highlighted_row(window);
     ASSERT_GE(row, 2) << window.row_text(2);
     EXPECT_NE(window.row_text(row).find("house"), std::string::npos);
     EXPECT_NE(window.row_text(row).find("дом, здание"), std::string::npos);
     EXPECT_NE(window.row_text(13).find("F6 - Сохранить слово : house"), std::string::npos);
 
-    Dump searched = popup_after({"t", "r"});
+    Dump searched = screen_after({"t", "r"}, [](const Dump& screen) {
+        int r = highlighted_row(screen);
+        return r >= 0 && screen.row_text(r).find("tree") != std::string::npos;
+    });
     int tree_row = highlighted_row(searched);
     ASSERT_GE(tree_row, 2);
     EXPECT_NE(tree_row, row);
     EXPECT_NE(searched.row_text(tree_row).find("tree"), std::string::npos);
     EXPECT_NE(searched.row_text(tree_row).find("дерево"), std::string::npos);
 
-    Dump after = popup_after({"Escape"});
+    Dump after = screen_after({"Escape"}, window_closed);
     EXPECT_EQ(after.cells(kWindowRows), before.cells(kWindowRows));
     EXPECT_EQ(after.bios_word(0x50), before.bios_word(0x50)); // cursor position, page 0
     EXPECT_EQ(after.bios_word(0x60), before.bios_word(0x60)); // cursor shape
@@ -146,8 +169,7 @@ TEST_F(ZantComTest, PopupShowsTheWordsEntrySearchMovesTheHighlightAndEscRestores
 TEST_F(ZantComTest, CtrlEnterTypesTheHeadwordAndF6AppendsToNotesInTheProgramFolder) {
     start_with_popup_ready({"ECHO ended > ENDED.TXT"});
     session.put_text("ZANTDIR/NOTES", "earlier\r\n\x1a");
-    session.keys({"alt+space"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(window_drawn(screen_after({"alt+space"}, window_drawn)));
     session.keys({"F6", "Down", "ctrl+Return"});
     ASSERT_TRUE(session.wait_for_text("KEYS.LOG", "0072\r\n"));
     session.keys({"F10"});
@@ -161,11 +183,8 @@ TEST_F(ZantComTest, CtrlEnterTypesTheHeadwordAndF6AppendsToNotesInTheProgramFold
 
 TEST_F(ZantComTest, CtrlDRemovesZantAndGivesBackEveryVector) {
     start_with_popup_ready({"SCRDUMP REMOVED.DMP"});
-    session.keys({"alt+space"});
-    std::this_thread::sleep_for(800ms);
-    session.keys({"ctrl+d"});
-    std::this_thread::sleep_for(500ms);
-    Dump screen = session.dump();
+    ASSERT_TRUE(window_drawn(screen_after({"alt+space"}, window_drawn)));
+    Dump screen = screen_after({"ctrl+d"}, window_closed);
     // Alt-Space now reaches the program as an ordinary key.
     session.keys({"alt+space", "F10"});
     ASSERT_TRUE(session.wait_for_file("REMOVED.DMP", 5280));
@@ -188,16 +207,17 @@ TEST_F(ZantComTest, RemovalIsRefusedWhileALaterProgramHoldsAVector) {
     session.start({"@ECHO OFF", "ZANTDIR\\ZANT TEST", "SCRDUMP /R",
                    "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " 0"});
     ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
-    session.keys({"alt+space"});
-    std::this_thread::sleep_for(800ms);
-    Dump refused = popup_after({"ctrl+d"});
-    EXPECT_NE(refused.row_text(14).find("Невозможно сейчас удалить ZANT 3.2"), std::string::npos)
-        << refused.row_text(14);
+    ASSERT_TRUE(window_drawn(screen_after({"alt+space"}, window_drawn)));
+    constexpr char kRefused[] = "Невозможно сейчас удалить ZANT 3.2";
+    Dump refused = screen_after({"ctrl+d"}, [&](const Dump& screen) {
+        return screen.row_text(14).find(kRefused) != std::string::npos;
+    });
+    EXPECT_NE(refused.row_text(14).find(kRefused), std::string::npos) << refused.row_text(14);
     // ZANT stays fully working: the window closes on ESC and opens again.
-    Dump closed = popup_after({"Escape", "Escape"});
+    Dump closed = screen_after({"Escape", "Escape"}, window_closed);
     EXPECT_EQ(closed.row_text(kWordRow).substr(0, 9), "the house");
-    Dump again = popup_after({"alt+space"});
-    EXPECT_TRUE(again.row_text(0).starts_with(kTopLine)) << again.row_text(0);
+    Dump again = screen_after({"alt+space"}, window_drawn);
+    EXPECT_TRUE(window_open(again)) << again.row_text(0);
 }
 
 // INT 25h returns with a far return that leaves the flags word on the caller's stack; with ZANT's
