@@ -1,7 +1,10 @@
 // Start-up of a .COM program built by the compiler's 16-bit mode.
 //
-// DOS enters at 100h with CS = DS = ES = SS = the PSP. The compiled code addresses through ESP and
-// assumes SS = DS = ES, so the start-up loads a stack of its own whose ESP has a zero upper half,
+// DOS enters at 100h with CS = DS = ES = SS = the PSP. The compiled code needs a 386: before any
+// 32-bit instruction the start-up tells an 8086 or 286 by the FLAGS bits 12 to 15 (always set on
+// the 8086, never settable on the 286 in real mode) and ends with a message on those. The
+// compiled code addresses through ESP and assumes SS = DS = ES, so the start-up loads a stack of
+// its own whose ESP has a zero upper half,
 // clears the uninitialised data, marks the stacks (5Ah; a measurement reads how deep they were
 // used), gives back the memory beyond the program (a .COM is handed the largest free block) and
 // runs the C++ run-time before the program's main.
@@ -13,6 +16,27 @@ asm(R"(
     .globl _start
 _start:
     cld
+    pushfw
+    popw %dx                    # the flags as DOS left them
+    movw %dx, %ax
+    andw $0x0fff, %ax
+    pushw %ax
+    popfw
+    pushfw
+    popw %ax
+    andw $0xf000, %ax
+    cmpw $0xf000, %ax
+    je 2f                       # an 8086 or 80186
+    movw %dx, %ax
+    orw $0xf000, %ax
+    pushw %ax
+    popfw
+    pushfw
+    popw %ax
+    pushw %dx
+    popfw
+    testw $0xf000, %ax
+    jz 2f                       # a 286
     movw 2, %bx                 # first segment beyond the block DOS gave us
     movw %cs, %ax
     subw %ax, %bx
@@ -36,12 +60,16 @@ _start:
     int $0x21
     calll dos_start
 1:  movw $no_memory_message, %dx
-    movb $0x09, %ah
+    jmp 3f
+2:  movw $no_386_message, %dx
+3:  movb $0x09, %ah
     int $0x21
     movw $0x4c01, %ax
     int $0x21
 no_memory_message:
     .ascii "Not enough memory\r\n$"
+no_386_message:
+    .ascii "This program needs a 386 or later\r\n$"
     .code16gcc
     .text
 )");
