@@ -25,6 +25,27 @@ bool dos_name_part(const std::string& s, size_t max) {
     return true;
 }
 
+bool same_in_any_case(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+    return true;
+}
+
+// The path as given when it names a file, else a file of its folder whose name differs from it
+// only in letter case (DOS names have no case), else the path as given.
+fs::path file_in_any_case(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return path;
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string name = path.filename().string();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (same_in_any_case(entry.path().filename().string(), name) && entry.is_regular_file(ec))
+            return path.has_parent_path() ? folder / entry.path().filename()
+                                          : entry.path().filename();
+    return path;
+}
+
 } // namespace
 
 fs::path default_drive_folder() {
@@ -61,7 +82,7 @@ std::optional<std::string> dos_file_name(const std::string& host_name) {
 bool dictionary_drive(const std::string& argument, const fs::path& drive_c, DictionaryDrive& out,
                       std::string& error) {
     std::error_code ec;
-    fs::path path(argument);
+    fs::path path = file_in_any_case(argument);
     if (!fs::is_regular_file(path, ec)) {
         if (!path.has_parent_path()) {
             out = {argument, 0, {}};

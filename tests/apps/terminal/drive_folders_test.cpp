@@ -108,6 +108,10 @@ TEST(DriveFolders, AHostPathBecomesAFileOnAFurtherDrive) {
     EXPECT_EQ(d.letter, 'D');
     EXPECT_EQ(d.folder, fs::canonical(t.path / "dicts"));
 
+    // Only the file's own name is matched without regard to case, not its folders'.
+    EXPECT_FALSE(dictionary_drive((t.path / "DICTS/MUELLER.dic").string(), drive_c, d, error));
+    ASSERT_TRUE(dictionary_drive((t.path / "dicts/MUELLER.dic").string(), drive_c, d, error));
+    EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
     ASSERT_TRUE(dictionary_drive((drive_c / "WORDS.DIC").string(), drive_c, d, error));
     EXPECT_EQ(d.dos_name, "C:\\WORDS.DIC"); // drive C:'s own folder needs no further drive
     EXPECT_EQ(d.letter, 0);
@@ -116,6 +120,9 @@ TEST(DriveFolders, AHostPathBecomesAFileOnAFurtherDrive) {
     fs::current_path(t.path / "dicts");
     EXPECT_TRUE(dictionary_drive("../dicts/Mueller.dic", drive_c, d, error));
     EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
+    EXPECT_TRUE(dictionary_drive("mueller.DIC", drive_c, d, error)); // a DOS name has no case
+    EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
+    EXPECT_EQ(d.folder, fs::canonical(t.path / "dicts"));
     EXPECT_TRUE(dictionary_drive("OTHER.DIC", drive_c, d, error)); // not here: ZANT looks on C:
     EXPECT_EQ(d.dos_name, "OTHER.DIC");
     EXPECT_EQ(d.letter, 0);

@@ -144,6 +144,60 @@ TEST_F(ZantInTmux, CtrlEnterTypesTheHeadwordIntoTheShellsCommandLine) {
     EXPECT_TRUE(tmux_.wait_for_text("$ echo tree\ntree\n$")) << tmux_.screen();
 }
 
+TEST_F(ZantInTmux, CtrlEnterInTheTranslationPanelTypesTheTranslationInCyrillic) {
+    start_zant();
+    command_line("echo ");
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(window_open()) << tmux_.screen();
+    tmux_.type("tre");
+    ASSERT_TRUE(tmux_.wait_for_text("дерево")) << tmux_.screen();
+    tmux_.keys({"Tab"});
+    tmux_.keys({"C-j"});
+    ASSERT_TRUE(tmux_.wait_for_text("$ echo дерево")) << tmux_.screen();
+    tmux_.keys({"Enter"});
+    EXPECT_TRUE(tmux_.wait_for_text("$ echo дерево\nдерево\n$")) << tmux_.screen();
+}
+
+TEST_F(ZantInTmux, ADictionaryNamedWithoutAFolderIsFoundOnDriveC) {
+    tmux_.start("cd " + quoted(temp_.path().string()) + " && " +
+                zant("").replace(zant("").find(quoted((drive_ / "WORDS.DIC").string())),
+                                 quoted((drive_ / "WORDS.DIC").string()).size(), "words.dic"));
+    ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
+    command_line("echo water");
+    tmux_.keys({"M-Space"});
+    EXPECT_TRUE(tmux_.wait_for_text("вода")) << tmux_.screen();
+}
+
+TEST_F(ZantInTmux, CtrlLLoadsADictionaryByItsDosNameOnTheFurtherDrive) {
+    // The dictionary of the command line lies in a folder of its own, which becomes drive D:.
+    fs::path dicts = temp_.path() / "dicts";
+    fs::create_directories(dicts);
+    fs::copy_file(drive_ / "WORDS.DIC", dicts / "Words.dic");
+    // "zebra" and "зебра" in CP866, as VocMake reads its source.
+    std::ofstream(temp_.path() / "small.txt", std::ios::binary)
+        << "zebra\r\n\xA7\xA5\xA1\xE0\xA0\r\n";
+    int status = 0;
+    run_command({"sh", "-c",
+                 "cd " + quoted(dicts.string()) + " && " + quoted(VOCMAKE_BINARY) +
+                     " ../small.txt" + " SMALL.DIC >/dev/null"},
+                &status);
+    ASSERT_EQ(status, 0);
+    std::string command = zant();
+    command.replace(command.find(quoted((drive_ / "WORDS.DIC").string())),
+                    quoted((drive_ / "WORDS.DIC").string()).size(),
+                    quoted((dicts / "Words.dic").string()));
+    tmux_.start(command);
+    ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
+    command_line("echo ");
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(tmux_.wait_for_text("неопределённый")) << tmux_.screen(); // Words.dic, on D:
+    tmux_.keys({"C-l"});
+    ASSERT_TRUE(tmux_.wait_for_text("D:\\WORDS.DIC")) << tmux_.screen();
+    tmux_.type("D:\\SMALL.DIC");
+    tmux_.keys({"Enter"});
+    EXPECT_TRUE(tmux_.wait_for_text("зебра")) << tmux_.screen();
+}
+
 TEST_F(ZantInTmux, F6WritesThePickedWordToNotesOnDriveC) {
     start_zant();
     command_line("echo Water");
