@@ -1,0 +1,155 @@
+// zant on a pseudo-terminal that the test plays as the user's terminal, where the bytes zant sends
+// are seen as they are: the bell, how little is sent for a change, how often pictures are sent,
+// and the sequences that take and give back the user's screen.
+#include "apps/terminal/child_process.h"
+#include "apps/terminal/child_screen.h"
+#include "apps/terminal/screen_charset.h"
+#include "tmux_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <poll.h>
+
+namespace terminal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class UsersTerminal {
+  public:
+    explicit UsersTerminal(const std::vector<std::string>& argv) {
+        std::string error;
+        EXPECT_TRUE(zant_.start(argv, 80, 25, "xterm-256color", error)) << error;
+    }
+    // Reads for up to `ms`; what arrived is kept in `sent` and shown in the model.
+    void pump(int ms) {
+        pollfd p{zant_.master(), POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return;
+        char buffer[65536];
+        ssize_t n;
+        while ((n = zant_.read_output(buffer, sizeof buffer)) > 0) {
+            sent.append(buffer, size_t(n));
+            model.feed(buffer, size_t(n));
+        }
+    }
+    bool until(const std::function<bool()>& ready, int timeout_ms = 10000) {
+        auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (Clock::now() < end) {
+            if (ready()) return true;
+            pump(20);
+        }
+        return ready();
+    }
+    bool until_sent(const std::string& bytes, size_t from = 0) {
+        return until([&] { return sent.find(bytes, from) != std::string::npos; });
+    }
+    std::string row(int r) const {
+        std::string text;
+        for (int c = 0; c < 80; ++c) {
+            VTermScreenCell cell;
+            model.cell(r, c, cell);
+            append_utf8(text, cell.chars[0] ? cell.chars[0] : ' ');
+        }
+        return text;
+    }
+    bool until_row_has(int r, const std::string& text) {
+        return until([&] { return row(r).find(text) != std::string::npos; });
+    }
+    void send(const std::string& keys) { zant_.write_input(keys.data(), keys.size()); }
+    ChildProcess& process() { return zant_; }
+
+    std::string sent;
+    ChildScreen model{25, 80};
+
+  private:
+    ChildProcess zant_;
+};
+
+class ZantOnPty : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(drive_);
+        int status = 0;
+        run_command({"sh", "-c",
+                     "cd '" + drive_.string() + "' && '" + VOCMAKE_BINARY + "' '" + WORDS_SOURCE +
+                         "' WORDS.DIC >/dev/null"},
+                    &status);
+        ASSERT_EQ(status, 0);
+    }
+    std::vector<std::string> zant(const std::vector<std::string>& command) {
+        std::vector<std::string> argv = {ZANT_BINARY, "--drive", drive_.string(),
+                                         (drive_ / "WORDS.DIC").string(), "--"};
+        argv.insert(argv.end(), command.begin(), command.end());
+        return argv;
+    }
+    TempFolder temp_;
+    fs::path drive_ = temp_.path() / "drive";
+};
+
+const std::vector<std::string> kQuietEcho = {"sh", "-c", "stty raw -echo; exec cat"};
+
+TEST_F(ZantOnPty, TheSpeakerToneReachesTheUserAsTheBell) {
+    UsersTerminal t(zant(kQuietEcho));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    t.send("\x1b ");
+    ASSERT_TRUE(t.until_row_has(0, "ESC - Выход"));
+    t.send("\x0c"); // ^L: the file-name prompt, where a space sounds the tone
+    ASSERT_TRUE(t.until_row_has(14, "Загрузить словарь"));
+    size_t before = t.sent.size();
+    EXPECT_EQ(t.sent.find('\a'), std::string::npos);
+    t.send(" ");
+    EXPECT_TRUE(t.until_sent("\a", before));
+}
+
+TEST_F(ZantOnPty, TheProgramsBellReachesTheUser) {
+    UsersTerminal t(zant({"sh", "-c", "sleep 0.3; printf 'ring\\a'; sleep 5"}));
+    ASSERT_TRUE(t.until_row_has(2, "ring"));
+    EXPECT_TRUE(t.until_sent("\a"));
+}
+
+TEST_F(ZantOnPty, AnEchoedKeySendsOnlyTheCellThatChanged) {
+    UsersTerminal t(zant(kQuietEcho));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    t.pump(300);
+    size_t before = t.sent.size();
+    t.send("q");
+    ASSERT_TRUE(t.until_sent("q", before));
+    t.pump(100);
+    std::string change = t.sent.substr(before);
+    // Hide the cursor, move, set the style, the character, move the cursor back, show it.
+    EXPECT_LE(change.size(), 40u) << change;
+    EXPECT_EQ(t.row(2).rfind("q", 0), 0u);
+}
+
+TEST_F(ZantOnPty, PicturesAreSentAtMostAboutSixtyTimesASecond) {
+    UsersTerminal t(zant({"sh", "-c", "sleep 0.5; yes 'a line of text' | head -c 300000000"}));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    ASSERT_TRUE(t.until_row_has(10, "a line of text"));
+    size_t before = t.sent.size();
+    auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(2))
+        t.pump(10);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    size_t frames = 0;
+    for (size_t at = t.sent.find("\x1b[?25l", before); at != std::string::npos;
+         at = t.sent.find("\x1b[?25l", at + 1))
+        ++frames;
+    EXPECT_LE(double(frames) / seconds, 70.0);
+    EXPECT_GE(double(frames) / seconds, 2.0) << "the picture must follow the output";
+}
+
+TEST_F(ZantOnPty, TheUsersScreenIsTakenAndGivenBack) {
+    UsersTerminal t(zant({"sh", "-c", "echo inner; sleep 0.3; exit 4"}));
+    ASSERT_TRUE(t.until([&] { return t.process().poll_exit(); }));
+    t.pump(100);
+    EXPECT_EQ(t.process().exit_code(), 4);
+    EXPECT_EQ(t.sent.rfind("\x1b[?1049h", 0), 0u);
+    const std::string leave = "\x1b[0m\x1b[?25h\x1b[?1049l";
+    ASSERT_GE(t.sent.size(), leave.size());
+    EXPECT_EQ(t.sent.substr(t.sent.size() - leave.size()), leave);
+}
+
+} // namespace
+} // namespace terminal::testing
