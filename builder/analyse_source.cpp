@@ -34,25 +34,24 @@ void measure(dictionary::File& source, BuildState& state) {
     }
 }
 
-// Headword and translation, each padded with spaces to the longest of its kind.
+// Headword and translation, each padded with spaces to the longest of its kind. The translation
+// is read straight into the record, which has room for the longest one a source may hold.
 void copy_to_work_file(dictionary::File& source, dictionary::File& work, const BuildState& state) {
     SourceReader reader(source);
     dictionary::Headword word;
-    std::vector<uint8_t> record(state.work_record_length());
+    std::vector<uint8_t> record(state.max_word_len + dictionary::kTranslationCapacity);
     uint8_t* translation = record.data() + state.max_word_len;
-    uint8_t read_back[dictionary::kTranslationCapacity];
     uint16_t translation_length = 0;
     while (reader.read_headword(word)) {
         dictionary::pad_spaces(word, state.max_word_len);
         std::memcpy(record.data(), word.data(), state.max_word_len);
         // The first pass made sure that a translation follows; should the source have changed
-        // since, a missing one is written as spaces.
-        if (!reader.read_translation(read_back, translation_length)) translation_length = 0;
+        // since, a missing one is written as spaces and a longer one is cut.
+        if (!reader.read_translation(translation, translation_length)) translation_length = 0;
         translation_length = std::min(translation_length, state.max_trans_len);
-        std::memcpy(translation, read_back, translation_length);
         std::memset(translation + translation_length, dictionary::kSpace,
                     state.max_trans_len - translation_length);
-        if (!work.write(record.data(), uint16_t(record.size())))
+        if (!work.write(record.data(), uint16_t(state.work_record_length())))
             fatal_error(message::kWorkFileFull);
     }
 }

@@ -18,6 +18,17 @@ int SourceReader::peek() {
     return buffer_[at_];
 }
 
+uint16_t SourceReader::ordinary_run(uint16_t limit) const {
+    const uint8_t* from = buffer_ + at_;
+    uint16_t available = uint16_t(length_ - at_);
+    if (limit > available) limit = available;
+    const void* cr = std::memchr(from, kCr, limit);
+    if (cr != nullptr) limit = uint16_t(static_cast<const uint8_t*>(cr) - from);
+    const void* ctrl_z = std::memchr(from, kCtrlZ, limit);
+    if (ctrl_z != nullptr) limit = uint16_t(static_cast<const uint8_t*>(ctrl_z) - from);
+    return limit;
+}
+
 // Up to its CR (taken with an LF right after it), the end or a Ctrl-Z (left in place); only the
 // first 40 characters are kept.
 void SourceReader::read_headword_line(dictionary::Headword& word) {
@@ -25,12 +36,17 @@ void SourceReader::read_headword_line(dictionary::Headword& word) {
     for (;;) {
         int next = peek();
         if (next == kEnd || next == kCtrlZ) return;
-        advance();
         if (next == kCr) {
+            advance();
             if (peek() == kLf) advance();
             return;
         }
-        word.push_back(uint8_t(next));
+        uint16_t run = ordinary_run(uint16_t(length_ - at_));
+        uint16_t kept = uint16_t(word.capacity - word.length());
+        if (kept > run) kept = run;
+        std::memcpy(word.data() + word.length(), buffer_ + at_, kept);
+        word.set_length(word.length() + kept);
+        at_ = uint16_t(at_ + run);
     }
 }
 
@@ -60,13 +76,8 @@ void SourceReader::skip_rest_of_line() {
 }
 
 uint16_t SourceReader::take_text(uint8_t* out, uint16_t room) {
-    const uint8_t* from = buffer_ + at_;
-    uint16_t available = uint16_t(length_ - at_);
-    uint16_t limit = available < room ? available : room;
-    uint16_t taken = 0;
-    while (taken < limit && from[taken] != kCr && from[taken] != kCtrlZ)
-        ++taken;
-    std::memcpy(out, from, taken);
+    uint16_t taken = ordinary_run(room);
+    std::memcpy(out, buffer_ + at_, taken);
     at_ = uint16_t(at_ + taken);
     return taken;
 }

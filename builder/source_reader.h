@@ -35,12 +35,14 @@ class SourceReader {
     }
     void read_headword_line(dictionary::Headword& word);
     void skip_rest_of_line();
-    // Copies the ordinary bytes (neither CR nor Ctrl-Z) that the buffer holds next, at most
-    // `room`: the fast way through the bulk of a translation line.
+    // How many of the bytes that the buffer holds next, at most `limit`, are ordinary (neither
+    // CR nor Ctrl-Z): the fast way through the bulk of a line.
+    uint16_t ordinary_run(uint16_t limit) const;
+    // Copies that run, at most `room` bytes of it.
     uint16_t take_text(uint8_t* out, uint16_t room);
 
     dictionary::File& file_;
-    uint8_t buffer_[4096];
+    uint8_t buffer_[32768]; // large enough to be read straight from the file
     uint16_t length_ = 0;
     uint16_t at_ = 0;
     bool finished_ = false; // the file ended or failed: nothing more is read

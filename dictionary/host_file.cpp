@@ -11,10 +11,30 @@ namespace dictionary {
 
 namespace {
 
+// The buffer covers one aligned block of the file at most: the page cache keeps such blocks
+// whole, which makes writing, reading and deleting a large file markedly cheaper.
 constexpr size_t kBufferSize = 64 * 1024;
-// Reads at scattered places (a record here, a record there) fill only this much, so that each
-// costs no more than the record; reading on from the end of the buffer doubles it.
-constexpr size_t kSmallestFill = 1024;
+constexpr uint64_t kPageSize = 4096;
+// A read at a scattered place (a record here, a record there) fills only this much, so that it
+// costs no more than the record. A read that goes on from the end of the buffer, or close
+// behind it, fills the buffer up to the end of the block instead.
+constexpr size_t kScatteredFill = 1024;
+// Reads as large as this go straight into the caller's memory.
+constexpr size_t kDirectRead = kBufferSize / 2;
+
+uint64_t block_end(uint64_t offset) {
+    return (offset / kBufferSize + 1) * kBufferSize;
+}
+
+bool read_at(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& got) {
+    for (;;) {
+        ssize_t done = ::pread(fd, bytes, count, off_t(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return false;
+        got = size_t(done);
+        return true;
+    }
+}
 
 // The open files, for flush_all. The tools run on one thread.
 HostFile* open_files = nullptr;
@@ -55,7 +75,6 @@ bool HostFile::open(const char* name, OpenMode mode) {
     buffer_length_ = 0;
     buffer_offset_ = 0;
     dirty_ = false;
-    fill_size_ = kSmallestFill;
     next_open_ = open_files;
     open_files = this;
     return true;
@@ -72,29 +91,35 @@ bool HostFile::flush() {
 bool HostFile::fill() {
     if (!flush()) return false;
     uint64_t end = buffer_offset_ + buffer_length_;
-    bool reads_on = position_ >= end && position_ - end < fill_size_;
-    fill_size_ = reads_on ? std::min(fill_size_ * 2, kBufferSize) : kSmallestFill;
-    buffer_offset_ = position_;
+    bool reads_on = position_ >= end && position_ - end < kScatteredFill;
+    buffer_offset_ = reads_on ? position_ / kPageSize * kPageSize : position_;
+    size_t size = reads_on ? size_t(block_end(buffer_offset_) - buffer_offset_) : kScatteredFill;
     buffer_length_ = 0;
-    for (;;) {
-        ssize_t got = ::pread(fd_, buffer_.data(), fill_size_, off_t(position_));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        buffer_length_ = size_t(got);
-        return true;
-    }
+    return read_at(fd_, buffer_.data(), size, buffer_offset_, buffer_length_);
+}
+
+bool HostFile::holds_position() const {
+    return !dirty_ && position_ >= buffer_offset_ && position_ < buffer_offset_ + buffer_length_;
 }
 
 bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
     got = 0;
     if (!is_open()) return false;
     auto* out = static_cast<uint8_t*>(buffer);
+    if (count >= kDirectRead && !holds_position()) {
+        if (!flush()) return false;
+        size_t done = 1;
+        while (got < count && done > 0) {
+            if (!read_at(fd_, out + got, count - got, position_, done)) return false;
+            got = uint16_t(got + done);
+            position_ += done;
+        }
+        return true;
+    }
     while (got < count) {
-        bool inside =
-            !dirty_ && position_ >= buffer_offset_ && position_ < buffer_offset_ + buffer_length_;
-        if (!inside) {
+        if (!holds_position()) {
             if (!fill()) return false;
-            if (buffer_length_ == 0) return true; // end of file
+            if (!holds_position()) return true; // end of file
         }
         size_t at = size_t(position_ - buffer_offset_);
         size_t take = std::min<size_t>(count - got, buffer_length_ - at);
@@ -107,17 +132,23 @@ bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
 
 bool HostFile::write(const void* buffer, uint16_t count) {
     if (!is_open()) return false;
-    bool appends = dirty_ && position_ == buffer_offset_ + buffer_length_ &&
-                   buffer_length_ + count <= buffer_.size();
-    if (!appends) {
-        if (!flush()) return false;
-        buffer_offset_ = position_;
-        buffer_length_ = 0;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    while (count > 0) {
+        uint64_t end = buffer_offset_ + buffer_length_;
+        if (!dirty_ || position_ != end || end == block_end(buffer_offset_)) {
+            if (!flush()) return false;
+            buffer_offset_ = position_;
+            buffer_length_ = 0;
+            end = position_;
+        }
+        size_t take = std::min<size_t>(count, block_end(buffer_offset_) - end);
+        std::memcpy(buffer_.data() + buffer_length_, in, take);
+        buffer_length_ += take;
+        dirty_ = true;
+        position_ += take;
+        in += take;
+        count = uint16_t(count - take);
     }
-    std::memcpy(buffer_.data() + buffer_length_, buffer, count);
-    buffer_length_ += count;
-    dirty_ = true;
-    position_ += count;
     return true;
 }
 

@@ -34,6 +34,7 @@ class HostFile final : public File {
   private:
     bool flush();
     bool fill();
+    bool holds_position() const; // the buffer holds the byte at position_, as read
 
     int fd_ = -1;
     uint64_t position_ = 0;
@@ -41,7 +42,6 @@ class HostFile final : public File {
     uint64_t buffer_offset_ = 0; // file offset of buffer_[0]
     size_t buffer_length_ = 0;   // bytes of buffer_ in use
     bool dirty_ = false;         // buffer_ holds bytes not yet written
-    size_t fill_size_ = 0;       // bytes the next fill reads: grows while reading goes forward
     HostFile* next_open_ = nullptr;
 };
 
