@@ -58,7 +58,7 @@ void write_dictionary(CallbackSort& sort, BuildState& state, dictionary::HostFil
         if (!read_entry(work, work_offset_of(reinterpret_cast<const uint8_t*>(&element)), state,
                         entry))
             fatal_error(message::kDictionaryWriteError);
-        index.before_record(dictionary::make_sort_key(entry.word));
+        if (index.takes_key()) index.before_record(dictionary::make_sort_key(entry.word));
         entry.word.set_length(state.max_word_len);
         dictionary::trim_spaces(entry.word);
         dictionary::trim_spaces(entry.translation, entry.translation_length);

@@ -57,14 +57,23 @@ uint16_t write_record_bytes(File& file, const Headword& word, const uint8_t* tra
                             uint16_t translation_length, bool invert_translation) {
     if (translation_length > kTranslationCapacity) return 0;
     uint8_t bytes[kMaxRecordSize];
-    uint16_t size = 0;
-    bytes[size++] = uint8_t(word.length());
-    for (size_t i = 0; i < word.length(); ++i)
-        bytes[size++] = uint8_t(~word[i]);
-    bytes[size++] = uint8_t(translation_length);
-    bytes[size++] = uint8_t(translation_length >> 8);
-    for (uint16_t i = 0; i < translation_length; ++i)
-        bytes[size++] = invert_translation ? uint8_t(~translation[i]) : translation[i];
+    size_t word_length = word.length();
+    bytes[0] = uint8_t(word_length);
+    uint8_t* word_bytes = bytes + 1;
+    for (size_t i = 0; i < word_length; ++i)
+        word_bytes[i] = uint8_t(~word[i]);
+    bytes[1 + word_length] = uint8_t(translation_length);
+    bytes[2 + word_length] = uint8_t(translation_length >> 8);
+    // Plain loops over whole buffers, which the compiler turns into vector code.
+    uint8_t* translation_bytes = bytes + 3 + word_length;
+    if (invert_translation) {
+        for (size_t i = 0; i < translation_length; ++i)
+            translation_bytes[i] = uint8_t(~translation[i]);
+    } else {
+        for (size_t i = 0; i < translation_length; ++i)
+            translation_bytes[i] = translation[i];
+    }
+    uint16_t size = uint16_t(kRecordOverhead + word_length + translation_length);
     return file.write(bytes, size) ? size : 0;
 }
 
@@ -114,9 +123,13 @@ void clear_index(DictionaryHeader& header) {
     }
 }
 
-void IndexBuilder::before_record(const SortKey& key) {
+bool IndexBuilder::takes_key() const {
     uint16_t step = header_.index_step.get();
-    if (step == 0 || records_ % step != 0 || next_entry_ > kIndexEntries) return;
+    return step != 0 && records_ % step == 0 && next_entry_ <= kIndexEntries;
+}
+
+void IndexBuilder::before_record(const SortKey& key) {
+    if (!takes_key()) return;
     IndexEntry& entry = header_.index[next_entry_ - 1];
     for (size_t i = 0; i < kIndexKeySize; ++i)
         entry.key[i] = key.bytes[i];

@@ -58,6 +58,8 @@ class IndexBuilder {
     // Before a record is written: when it begins a block, its key's first bytes and the
     // position become the next index entry (the key still plain).
     void before_record(const SortKey& key);
+    // True when the next record begins a block: only then does before_record use its key.
+    bool takes_key() const;
     void after_record(uint16_t record_size);
     uint32_t position() const { return position_; }
 

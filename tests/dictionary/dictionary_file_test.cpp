@@ -134,6 +134,50 @@ TEST(DictionaryWriting, FailedRecordWriteGivesZeroSize) {
     EXPECT_EQ(write_record(file, word_of("ab"), t, 2), 0);
 }
 
+// The largest record, every byte different from its neighbours, laid out by hand.
+TEST(DictionaryWriting, LargestRecordByteForByteWithAndWithoutInversion) {
+    Headword word;
+    for (size_t i = 0; i < kWordCapacity; ++i)
+        word.push_back(uint8_t(0x41 + i));
+    uint8_t translation[kTranslationCapacity];
+    for (size_t i = 0; i < kTranslationCapacity; ++i)
+        translation[i] = uint8_t(i * 7 + 3);
+    for (bool inverted : {true, false}) {
+        MemoryFile file;
+        ASSERT_TRUE(file.open("x", OpenMode::create));
+        uint16_t size = inverted
+                            ? write_record(file, word, translation, kTranslationCapacity)
+                            : write_stored_record(file, word, translation, kTranslationCapacity);
+        ASSERT_EQ(size, kMaxRecordSize);
+        Bytes expected{uint8_t(kWordCapacity)};
+        for (size_t i = 0; i < kWordCapacity; ++i)
+            expected.push_back(uint8_t(~word[i]));
+        expected.push_back(uint8_t(kTranslationCapacity & 0xFF));
+        expected.push_back(uint8_t(kTranslationCapacity >> 8));
+        for (uint8_t byte : translation)
+            expected.push_back(inverted ? uint8_t(~byte) : byte);
+        EXPECT_EQ(file.bytes, expected) << (inverted ? "write_record" : "write_stored_record");
+    }
+}
+
+TEST(DictionaryWriting, IndexTakesKeysOnlyForRecordsThatBeginABlock) {
+    const struct {
+        uint16_t step;
+        uint32_t records;
+    } cases[] = {{0, 3}, {1, 600}, {2, 1001}, {132, 65535}};
+    for (const auto& c : cases) {
+        DictionaryHeader header{};
+        header.index_step.set(c.step);
+        IndexBuilder index(header);
+        for (uint32_t n = 0; n < c.records; ++n) {
+            bool begins_block = c.step != 0 && n % c.step == 0 && n / c.step < kIndexEntries;
+            ASSERT_EQ(index.takes_key(), begins_block) << "step " << c.step << ", record " << n;
+            if (begins_block) index.before_record(SortKey{});
+            index.after_record(10);
+        }
+    }
+}
+
 MemoryFile valid_file() {
     MemoryFile file;
     write_dictionary(file, {{"cat", "\xaa\xae\xe2"}, {"dog", "\xe1\xae\xa1\xa0\xaa\xa0"}}, 5);
