@@ -100,8 +100,11 @@ std::map<std::string, std::string> edge_sources() {
 }
 
 void add_dictionary_seeds(Corpus& corpus, const std::map<std::string, std::string>& dictionaries) {
-    for (const auto& [name, bytes] : dictionaries)
+    for (const auto& [name, bytes] : dictionaries) {
         corpus.add("dictionary_read", name, join_input(0, {bytes}));
+        // ZANT's target also takes record numbers to fetch and a word to search.
+        corpus.add("zant_dictionary", name, join_input(0, {bytes, "\x05\x00\x01\x00", "do"}));
+    }
     const std::string& sample = dictionaries.at("worked_example.dic");
     // Damaged records behind a header that the repairs make sound again.
     const uint8_t repairs = fuzz::kFixSignature | fuzz::kFixFileSize;
@@ -110,6 +113,7 @@ void add_dictionary_seeds(Corpus& corpus, const std::map<std::string, std::strin
     long_word[4046] = 41;
     long_translation[4046 + 4] = char(0x01);
     long_translation[4046 + 5] = char(0x02);
+    corpus.add("zant_dictionary", "zero_headword.dic", join_input(repairs, {zero_word}));
     corpus.add("dictionary_read", "zero_headword.dic", join_input(repairs, {zero_word}));
     corpus.add("dictionary_read", "long_headword.dic", join_input(repairs, {long_word}));
     corpus.add("dictionary_read", "long_translation.dic", join_input(repairs, {long_translation}));

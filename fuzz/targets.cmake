@@ -9,6 +9,7 @@ set(ZANT_FUZZ_TARGETS
     vocjoin
     vocimport_dictd
     vocimport_stardict
+    zant_dictionary
     script_parser)
 
 # dictionary::console::fatal_error as the linker names it: the support library links every call
@@ -50,7 +51,7 @@ function(zant_add_fuzz_support name)
         ${lister_sources}
     )
     target_include_directories(${name} PUBLIC ${ZANT_ROOT})
-    target_link_libraries(${name} PUBLIC zant_builder zant_importer)
+    target_link_libraries(${name} PUBLIC zant_builder zant_importer zant_resident)
     if(TARGET zant_script_parser)
         target_link_libraries(${name} PUBLIC zant_script_parser)
     else()

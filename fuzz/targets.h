@@ -17,6 +17,8 @@ void vocjoin(const uint8_t* data, size_t size);
 void vocimport_dictd(const uint8_t* data, size_t size);
 // A StarDict dictionary (ifo, idx, dict, syn) imported by VocImport.
 void vocimport_stardict(const uint8_t* data, size_t size);
+// One dictionary file opened, fetched from and searched by ZANT on the simulated PC.
+void zant_dictionary(const uint8_t* data, size_t size);
 // A key script parsed by the script runner's parser.
 void script_parser(const uint8_t* data, size_t size);
 
