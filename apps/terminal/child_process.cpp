@@ -119,6 +119,15 @@ bool ChildProcess::write_input(const char* bytes, size_t size) {
     return true;
 }
 
+ssize_t ChildProcess::write_some(const char* bytes, size_t size) {
+    for (;;) {
+        ssize_t n = write(master_, bytes, size);
+        if (n >= 0) return n;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN ? 0 : -1;
+    }
+}
+
 bool ChildProcess::poll_exit() {
     if (exited_ || pid_ <= 0) return exited_;
     int status = 0;

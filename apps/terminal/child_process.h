@@ -34,6 +34,9 @@ class ChildProcess {
     // Writes all of `size` bytes, waiting while the terminal's input queue is full. False when the
     // slave side is closed.
     bool write_input(const char* bytes, size_t size);
+    // Writes what the terminal's input queue takes now: the byte count (0 when it is full), -1
+    // when the slave side is closed.
+    ssize_t write_some(const char* bytes, size_t size);
 
     // Collects the child's exit if it has ended; true once it has.
     bool poll_exit();

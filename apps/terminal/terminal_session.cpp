@@ -208,15 +208,19 @@ void TerminalSession::wait_for_host(long long now, bool popup) {
     if (decoder_.deadline() >= 0) deadline = std::min(deadline, decoder_.deadline());
     if (changed_) deadline = std::min(deadline, next_frame_ms_);
     int timeout = int(std::max(0LL, deadline - now));
-    pollfd fds[3] = {
-        {signals_.fd(), POLLIN, 0}, {user_.input(), POLLIN, 0}, {output_->ready_fd(), POLLIN, 0}};
+    pollfd fds[4] = {{signals_.fd(), POLLIN, 0},
+                     {user_.input(), POLLIN, 0},
+                     {output_->ready_fd(), POLLIN, 0},
+                     {child_.master(), POLLOUT, 0}};
+    if (to_program_.empty()) fds[3].fd = -1; // poll leaves out a negative descriptor
     // While a pop-up is open the program underneath is stopped: its output waits.
     if (popup != output_paused_) output_->pause(output_paused_ = popup);
-    nfds_t count = popup || program_output_closed_ ? 2 : 3;
-    if (poll(fds, count, timeout) <= 0) return;
+    if (popup || program_output_closed_) fds[2].fd = -1;
+    if (poll(fds, 4, timeout) <= 0) return;
     if (fds[0].revents) handle_signals();
     if (fds[1].revents) read_user_keys(monotonic_ms());
-    if (count == 3 && fds[2].revents) read_program_output();
+    if (fds[2].revents) read_program_output();
+    if (fds[3].revents) flush_to_program();
 }
 
 bool TerminalSession::read_program_output() {
@@ -284,7 +288,17 @@ void TerminalSession::check_size() {
 }
 
 void TerminalSession::write_to_program(const std::string& bytes) {
-    if (!bytes.empty()) child_.write_input(bytes.data(), bytes.size());
+    to_program_ += bytes;
+    flush_to_program();
+}
+
+void TerminalSession::flush_to_program() {
+    if (to_program_.empty()) return;
+    ssize_t n = child_.write_some(to_program_.data(), to_program_.size());
+    if (n < 0)
+        to_program_.clear(); // the program's side has closed: nobody will read them
+    else
+        to_program_.erase(0, size_t(n));
 }
 
 } // namespace terminal

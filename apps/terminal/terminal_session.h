@@ -65,7 +65,10 @@ class TerminalSession final : public BridgeHost {
     void read_user_keys(long long now);
     void handle_signals();
     void check_size();
+    // Keys and replies for the program, written as far as its terminal takes them; the rest waits
+    // in `to_program_`, so that a program that neither reads nor stops writing cannot hold zant.
     void write_to_program(const std::string& bytes);
+    void flush_to_program();
     bool keyboard_buffer_full();
 
     platform::sim::Machine& pc_;
@@ -76,6 +79,7 @@ class TerminalSession final : public BridgeHost {
     ChildProcess child_;
     std::optional<ProgramOutput> output_; // after `child_`: its reader ends first
     std::string output_bytes_;
+    std::string to_program_;
     ChildScreen screen_{25, 80};
     ScreenMirror mirror_;
     ScreenRenderer renderer_;

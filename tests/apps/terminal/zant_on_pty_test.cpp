@@ -58,6 +58,17 @@ class UsersTerminal {
         return until([&] { return row(r).find(text) != std::string::npos; });
     }
     void send(const std::string& keys) { zant_.write_input(keys.data(), keys.size()); }
+    // Sends as much of `keys` as zant takes within `ms`, reading what it sends meanwhile.
+    void send_for(const std::string& keys, int ms) {
+        size_t at = 0;
+        auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (at < keys.size() && Clock::now() < end) {
+            ssize_t n = zant_.write_some(keys.data() + at, keys.size() - at);
+            if (n < 0) return;
+            at += size_t(n);
+            pump(n == 0 ? 5 : 0);
+        }
+    }
     ChildProcess& process() { return zant_; }
 
     std::string sent;
@@ -138,6 +149,16 @@ TEST_F(ZantOnPty, PicturesAreSentAtMostAboutSixtyTimesASecond) {
         ++frames;
     EXPECT_LE(double(frames) / seconds, 70.0);
     EXPECT_GE(double(frames) / seconds, 2.0) << "the picture must follow the output";
+}
+
+TEST_F(ZantOnPty, AProgramThatReadsNoKeysDoesNotHoldZant) {
+    UsersTerminal t(zant({"sh", "-c",
+                          "stty raw -echo; echo ready; sleep 1; echo tick-1; sleep 1; echo tick-2; "
+                          "sleep 30"}));
+    ASSERT_TRUE(t.until_row_has(2, "ready"));
+    // Far more than the program's terminal holds unread.
+    t.send_for(std::string(300000, 'a'), 4000);
+    EXPECT_TRUE(t.until_row_has(4, "tick-2")) << t.row(3);
 }
 
 TEST_F(ZantOnPty, TheUsersScreenIsTakenAndGivenBack) {
