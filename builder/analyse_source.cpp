@@ -81,6 +81,7 @@ void analyse_source(BuildState& state) {
 
     // Its first opening succeeded; should this one fail, the text reads as empty.
     source.open(state.source_name.c_str(), dictionary::OpenMode::read_only);
+    work.reserve(uint64_t(state.entry_count) * state.work_record_length());
     copy_to_work_file(source, work, state);
     source.close();
     if (!work.close()) fatal_error(message::kWorkFileFull);

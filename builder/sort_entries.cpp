@@ -7,6 +7,7 @@
 #include "dictionary/tool_messages.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace builder {
@@ -24,6 +25,27 @@ const uint8_t* item_at(const CallbackSort& sort, const uint8_t* element) {
     uint32_t handle = 0;
     std::memcpy(&handle, element, sizeof handle);
     return sort.arena().at(handle);
+}
+
+// Eight bytes at a time, as big-endian numbers, which order as their bytes do: most keys differ
+// in their first eight. The result's sign is memcmp's.
+int compare_bytes(const uint8_t* a, const uint8_t* b, size_t count) {
+    constexpr size_t kWord = sizeof(uint64_t);
+    for (; count >= kWord; count -= kWord, a += kWord, b += kWord) {
+        uint64_t word_a = 0;
+        uint64_t word_b = 0;
+        std::memcpy(&word_a, a, kWord);
+        std::memcpy(&word_b, b, kWord);
+        if (word_a == word_b) continue;
+        if constexpr (std::endian::native == std::endian::little) {
+            word_a = __builtin_bswap64(word_a);
+            word_b = __builtin_bswap64(word_b);
+        }
+        return word_a < word_b ? -1 : 1;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
 }
 
 } // namespace
@@ -63,7 +85,7 @@ bool SortPhase::item_less(const CallbackSort& sort, const uint8_t* a, const uint
     const uint8_t* item_b = item_at(sort, b) + kItemOffsetSize;
     size_t length_a = item_a[0];
     size_t length_b = item_b[0];
-    int order = std::memcmp(item_a + 1, item_b + 1, std::min(length_a, length_b));
+    int order = compare_bytes(item_a + 1, item_b + 1, std::min(length_a, length_b));
     return order != 0 ? order < 0 : length_a < length_b;
 }
 

@@ -12,18 +12,19 @@ namespace dictionary {
 namespace {
 
 // The buffer covers one aligned block of the file at most: the page cache keeps such blocks
-// whole, which makes writing, reading and deleting a large file markedly cheaper.
-constexpr size_t kBufferSize = 64 * 1024;
+// whole, which makes writing, reading and deleting a large file markedly cheaper. Larger blocks
+// read more slowly, as they no longer stay in the processor's cache.
+constexpr size_t kBlockSize = 64 * 1024;
 constexpr uint64_t kPageSize = 4096;
 // A read at a scattered place (a record here, a record there) fills only this much, so that it
 // costs no more than the record. A read that goes on from the end of the buffer, or close
 // behind it, fills the buffer up to the end of the block instead.
 constexpr size_t kScatteredFill = 1024;
 // Reads as large as this go straight into the caller's memory.
-constexpr size_t kDirectRead = kBufferSize / 2;
+constexpr size_t kDirectRead = kBlockSize / 2;
 
 uint64_t block_end(uint64_t offset) {
-    return (offset / kBufferSize + 1) * kBufferSize;
+    return (offset / kBlockSize + 1) * kBlockSize;
 }
 
 bool read_at(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& got) {
@@ -71,7 +72,7 @@ bool HostFile::open(const char* name, OpenMode mode) {
         return false;
     }
     position_ = 0;
-    buffer_.resize(kBufferSize);
+    if (buffer_ == nullptr) buffer_.reset(new uint8_t[kBlockSize]); // no bytes touched yet
     buffer_length_ = 0;
     buffer_offset_ = 0;
     dirty_ = false;
@@ -83,7 +84,7 @@ bool HostFile::open(const char* name, OpenMode mode) {
 bool HostFile::flush() {
     if (!dirty_) return true;
     dirty_ = false;
-    bool written = write_all(fd_, buffer_.data(), buffer_length_, buffer_offset_);
+    bool written = write_all(fd_, buffer_.get(), buffer_length_, buffer_offset_);
     buffer_length_ = 0;
     return written;
 }
@@ -95,7 +96,7 @@ bool HostFile::fill() {
     buffer_offset_ = reads_on ? position_ / kPageSize * kPageSize : position_;
     size_t size = reads_on ? size_t(block_end(buffer_offset_) - buffer_offset_) : kScatteredFill;
     buffer_length_ = 0;
-    return read_at(fd_, buffer_.data(), size, buffer_offset_, buffer_length_);
+    return read_at(fd_, buffer_.get(), size, buffer_offset_, buffer_length_);
 }
 
 bool HostFile::holds_position() const {
@@ -123,7 +124,7 @@ bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
         }
         size_t at = size_t(position_ - buffer_offset_);
         size_t take = std::min<size_t>(count - got, buffer_length_ - at);
-        std::memcpy(out + got, buffer_.data() + at, take);
+        std::memcpy(out + got, buffer_.get() + at, take);
         got = uint16_t(got + take);
         position_ += take;
     }
@@ -142,7 +143,7 @@ bool HostFile::write(const void* buffer, uint16_t count) {
             end = position_;
         }
         size_t take = std::min<size_t>(count, block_end(buffer_offset_) - end);
-        std::memcpy(buffer_.data() + buffer_length_, in, take);
+        std::memcpy(buffer_.get() + buffer_length_, in, take);
         buffer_length_ += take;
         dirty_ = true;
         position_ += take;
@@ -164,6 +165,13 @@ bool HostFile::length(uint32_t& bytes) {
     if (::fstat(fd_, &info) != 0 || info.st_size > off_t(UINT32_MAX)) return false;
     bytes = uint32_t(info.st_size);
     return true;
+}
+
+void HostFile::reserve(uint64_t bytes) {
+    // Disk space taken in one piece costs the writes far less than space found block by block.
+    // The file keeps its length; where the file system cannot do this, nothing changes.
+    if (is_open() && bytes > 0 && bytes <= uint64_t(INT64_MAX))
+        (void)::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes));
 }
 
 bool HostFile::close() {

@@ -4,9 +4,9 @@
 
 #include "dictionary/file.h"
 
+#include <memory>
 #include <stddef.h>
 #include <stdint.h>
-#include <vector>
 
 namespace dictionary {
 
@@ -24,6 +24,10 @@ class HostFile final : public File {
     bool length(uint32_t& bytes) override;
     bool close() override;
 
+    // Tells the file that it will grow to about `bytes`, before it is written from the start.
+    // A failure is not reported: the writes then report a lack of space.
+    void reserve(uint64_t bytes);
+
     bool is_open() const { return fd_ >= 0; }
     int descriptor() const { return fd_; }
 
@@ -38,7 +42,7 @@ class HostFile final : public File {
 
     int fd_ = -1;
     uint64_t position_ = 0;
-    std::vector<uint8_t> buffer_;
+    std::unique_ptr<uint8_t[]> buffer_;
     uint64_t buffer_offset_ = 0; // file offset of buffer_[0]
     size_t buffer_length_ = 0;   // bytes of buffer_ in use
     bool dirty_ = false;         // buffer_ holds bytes not yet written

@@ -149,6 +149,41 @@ TEST(VocMake, RecordsInSortKeyOrderWithTheirOwnCase) {
     EXPECT_EQ(words, expected);
 }
 
+// Long headwords that share long beginnings and differ anywhere up to the fortieth character,
+// in letters above 0x7F too: the records stand in sort key order.
+TEST(VocMake, LongHeadwordsInSortKeyOrder) {
+    const char letters[] = {'a', 'B', 'z', ' ', '\x80', '\xa0', '\xaf', '\xe0', '\xef', '\xb0'};
+    uint32_t random = 7;
+    std::string source;
+    for (int n = 0; n < 400; ++n) {
+        std::string word = "Abcdefghijklmnop";
+        random = random * 1103515245u + 12345u;
+        word.resize(8 + (random >> 8) % 33, 'q');
+        for (int changes = 0; changes < 3; ++changes) {
+            random = random * 1103515245u + 12345u;
+            word[(random >> 8) % word.size()] = letters[(random >> 16) % sizeof letters];
+        }
+        word.front() = word.front() == ' ' ? 'x' : word.front();
+        word.back() = word.back() == ' ' ? 'y' : word.back();
+        source += word + "\r\n" + std::to_string(n) + "\r\n";
+    }
+    ToolDirectory dir;
+    dir.write("src.txt", source);
+    ASSERT_EQ(dir.run(kVocMake, {"src.txt", "S"}).exit_code, 0);
+    auto entries = read_dictionary_file(dir.file("S.DIC"));
+    ASSERT_EQ(entries.size(), 400u);
+    auto key_of = [](const std::string& word) {
+        dictionary::Headword headword;
+        headword.assign(reinterpret_cast<const uint8_t*>(word.data()), word.size());
+        return dictionary::make_sort_key(headword);
+    };
+    for (size_t i = 1; i < entries.size(); ++i)
+        EXPECT_LE(
+            dictionary::compare_sort_keys(key_of(entries[i - 1].first), key_of(entries[i].first)),
+            0)
+            << "record " << i;
+}
+
 TEST(VocMake, EqualKeysStandInThePivotOrderEveryRun) {
     // Traced by hand through the quicksort: the two, then three, equal keys come out reversed.
     const struct {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +80,66 @@ TEST_F(HostFileTest, ReadsAcrossBufferBoundariesAndAfterWrites) {
     EXPECT_EQ(got[1], 'X');
     EXPECT_EQ(got[2], 'Y');
     EXPECT_EQ(got[3], data[102]);
+}
+
+// Reads and writes of every size, forwards, backwards and scattered, across the buffer's block
+// boundaries and the end of the file, checked against the same operations on a plain array.
+TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
+    std::vector<uint8_t> model;
+    HostFile file;
+    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::create));
+    uint32_t random = 12345;
+    auto next = [&random](uint32_t below) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 8) % below;
+    };
+    std::vector<uint8_t> bytes(65535);
+    uint32_t position = 0;
+    const uint16_t sizes[] = {1, 40, 552, 1023, 1025, 4096, 32767, 32768, 40000, 65535};
+    for (int step = 0; step < 3000; ++step) {
+        uint32_t action = next(10);
+        uint16_t count = sizes[next(std::size(sizes))];
+        if (action < 3) {
+            // Somewhere in the file or a little past its end; often right at a block boundary.
+            position =
+                next(4) == 0 ? 65536 * (1 + next(5)) - next(3) : next(uint32_t(model.size()) + 100);
+            ASSERT_TRUE(file.seek(position));
+        } else if (action < 6) {
+            for (uint16_t i = 0; i < count; ++i)
+                bytes[i] = uint8_t(next(256));
+            ASSERT_TRUE(file.write(bytes.data(), count)) << "step " << step;
+            if (model.size() < position + count) model.resize(position + count);
+            std::copy(bytes.begin(), bytes.begin() + count, model.begin() + position);
+            position += count;
+        } else {
+            uint16_t got = 0;
+            ASSERT_TRUE(file.read(bytes.data(), count, got)) << "step " << step;
+            size_t expected =
+                position < model.size() ? std::min<size_t>(count, model.size() - position) : 0;
+            ASSERT_EQ(got, expected) << "step " << step << " at " << position;
+            ASSERT_TRUE(std::equal(bytes.begin(), bytes.begin() + got, model.begin() + position))
+                << "step " << step << " at " << position;
+            position += got;
+        }
+    }
+    ASSERT_TRUE(file.close());
+    std::string written = contents();
+    ASSERT_EQ(written.size(), model.size());
+    EXPECT_TRUE(std::equal(model.begin(), model.end(), written.begin(),
+                           [](uint8_t a, char b) { return a == uint8_t(b); }));
+}
+
+TEST_F(HostFileTest, ReservedSpaceLeavesTheLengthAsWritten) {
+    HostFile file;
+    file.reserve(1 << 20); // not open: nothing happens
+    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::create));
+    file.reserve(1 << 20);
+    uint32_t length = 1;
+    ASSERT_TRUE(file.length(length));
+    EXPECT_EQ(length, 0u);
+    ASSERT_TRUE(file.write("abc", 3));
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(contents(), "abc");
 }
 
 TEST_F(HostFileTest, ReadAtEndGivesShortCount) {
