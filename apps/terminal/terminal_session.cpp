@@ -165,6 +165,7 @@ void TerminalSession::copy_program_screen() {
     uint16_t base = pc_.read_word(bios(bda::kPageStart));
     if (!area.empty()) {
         mirror_.copy(screen_, area, video_);
+        picture_stale_ = true;
         for (int row = area.top; row < area.bottom; ++row)
             for (int i = 2 * (row * kScreenColumns + area.left);
                  i < 2 * (row * kScreenColumns + area.right); ++i)
@@ -192,8 +193,19 @@ void TerminalSession::draw(long long now) {
     for (int i = 0; i < kVideoBytes; ++i)
         shown_[i] = pc_.read_byte({uint16_t(base + i), platform::segment::kColourText});
     sim::Cursor c = pc_.cursor();
-    mirror_.compose(shown_, {c.row, c.column, c.visible()}, frame_);
-    std::string out = renderer_.draw(frame_);
+    CursorState cursor{c.row, c.column, c.visible()};
+    // Nothing new copied, video memory and the cursor as last drawn: the picture stands.
+    bool same = !picture_stale_ && std::equal(shown_, shown_ + kVideoBytes, drawn_video_) &&
+                cursor.row == drawn_cursor_.row && cursor.column == drawn_cursor_.column &&
+                cursor.visible == drawn_cursor_.visible;
+    std::string out;
+    if (!same) {
+        mirror_.compose(shown_, cursor, frame_);
+        out = renderer_.draw(frame_);
+        std::copy(shown_, shown_ + kVideoBytes, drawn_video_);
+        drawn_cursor_ = cursor;
+        picture_stale_ = false;
+    }
     if (bells_ > 0) {
         out += seq::kBell;
         bells_ = 0;
@@ -283,6 +295,7 @@ void TerminalSession::check_size() {
     TerminalSize size = user_.size();
     too_small_ = size.columns < kScreenColumns || size.rows < kScreenRows;
     renderer_.invalidate();
+    picture_stale_ = true;
     changed_ = true;
     if (too_small_) user_.write(std::string(seq::kClearScreen) + kTooSmall);
 }

@@ -103,6 +103,11 @@ class TerminalSession final : public BridgeHost {
     int ending_signal_ = 0;
     uint8_t video_[kVideoBytes]{};
     uint8_t shown_[kVideoBytes]{};
+    // What the last picture was drawn from; stale when the program's cells were copied since or
+    // the terminal must be drawn anew.
+    uint8_t drawn_video_[kVideoBytes]{};
+    CursorState drawn_cursor_;
+    bool picture_stale_ = true;
     Frame frame_;
 };
 
