@@ -8,8 +8,9 @@ namespace terminal {
 
 class SignalWatch {
   public:
-    // Blocks SIGCHLD, SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGWINCH for the process and opens a
-    // descriptor on which they arrive. The child process resets its mask before exec.
+    // Blocks SIGCHLD, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH and SIGCONT (which still
+    // continues a stopped process) for the process and opens a descriptor on which they arrive.
+    // The child process resets its mask before exec.
     SignalWatch();
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;

@@ -282,6 +282,10 @@ void TerminalSession::handle_signals() {
     while (int s = signals_.next()) {
         if (s == SIGCHLD) {
             child_.poll_exit();
+        } else if (s == SIGCONT) {
+            // Stopped and continued from outside: the shell had the terminal meanwhile.
+            user_.reenter();
+            check_size();
         } else if (s == SIGWINCH) {
             check_size();
         } else {

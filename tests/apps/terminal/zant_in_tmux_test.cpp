@@ -323,6 +323,22 @@ TEST_F(ZantLeaving, AProgramKilledByASignalEndsZantWithTheShellsCode) {
     expect_restored_with(128 + SIGKILL);
 }
 
+TEST_F(ZantLeaving, StoppedAndContinuedZantDrawsItsScreenAgain) {
+    run_zant(zant());
+    tmux_.type("echo inner\n");
+    ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
+    ASSERT_EQ(kill(zant_pid(), SIGSTOP), 0);
+    ASSERT_TRUE(tmux_.wait_for_text("Stopped")) << tmux_.screen();
+    tmux_.type("fg\n");
+    ASSERT_TRUE(tmux_.wait_for([](const std::string& s) {
+        return s.find("inner\n$") != std::string::npos && s.find("Stopped") == std::string::npos;
+    })) << tmux_.screen();
+    tmux_.type("echo again\n");
+    ASSERT_TRUE(tmux_.wait_for_text("again\n$")) << tmux_.screen();
+    tmux_.type("exit\n");
+    expect_restored_with(0);
+}
+
 TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
     for (int signal : {SIGTERM, SIGHUP}) {
         run_zant(zant());
