@@ -29,12 +29,13 @@ uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
 
 asm(R"(
     .set ENTRY_REGION, 1280
+    .set STUB_COUNT, 20
     .code16
     .text
     .globl dos_entry_stubs
 dos_entry_stubs:
     .set stub_index, 0
-    .rept 20
+    .rept STUB_COUNT
     .byte 0x6a, stub_index              # pushw imm8
     .byte 0xe9                          # jmp rel16, never shortened: every stub is 5 bytes
     .word dos_entry_common - . - 2
@@ -92,6 +93,7 @@ dos_entry_common:
 
 namespace platform::dos {
 static_assert(kEntryRegionSize == 1280, "ENTRY_REGION in the entry stub");
+static_assert(kEntryStubCount == 20, "STUB_COUNT in the entry stub");
 namespace {
 
 // The interrupted code's frame, from its SS:SP upwards, as the common entry leaves it: GS, FS, ES,
