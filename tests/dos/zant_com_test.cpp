@@ -40,13 +40,16 @@ class ZantComTest : public ::testing::Test {
     }
 
     // ZANT from its own folder with a dictionary named without one, the foreground program over
-    // the text, and the dumper resident below both.
+    // the text, and the dumper resident below both. DOS's free memory before ZANT is in MEM0.TXT,
+    // with ZANT resident in MEMZ.TXT.
     void start_with_popup_ready(const std::vector<std::string>& after = {}) {
         std::vector<std::string> batch{"@ECHO OFF",
                                        "SCRDUMP /R",
                                        "SCRDUMP BEFORE.DMP",
+                                       "MEM > MEM0.TXT",
                                        "ZANTDIR\\ZANT TEST",
                                        "SCRDUMP LOADED.DMP",
+                                       "MEM > MEMZ.TXT",
                                        "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " " +
                                            std::to_string(kWordColumn)};
         batch.insert(batch.end(), after.begin(), after.end());
@@ -181,15 +184,18 @@ TEST_F(ZantComTest, CtrlEnterTypesTheHeadwordAndF6AppendsToNotesInTheProgramFold
     EXPECT_FALSE(session.file("NOTES").has_value());
 }
 
-TEST_F(ZantComTest, CtrlDRemovesZantAndGivesBackEveryVector) {
-    start_with_popup_ready({"SCRDUMP REMOVED.DMP"});
+TEST_F(ZantComTest, CtrlDRemovesZantAndGivesBackEveryVectorAndItsMemory) {
+    start_with_popup_ready({"SCRDUMP REMOVED.DMP", "MEM > MEM1.TXT"});
     ASSERT_TRUE(window_drawn(screen_after({"alt+space"}, window_drawn)));
     Dump screen = screen_after({"ctrl+d"}, window_closed);
     // Alt-Space now reaches the program as an ordinary key.
     session.keys({"alt+space", "F10"});
-    ASSERT_TRUE(session.wait_for_file("REMOVED.DMP", 5280));
+    ASSERT_TRUE(session.wait_for_text("MEM1.TXT", "free"));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(*session.file("KEYS.LOG"), "3920\r\n4400\r\n");
+    // Its memory is free again (MEM counts in kilobytes).
+    EXPECT_NE(session.file("MEMZ.TXT").value_or("0"), session.file("MEM0.TXT").value_or("0"));
+    EXPECT_EQ(session.file("MEM1.TXT").value_or("1"), session.file("MEM0.TXT").value_or("0"));
     EXPECT_EQ(screen.row_text(kWordRow).substr(0, 9), "the house");
 
     auto before = session.dump_file("BEFORE.DMP");
