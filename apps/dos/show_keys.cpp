@@ -1,5 +1,6 @@
-// SHOWKEYS: a foreground program for tests on a real PC or in an emulator. It shows a text file
-// from the top of the screen, puts the cursor where it is told, and then reads keys through the
+// SHOWKEYS: a foreground program for tests on a real PC or in an emulator. It clears the screen
+// by setting the text mode it finds again (80-column colour or monochrome), shows a text file from
+// the top of the screen, puts the cursor where it is told, and then reads keys through the
 // BIOS keyboard service (INT 16h, function 00h), appending each key word to KEYS.LOG as four hex
 // digits and a line end; the log is created empty once the screen is shown, which tells a test
 // that keys can come. F10 ends it. The screen is never changed after the start, so that a
@@ -17,8 +18,11 @@ constexpr uint8_t kKeyboardService = 0x16;
 constexpr uint8_t kReadKey = 0x00;
 constexpr uint8_t kSetMode = 0x00;
 constexpr uint8_t kSetCursor = 0x02;
-constexpr uint8_t kTextMode80 = 0x03;
+constexpr uint16_t kBiosData = 0x0040;
+constexpr uint16_t kVideoModeOffset = 0x49;
+constexpr uint8_t kMonochromeMode = 7;
 constexpr uint16_t kColourText = 0xB800;
+constexpr uint16_t kMonochromeText = 0xB000;
 constexpr uint16_t kColumns = 80;
 constexpr uint16_t kRows = 25;
 constexpr uint8_t kNormalAttribute = 0x07;
@@ -29,14 +33,17 @@ constexpr char kLogName[] = "KEYS.LOG";
 platform::dos::DosPc pc;
 char text[kTextCapacity];
 
-void set_mode() {
+// Sets the present mode again, which clears the screen; gives the segment of its text.
+uint16_t clear_screen() {
+    uint8_t mode = pc.read_byte({kVideoModeOffset, kBiosData});
     platform::Registers regs{};
     regs.set_ah(kSetMode);
-    regs.set_al(kTextMode80);
+    regs.set_al(mode);
     pc.interrupt(kVideoBios, regs);
+    return mode == kMonochromeMode ? kMonochromeText : kColourText;
 }
 
-void show(int count) {
+void show(int count, uint16_t screen) {
     uint16_t row = 0, column = 0;
     for (int i = 0; i < count && row < kRows; ++i) {
         char c = text[i];
@@ -48,8 +55,8 @@ void show(int count) {
         }
         if (column < kColumns) {
             auto cell = uint16_t((row * kColumns + column) * 2);
-            pc.write_byte({cell, kColourText}, uint8_t(c));
-            pc.write_byte({uint16_t(cell + 1), kColourText}, kNormalAttribute);
+            pc.write_byte({cell, screen}, uint8_t(c));
+            pc.write_byte({uint16_t(cell + 1), screen}, kNormalAttribute);
         }
         ++column;
     }
@@ -105,9 +112,9 @@ int platform::dos::program_main() {
     uint8_t row = number(next_word(p));
     uint8_t column = number(next_word(p));
 
-    set_mode();
+    uint16_t screen = clear_screen();
     int count = dos_tools::read_file(pc, name, text, sizeof text);
-    if (count > 0) show(count);
+    if (count > 0) show(count, screen);
     set_cursor(row, column);
     dos_tools::write_file(pc, kLogName, pc.far_address_of(text), 0);
     for (;;) {

@@ -29,13 +29,11 @@ constexpr int kRows = 25;
 constexpr std::size_t kDumpBytes = kVectorBytes + kBiosDataBytes + kColumns * kRows * 2;
 constexpr char kDumpName[] = "SCREEN.DMP";
 
-// The emulated PC: a VGA, a 386 at a fixed speed, nothing that makes sound, plain DOS memory.
+// The emulated PC after its [dosbox] section (adapter, memory): a 386 at a fixed speed, nothing
+// that makes sound, plain DOS memory.
 constexpr char kConfig[] = R"([sdl]
 fullscreen=false
 output=surface
-[dosbox]
-machine=vga
-memsize=4
 [cpu]
 core=normal
 cputype=386
@@ -203,6 +201,7 @@ void DosBoxSession::start(const std::vector<std::string>& batch_lines) {
         batch += line + "\r\n";
     put_text("RUN.BAT", batch);
     std::ofstream(root_ / "dosbox.conf")
+        << "[dosbox]\nmachine=" << machine_ << "\nmemsize=4\n"
         << kConfig << "mount c \"" << drive_.string() << "\"\nc:\ncall RUN.BAT\n";
     start_display();
     // A DOSBox that could not open the display (it may come up a moment late) is started again.

@@ -47,6 +47,10 @@ class DosBoxSession {
     void put_text(const std::string& dos_name, const std::string& bytes);
     std::optional<std::string> file(const std::string& dos_name) const;
 
+    // The emulated video adapter, before `start`: "vgaonly" (the default), "ega", "cga",
+    // "hercules" (monochrome, mode 7).
+    void set_machine(const std::string& machine) { machine_ = machine; }
+
     // Starts Xvfb and DOSBox; the autoexec runs RUN.BAT with these lines (CR LF added).
     void start(const std::vector<std::string>& batch_lines);
 
@@ -74,6 +78,7 @@ class DosBoxSession {
     std::filesystem::path root_;
     std::filesystem::path drive_;
     std::string display_;
+    std::string machine_ = "vgaonly";
     std::string window_;
     pid_t xvfb_ = -1;
     pid_t dosbox_ = -1;

@@ -74,8 +74,8 @@ class ZantComTest : public ::testing::Test {
     DosBoxSession session;
 };
 
-int highlighted_row(const Dump& screen) {
-    return screen.row_with_attribute(2, 12, 1, kHighlight);
+int highlighted_row(const Dump& screen, uint8_t highlight = kHighlight) {
+    return screen.row_with_attribute(2, 12, 1, highlight);
 }
 
 bool window_open(const Dump& screen) {
@@ -225,6 +225,40 @@ TEST_F(ZantComTest, RemovalIsRefusedWhileALaterProgramHoldsAVector) {
     Dump again = screen_after({"alt+space"}, window_drawn);
     EXPECT_TRUE(window_open(again)) << again.row_text(0);
 }
+
+// The window on other adapters: the retrace waits of a CGA (port 3DAh), and the monochrome
+// screen at B000h with its own attributes on a Hercules card in mode 7.
+struct Adapter {
+    const char* machine;
+    uint8_t highlight;
+    uint8_t normal;
+};
+
+class ZantOnAdapterTest : public ZantComTest, public ::testing::WithParamInterface<Adapter> {};
+
+TEST_P(ZantOnAdapterTest, WindowUsesTheAdaptersAttributesAndEscRestoresTheScreen) {
+    session.set_machine(GetParam().machine);
+    start_with_popup_ready();
+    Dump before = session.dump();
+    ASSERT_EQ(before.row_text(kWordRow).substr(0, 9), "the house");
+
+    Dump window = screen_after({"alt+space"}, window_drawn);
+    ASSERT_TRUE(window_drawn(window)) << window.row_text(0);
+    EXPECT_EQ(window.attribute(0, 0), GetParam().normal);
+    int row = highlighted_row(window, GetParam().highlight);
+    ASSERT_GE(row, 2);
+    EXPECT_NE(window.row_text(row).find("house"), std::string::npos);
+
+    Dump after = screen_after({"Escape"}, window_closed);
+    EXPECT_EQ(after.cells(kWindowRows), before.cells(kWindowRows));
+    EXPECT_EQ(after.bios_word(0x50), before.bios_word(0x50));
+    EXPECT_EQ(after.bios_word(0x60), before.bios_word(0x60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, ZantOnAdapterTest,
+                         ::testing::Values(Adapter{"cga", 0x1E, 0x30}, Adapter{"ega", 0x1E, 0x30},
+                                           Adapter{"hercules", 0x70, 0x07}),
+                         [](const auto& info) { return std::string(info.param.machine); });
 
 // INT 25h returns with a far return that leaves the flags word on the caller's stack; with ZANT's
 // guard in front of it the caller must see the same result and the same stack.
