@@ -43,8 +43,9 @@ void copy_to_work_file(dictionary::File& source, dictionary::File& work, const B
     uint8_t* translation = record.data() + state.max_word_len;
     uint16_t translation_length = 0;
     while (reader.read_headword(word)) {
-        dictionary::pad_spaces(word, state.max_word_len);
-        std::memcpy(record.data(), word.data(), state.max_word_len);
+        size_t kept = std::min<size_t>(word.length(), state.max_word_len);
+        std::memcpy(record.data(), word.data(), kept);
+        std::memset(record.data() + kept, dictionary::kSpace, state.max_word_len - kept);
         // The first pass made sure that a translation follows; should the source have changed
         // since, a missing one is written as spaces and a longer one is cut.
         if (!reader.read_translation(translation, translation_length)) translation_length = 0;

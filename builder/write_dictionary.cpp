@@ -6,6 +6,7 @@
 #include "dictionary/text.h"
 #include "dictionary/tool_messages.h"
 
+#include <cstring>
 #include <unistd.h>
 
 namespace builder {
@@ -21,10 +22,26 @@ struct Entry {
     uint16_t translation_length = 0;
 };
 
+// The work file pads a translation with spaces to the longest one; most of that padding is
+// dropped here 32 bytes at a time, ahead of the byte-wise trimming.
+uint16_t without_padding(const uint8_t* bytes, uint16_t length) {
+    constexpr uint16_t kStep = 32;
+    constexpr uint64_t kEightSpaces = 0x2020202020202020;
+    while (length >= kStep) {
+        uint64_t words[kStep / sizeof(uint64_t)];
+        std::memcpy(words, bytes + length - kStep, kStep);
+        if (((words[0] ^ kEightSpaces) | (words[1] ^ kEightSpaces) | (words[2] ^ kEightSpaces) |
+             (words[3] ^ kEightSpaces)) != 0)
+            break;
+        length = uint16_t(length - kStep);
+    }
+    return length;
+}
+
 // The headword into a buffer of 40 spaces, then the translation, as the work file holds them.
 bool read_entry(dictionary::File& work, uint32_t offset, const BuildState& state, Entry& entry) {
-    entry.word.set_length(0);
-    dictionary::pad_spaces(entry.word, dictionary::kWordCapacity);
+    std::memset(entry.word.data(), dictionary::kSpace, entry.word.capacity);
+    entry.word.set_length(entry.word.capacity);
     entry.translation_length = state.max_trans_len;
     return work.seek(offset) &&
            dictionary::read_exact(work, entry.word.data(), state.max_word_len) &&
@@ -61,6 +78,7 @@ void write_dictionary(CallbackSort& sort, BuildState& state, dictionary::HostFil
         if (index.takes_key()) index.before_record(dictionary::make_sort_key(entry.word));
         entry.word.set_length(state.max_word_len);
         dictionary::trim_spaces(entry.word);
+        entry.translation_length = without_padding(entry.translation, entry.translation_length);
         dictionary::trim_spaces(entry.translation, entry.translation_length);
         uint16_t size =
             dictionary::write_record(file, entry.word, entry.translation, entry.translation_length);
