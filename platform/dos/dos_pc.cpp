@@ -16,10 +16,6 @@ uint32_t as_target(FarAddress at) {
     return uint32_t(at.segment) << 16 | at.offset;
 }
 
-FarAddress vector_of(uint8_t number) {
-    return {far_read_word(0, uint16_t(number * 4)), far_read_word(0, uint16_t(number * 4 + 2))};
-}
-
 FarAddress real_stack_pointer() {
     uint16_t sp;
     uint16_t ss;

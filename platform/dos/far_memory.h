@@ -3,6 +3,8 @@
 // FS is the one segment register these accessors may load freely.
 #pragma once
 
+#include "platform/pc.h"
+
 #include <stdint.h>
 
 namespace platform::dos {
@@ -37,6 +39,11 @@ inline void far_write_word(uint16_t segment, uint16_t offset, uint16_t value) {
                  :
                  : "r"(segment), "r"(uint32_t(offset)), "r"(value)
                  : "memory");
+}
+
+// An entry of the interrupt vector table at 0000:0000.
+inline FarAddress vector_of(uint8_t number) {
+    return {far_read_word(0, uint16_t(number * 4)), far_read_word(0, uint16_t(number * 4 + 2))};
 }
 
 // The segment that holds the program: code, data and stack share it (tiny model).

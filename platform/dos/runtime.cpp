@@ -22,10 +22,6 @@ HookEntry exit_hooks[kMaxExitHooks];
 int exit_hook_count = 0;
 FarAddress start_vectors[kStartVectorCount];
 
-FarAddress read_vector(uint8_t number) {
-    return {far_read_word(0, uint16_t(number * 4)), far_read_word(0, uint16_t(number * 4 + 2))};
-}
-
 } // namespace
 
 bool add_exit_hook(ExitHook hook, void* context) {
@@ -47,7 +43,7 @@ bool add_exit_hook(ExitHook hook, void* context) {
 
 void record_start_vectors() {
     for (int i = 0; i < kStartVectorCount; ++i)
-        start_vectors[i] = read_vector(kStartVectors[i]);
+        start_vectors[i] = vector_of(kStartVectors[i]);
 }
 
 FarAddress start_vector(uint8_t number) {
