@@ -36,6 +36,7 @@ constexpr uint8_t kExit = 0x4C;         // AL = exit code
 constexpr uint8_t kExitCode = 0x4D;     // -> AL code, AH how the child ended
 constexpr uint8_t kSetPsp = 0x50;       // BX
 constexpr uint8_t kGetPsp = 0x51;       // -> BX
+constexpr uint8_t kRename = 0x56;       // DS:DX old name, ES:DI new name
 constexpr uint8_t kGetPspAlias = 0x62;  // -> BX (DOS 3 and later)
 } // namespace platform::dos_fn
 

@@ -30,5 +30,6 @@ constexpr uint8_t kNumLock = 0x45, kScrollLock = 0x46;
 constexpr uint8_t kHome = 0x47, kUp = 0x48, kPageUp = 0x49, kKeypadMinus = 0x4A;
 constexpr uint8_t kLeft = 0x4B, kKeypad5 = 0x4C, kRight = 0x4D, kKeypadPlus = 0x4E;
 constexpr uint8_t kEnd = 0x4F, kDown = 0x50, kPageDown = 0x51, kInsert = 0x52, kDelete = 0x53;
+constexpr uint8_t kF11 = 0x57, kF12 = 0x58;
 
 } // namespace platform::scan

@@ -1,23 +1,17 @@
 #include "apps/dos/dos_services.h"
 
 #include "platform/dos/runtime.h"
+#include "platform/dos_functions.h"
+#include "platform/interrupt_numbers.h"
+#include "platform/psp.h"
 
 namespace dos_tools {
 namespace {
 
-constexpr uint8_t kDosService = 0x21;
-constexpr uint8_t kCreate = 0x3C;
-constexpr uint8_t kOpen = 0x3D;
-constexpr uint8_t kClose = 0x3E;
-constexpr uint8_t kRead = 0x3F;
-constexpr uint8_t kWrite = 0x40;
-constexpr uint8_t kDelete = 0x41;
-constexpr uint8_t kSeek = 0x42;
-constexpr uint8_t kRename = 0x56;
-constexpr uint8_t kOpenReadWrite = 0x02;
-constexpr uint8_t kSeekFromEnd = 0x02;
+using namespace platform::dos_fn;
+namespace dos_value = platform::dos_value;
+
 constexpr uint16_t kStandardOutput = 1;
-constexpr uint16_t kCommandTail = 0x80;
 constexpr int kTailCapacity = 128;
 
 char tail[kTailCapacity];
@@ -31,7 +25,7 @@ platform::Registers call(platform::Pc& pc, uint8_t function, uint8_t al = 0) {
 }
 
 bool dos(platform::Pc& pc, platform::Registers& regs) {
-    pc.interrupt(kDosService, regs);
+    pc.interrupt(platform::vec::kDos, regs);
     return !regs.carry();
 }
 
@@ -51,7 +45,7 @@ bool close(platform::Pc& pc, uint16_t handle) {
 }
 
 int open_or_create(platform::Pc& pc, const char* name, uint8_t function) {
-    platform::Registers regs = call(pc, function, function == kOpen ? kOpenReadWrite : 0);
+    platform::Registers regs = call(pc, function, function == kOpen ? dos_value::kReadWrite : 0);
     regs.dx = pc.far_address_of(name).offset;
     return dos(pc, regs) ? regs.ax : -1;
 }
@@ -84,7 +78,7 @@ bool append_file(platform::Pc& pc, const char* name, const char* data, uint16_t 
     int handle = open_or_create(pc, name, kOpen);
     if (handle < 0) handle = open_or_create(pc, name, kCreate);
     if (handle < 0) return false;
-    platform::Registers regs = call(pc, kSeek, kSeekFromEnd);
+    platform::Registers regs = call(pc, kSeek, dos_value::kFromEnd);
     regs.bx = uint16_t(handle);
     bool written =
         dos(pc, regs) && write_handle(pc, uint16_t(handle), pc.far_address_of(data), count);
@@ -115,10 +109,10 @@ bool replace_file(platform::Pc& pc, const char* from, const char* to) {
 
 const char* command_tail(platform::Pc& pc) {
     uint16_t segment = platform::dos::psp_segment();
-    uint8_t length = pc.read_byte({kCommandTail, segment});
+    uint8_t length = pc.read_byte({platform::psp::kCommandTail, segment});
     int n = 0;
     for (uint16_t i = 0; i < length && n < kTailCapacity - 1; ++i) {
-        char c = char(pc.read_byte({uint16_t(kCommandTail + 1 + i), segment}));
+        char c = char(pc.read_byte({uint16_t(platform::psp::kCommandTail + 1 + i), segment}));
         if (c == '\r') break;
         if (n == 0 && (c == ' ' || c == '\t')) continue;
         tail[n++] = c;

@@ -11,26 +11,22 @@
 //                  hex digits) points into: 65535 bytes from the paragraph before that segment, so
 //                  the file starts with the block's memory control block.
 #include "apps/dos/dos_services.h"
+#include "platform/bios_data_area.h"
 #include "platform/dos/dos_pc.h"
 #include "platform/dos/runtime.h"
+#include "platform/dos_functions.h"
+#include "platform/interrupt_numbers.h"
+#include "platform/ports.h"
+#include "platform/scan_codes.h"
 
 namespace {
 
-constexpr uint8_t kDosService = 0x21;
-constexpr uint8_t kGetInDos = 0x34;
-constexpr uint8_t kGetVector = 0x35;
-constexpr uint8_t kSetVector = 0x25;
-constexpr uint8_t kKeepProcess = 0x31;
-constexpr uint8_t kTimer = 0x08;
-constexpr uint8_t kKeyboard = 0x09;
-constexpr uint16_t kKeyboardData = 0x60;
-constexpr uint16_t kKeyboardControl = 0x61;
-constexpr uint8_t kKeyboardAcknowledge = 0x80;
-constexpr uint16_t kInterruptController = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
-constexpr uint8_t kF12 = 0x58;
-constexpr uint16_t kBiosData = 0x0040;
-constexpr uint16_t kVideoModeOffset = 0x49;
+namespace bda = platform::bda;
+namespace port = platform::port;
+namespace port_value = platform::port_value;
+namespace dos_fn = platform::dos_fn;
+namespace vec = platform::vec;
+
 constexpr uint8_t kMonochromeMode = 7;
 constexpr uint16_t kColourText = 0xB800;
 constexpr uint16_t kMonochromeText = 0xB000;
@@ -61,22 +57,22 @@ void copy(uint16_t from_segment, uint16_t bytes, uint8_t* to) {
 
 bool write_dump(const char* name) {
     copy(0, kVectorBytes, dump);
-    copy(kBiosData, kBiosDataBytes, dump + kVectorBytes);
-    bool mono = pc.read_byte({kVideoModeOffset, kBiosData}) == kMonochromeMode;
+    copy(bda::kSegment, kBiosDataBytes, dump + kVectorBytes);
+    bool mono = pc.read_byte({bda::kVideoMode, bda::kSegment}) == kMonochromeMode;
     copy(mono ? kMonochromeText : kColourText, kScreenBytes, dump + kVectorBytes + kBiosDataBytes);
     return dos_tools::write_file(pc, name, pc.far_address_of(dump), kDumpBytes);
 }
 
 void on_keyboard(void*, platform::Registers& regs) {
-    if (pc.in(kKeyboardData) != kF12) {
+    if (pc.in(port::kKeyboardData) != platform::scan::kF12) {
         pc.call_handler(previous_keyboard, regs);
         return;
     }
-    uint8_t control = pc.in(kKeyboardControl);
-    pc.out(kKeyboardControl, uint8_t(control | kKeyboardAcknowledge));
-    pc.out(kKeyboardControl, control);
+    uint8_t control = pc.in(port::kSystemControl);
+    pc.out(port::kSystemControl, uint8_t(control | port_value::kKeyboardAcknowledge));
+    pc.out(port::kSystemControl, control);
     requested = true;
-    pc.out(kInterruptController, kEndOfInterrupt);
+    pc.out(port::kPicCommand, port_value::kEndOfInterrupt);
 }
 
 void on_timer(void*, platform::Registers& regs) {
@@ -93,17 +89,17 @@ void on_timer(void*, platform::Registers& regs) {
 
 platform::FarAddress hook(uint8_t number, platform::HandlerFunction handler) {
     platform::Registers regs{};
-    regs.set_ah(kGetVector);
+    regs.set_ah(dos_fn::kGetVector);
     regs.set_al(number);
-    pc.interrupt(kDosService, regs);
+    pc.interrupt(vec::kDos, regs);
     platform::FarAddress previous{regs.bx, regs.es};
     platform::FarAddress entry = pc.bind_handler(handler, nullptr);
     regs = {};
-    regs.set_ah(kSetVector);
+    regs.set_ah(dos_fn::kSetVector);
     regs.set_al(number);
     regs.ds = entry.segment;
     regs.dx = entry.offset;
-    pc.interrupt(kDosService, regs);
+    pc.interrupt(vec::kDos, regs);
     return previous;
 }
 
@@ -137,17 +133,17 @@ bool write_program_memory(const char* argument) {
 
 [[noreturn]] void stay_resident() {
     platform::Registers regs{};
-    regs.set_ah(kGetInDos);
-    pc.interrupt(kDosService, regs);
+    regs.set_ah(dos_fn::kInDosAddress);
+    pc.interrupt(vec::kDos, regs);
     indos = {regs.bx, regs.es};
-    previous_timer = hook(kTimer, on_timer);
-    previous_keyboard = hook(kKeyboard, on_keyboard);
+    previous_timer = hook(vec::kTimer, on_timer);
+    previous_keyboard = hook(vec::kKeyboard, on_keyboard);
     dos_tools::print(pc, kInstalled);
     platform::FarAddress top = pc.heap_top();
     regs = {};
-    regs.set_ah(kKeepProcess);
+    regs.set_ah(dos_fn::kKeep);
     regs.dx = uint16_t(top.segment + (top.offset + 15) / 16 - platform::dos::psp_segment());
-    pc.interrupt(kDosService, regs);
+    pc.interrupt(vec::kDos, regs);
     pc.terminate(1);
 }
 

@@ -8,25 +8,25 @@
 //
 //   SHOWKEYS text-file row column
 #include "apps/dos/dos_services.h"
+#include "platform/bios_data_area.h"
+#include "platform/bios_functions.h"
 #include "platform/dos/dos_pc.h"
 #include "platform/dos/runtime.h"
+#include "platform/interrupt_numbers.h"
+#include "platform/scan_codes.h"
 
 namespace {
 
-constexpr uint8_t kVideoBios = 0x10;
-constexpr uint8_t kKeyboardService = 0x16;
-constexpr uint8_t kReadKey = 0x00;
-constexpr uint8_t kSetMode = 0x00;
-constexpr uint8_t kSetCursor = 0x02;
-constexpr uint16_t kBiosData = 0x0040;
-constexpr uint16_t kVideoModeOffset = 0x49;
+namespace bda = platform::bda;
+namespace vec = platform::vec;
+
 constexpr uint8_t kMonochromeMode = 7;
 constexpr uint16_t kColourText = 0xB800;
 constexpr uint16_t kMonochromeText = 0xB000;
 constexpr uint16_t kColumns = 80;
 constexpr uint16_t kRows = 25;
 constexpr uint8_t kNormalAttribute = 0x07;
-constexpr uint16_t kEndKey = 0x4400; // F10
+constexpr uint16_t kEndKey = platform::scan::kF10 << 8;
 constexpr int kTextCapacity = kColumns * kRows * 2;
 constexpr char kLogName[] = "KEYS.LOG";
 
@@ -35,11 +35,11 @@ char text[kTextCapacity];
 
 // Sets the present mode again, which clears the screen; gives the segment of its text.
 uint16_t clear_screen() {
-    uint8_t mode = pc.read_byte({kVideoModeOffset, kBiosData});
+    uint8_t mode = pc.read_byte({bda::kVideoMode, bda::kSegment});
     platform::Registers regs{};
-    regs.set_ah(kSetMode);
+    regs.set_ah(platform::video_fn::kSetMode);
     regs.set_al(mode);
-    pc.interrupt(kVideoBios, regs);
+    pc.interrupt(vec::kVideo, regs);
     return mode == kMonochromeMode ? kMonochromeText : kColourText;
 }
 
@@ -64,10 +64,10 @@ void show(int count, uint16_t screen) {
 
 void set_cursor(uint8_t row, uint8_t column) {
     platform::Registers regs{};
-    regs.set_ah(kSetCursor);
+    regs.set_ah(platform::video_fn::kSetCursorPosition);
     regs.set_dh(row);
     regs.set_dl(column);
-    pc.interrupt(kVideoBios, regs);
+    pc.interrupt(vec::kVideo, regs);
 }
 
 // The next blank-separated word of `p`, zero-terminated in place.
@@ -119,8 +119,8 @@ int platform::dos::program_main() {
     dos_tools::write_file(pc, kLogName, pc.far_address_of(text), 0);
     for (;;) {
         platform::Registers regs{};
-        regs.set_ah(kReadKey);
-        pc.interrupt(kKeyboardService, regs);
+        regs.set_ah(platform::keyboard_fn::kRead);
+        pc.interrupt(vec::kKeyboardService, regs);
         log_key(regs.ax);
         if (regs.ax == kEndKey) return 0;
     }

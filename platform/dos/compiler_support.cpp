@@ -1,5 +1,8 @@
 // What the compiler calls on its own: block moves and fills, and the C++ run-time's hooks for
 // pure virtual calls and static destructors (a DOS program never runs the latter).
+#include "platform/dos_functions.h"
+#include "platform/interrupt_numbers.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -47,7 +50,11 @@ size_t strlen(const char* text) {
 
 // A pure virtual function called through a half-built object: stop rather than run on.
 [[noreturn]] void __cxa_pure_virtual() {
-    asm volatile("int $0x21" : : "a"(uint16_t(0x4CFF)));
+    constexpr uint8_t kExitCode = 0xFF;
+    asm volatile("int %0"
+                 :
+                 : "i"(platform::vec::kDos),
+                   "a"(uint16_t(platform::dos_fn::kExit << 8 | kExitCode)));
     __builtin_unreachable();
 }
 

@@ -1,16 +1,21 @@
 #include "platform/dos/runtime.h"
 
 #include "platform/dos/far_memory.h"
+#include "platform/dos_functions.h"
+#include "platform/interrupt_numbers.h"
 
 extern "C" char __stack_top[];
 
 namespace platform::dos {
 namespace {
 
-constexpr uint8_t kDosService = 0x21;
-constexpr uint8_t kTerminate = 0x4C;
+namespace vec = platform::vec;
+namespace dos_fn = platform::dos_fn;
+
 constexpr int kMaxExitHooks = 8;
-constexpr uint8_t kStartVectors[] = {0x00, 0x02, 0x1B, 0x23, 0x24, 0x75};
+constexpr uint8_t kStartVectors[] = {vec::kDivideError,   vec::kNmi,
+                                     vec::kCtrlBreak,     vec::kCtrlC,
+                                     vec::kCriticalError, vec::kCoprocessorError};
 constexpr int kStartVectorCount = sizeof(kStartVectors);
 
 struct HookEntry {
@@ -36,8 +41,8 @@ bool add_exit_hook(ExitHook hook, void* context) {
         HookEntry entry = exit_hooks[--exit_hook_count];
         entry.hook(entry.context);
     }
-    uint16_t ax = uint16_t(kTerminate << 8 | code);
-    asm volatile("int %0" : : "i"(kDosService), "a"(ax));
+    uint16_t ax = uint16_t(dos_fn::kExit << 8 | code);
+    asm volatile("int %0" : : "i"(vec::kDos), "a"(ax));
     __builtin_unreachable();
 }
 

@@ -4,6 +4,8 @@
 // keys through INT 16h.
 #include "tests/dos/dos_test_support.h"
 
+#include "platform/bios_data_area.h"
+
 #include <gtest/gtest.h>
 
 namespace dos_test {
@@ -27,8 +29,8 @@ TEST_F(DosProgramsTest, ResidentDumperSeesTheForegroundScreenAndCursor) {
     EXPECT_EQ(screen.row_text(0).substr(0, 12), "first line  ");
     EXPECT_EQ(screen.row_text(1).substr(0, 17), "second word here ");
     EXPECT_EQ(screen.attribute(1, 0), 0x07);
-    EXPECT_EQ(screen.bios_byte(0x50), 7); // cursor column of page 0
-    EXPECT_EQ(screen.bios_byte(0x51), 1); // cursor row
+    EXPECT_EQ(screen.bios_byte(platform::bda::kCursorPositions), 7);     // column, page 0
+    EXPECT_EQ(screen.bios_byte(platform::bda::kCursorPositions + 1), 1); // row
 
     // Staying resident printed its message and took over exactly the timer and keyboard
     // vectors, both into its own segment.

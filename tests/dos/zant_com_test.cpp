@@ -3,6 +3,8 @@
 // removal from memory with every vector given back.
 #include "tests/dos/dos_test_support.h"
 
+#include "platform/bios_data_area.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@ namespace dos_test {
 namespace {
 
 using namespace std::chrono_literals;
+namespace bda = platform::bda;
 
 constexpr uint8_t kHighlight = 0x1E;
 constexpr int kWindowRows = 15;
@@ -165,8 +168,8 @@ TEST_F(ZantComTest, PopupShowsTheWordsEntrySearchMovesTheHighlightAndEscRestores
 
     Dump after = screen_after({"Escape"}, window_closed);
     EXPECT_EQ(after.cells(kWindowRows), before.cells(kWindowRows));
-    EXPECT_EQ(after.bios_word(0x50), before.bios_word(0x50)); // cursor position, page 0
-    EXPECT_EQ(after.bios_word(0x60), before.bios_word(0x60)); // cursor shape
+    EXPECT_EQ(after.bios_word(bda::kCursorPositions), before.bios_word(bda::kCursorPositions));
+    EXPECT_EQ(after.bios_word(bda::kCursorShape), before.bios_word(bda::kCursorShape));
 }
 
 TEST_F(ZantComTest, CtrlEnterTypesTheHeadwordAndF6AppendsToNotesInTheProgramFolder) {
@@ -251,8 +254,8 @@ TEST_P(ZantOnAdapterTest, WindowUsesTheAdaptersAttributesAndEscRestoresTheScreen
 
     Dump after = screen_after({"Escape"}, window_closed);
     EXPECT_EQ(after.cells(kWindowRows), before.cells(kWindowRows));
-    EXPECT_EQ(after.bios_word(0x50), before.bios_word(0x50));
-    EXPECT_EQ(after.bios_word(0x60), before.bios_word(0x60));
+    EXPECT_EQ(after.bios_word(bda::kCursorPositions), before.bios_word(bda::kCursorPositions));
+    EXPECT_EQ(after.bios_word(bda::kCursorShape), before.bios_word(bda::kCursorShape));
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, ZantOnAdapterTest,
