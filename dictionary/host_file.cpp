@@ -12,19 +12,20 @@ namespace dictionary {
 namespace {
 
 // The buffer covers one aligned block of the file at most: the page cache keeps such blocks
-// whole, which makes writing, reading and deleting a large file markedly cheaper. Larger blocks
-// read more slowly, as they no longer stay in the processor's cache.
-constexpr size_t kBlockSize = 64 * 1024;
+// whole, which makes writing, reading and deleting a large file markedly cheaper. Writes go in
+// larger blocks than reads, which are quickest while a block stays in the processor's cache.
+constexpr size_t kWriteBlock = 256 * 1024;
+constexpr size_t kReadBlock = 64 * 1024;
 constexpr uint64_t kPageSize = 4096;
 // A read at a scattered place (a record here, a record there) fills only this much, so that it
 // costs no more than the record. A read that goes on from the end of the buffer, or close
 // behind it, fills the buffer up to the end of the block instead.
 constexpr size_t kScatteredFill = 1024;
 // Reads as large as this go straight into the caller's memory.
-constexpr size_t kDirectRead = kBlockSize / 2;
+constexpr size_t kDirectRead = kReadBlock / 2;
 
-uint64_t block_end(uint64_t offset) {
-    return (offset / kBlockSize + 1) * kBlockSize;
+uint64_t block_end(uint64_t offset, size_t block) {
+    return (offset / block + 1) * block;
 }
 
 bool read_at(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& got) {
@@ -72,7 +73,7 @@ bool HostFile::open(const char* name, OpenMode mode) {
         return false;
     }
     position_ = 0;
-    if (buffer_ == nullptr) buffer_.reset(new uint8_t[kBlockSize]); // no bytes touched yet
+    if (buffer_ == nullptr) buffer_.reset(new uint8_t[kWriteBlock]); // no bytes touched yet
     buffer_length_ = 0;
     buffer_offset_ = 0;
     dirty_ = false;
@@ -94,7 +95,8 @@ bool HostFile::fill() {
     uint64_t end = buffer_offset_ + buffer_length_;
     bool reads_on = position_ >= end && position_ - end < kScatteredFill;
     buffer_offset_ = reads_on ? position_ / kPageSize * kPageSize : position_;
-    size_t size = reads_on ? size_t(block_end(buffer_offset_) - buffer_offset_) : kScatteredFill;
+    size_t size =
+        reads_on ? size_t(block_end(buffer_offset_, kReadBlock) - buffer_offset_) : kScatteredFill;
     buffer_length_ = 0;
     return read_at(fd_, buffer_.get(), size, buffer_offset_, buffer_length_);
 }
@@ -136,13 +138,13 @@ bool HostFile::write(const void* buffer, uint16_t count) {
     const auto* in = static_cast<const uint8_t*>(buffer);
     while (count > 0) {
         uint64_t end = buffer_offset_ + buffer_length_;
-        if (!dirty_ || position_ != end || end == block_end(buffer_offset_)) {
+        if (!dirty_ || position_ != end || end == block_end(buffer_offset_, kWriteBlock)) {
             if (!flush()) return false;
             buffer_offset_ = position_;
             buffer_length_ = 0;
             end = position_;
         }
-        size_t take = std::min<size_t>(count, block_end(buffer_offset_) - end);
+        size_t take = std::min<size_t>(count, block_end(buffer_offset_, kWriteBlock) - end);
         std::memcpy(buffer_.get() + buffer_length_, in, take);
         buffer_length_ += take;
         dirty_ = true;

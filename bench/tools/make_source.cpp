@@ -1,17 +1,24 @@
 // Writes the benchmark's entries three ways: a VocMake source text (CP866, CR LF), the same
 // entries for dictfmt (UTF-8, ":headword:translation" lines), and the headword lines alone.
 //
-//   make_source COUNT PREFIX     -> PREFIX.txt, PREFIX.colon, PREFIX.words
+//   make_source COUNT PREFIX ORDER   -> PREFIX.txt, PREFIX.colon, PREFIX.words
 //
 // Entries are made up but real-sized: headwords of 1 to 40 Latin letters, mostly 5 to 12;
-// translations of Cyrillic words, mostly 40 to 200 bytes, some of the full 512.
+// translations of Cyrillic words, mostly 40 to 200 bytes, some of the full 512. ORDER is
+// "shuffled" (the order they are made in, at random) or "sorted" (in dictionary order, as the
+// source of a real dictionary usually stands); both give the same entries.
 #include "dictionary/console.h"
+#include "dictionary/dictionary_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,22 +80,39 @@ std::string translation(Random& random) {
     return text;
 }
 
+bool key_less(const std::string& a, const std::string& b) {
+    dictionary::Headword word_a;
+    dictionary::Headword word_b;
+    word_a.assign(reinterpret_cast<const uint8_t*>(a.data()), a.size());
+    word_b.assign(reinterpret_cast<const uint8_t*>(b.data()), b.size());
+    return dictionary::compare_sort_keys(dictionary::make_sort_key(word_a),
+                                         dictionary::make_sort_key(word_b)) < 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_source COUNT PREFIX\n");
+    bool sorted = argc == 4 && std::strcmp(argv[3], "sorted") == 0;
+    if (argc != 4 || (!sorted && std::strcmp(argv[3], "shuffled") != 0)) {
+        std::fprintf(stderr, "usage: make_source COUNT PREFIX sorted|shuffled\n");
         return 2;
     }
     unsigned long count = std::strtoul(argv[1], nullptr, 10);
     std::string prefix = argv[2];
+    Random random;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (unsigned long i = 0; i < count; ++i) {
+        std::string word = headword(random);
+        entries.emplace_back(word, translation(random));
+    }
+    if (sorted) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return key_less(a.first, b.first); });
+    }
     std::ofstream source(prefix + ".txt", std::ios::binary);
     std::ofstream colon(prefix + ".colon", std::ios::binary);
     std::ofstream words(prefix + ".words", std::ios::binary);
-    Random random;
-    for (unsigned long i = 0; i < count; ++i) {
-        std::string word = headword(random);
-        std::string text = translation(random);
+    for (const auto& [word, text] : entries) {
         source << word << "\r\n" << text << "\r\n";
         std::string utf8 = dictionary::console::to_utf8(
             reinterpret_cast<const uint8_t*>(text.data()), text.size());
