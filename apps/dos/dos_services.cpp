@@ -1,8 +1,10 @@
 #include "apps/dos/dos_services.h"
 
+#include "platform/bios_data_area.h"
 #include "platform/dos/runtime.h"
 #include "platform/dos_functions.h"
 #include "platform/interrupt_numbers.h"
+#include "platform/memory_map.h"
 #include "platform/psp.h"
 
 namespace dos_tools {
@@ -12,6 +14,7 @@ using namespace platform::dos_fn;
 namespace dos_value = platform::dos_value;
 
 constexpr uint16_t kStandardOutput = 1;
+constexpr uint8_t kMonochromeMode = 7;
 constexpr int kTailCapacity = 128;
 
 char tail[kTailCapacity];
@@ -105,6 +108,12 @@ bool replace_file(platform::Pc& pc, const char* from, const char* to) {
     regs.dx = pc.far_address_of(from).offset;
     regs.di = pc.far_address_of(to).offset;
     return dos(pc, regs);
+}
+
+uint16_t text_screen_segment(platform::Pc& pc) {
+    namespace bda = platform::bda;
+    bool mono = pc.read_byte({bda::kVideoMode, bda::kSegment}) == kMonochromeMode;
+    return mono ? platform::segment::kMonochromeText : platform::segment::kColourText;
 }
 
 const char* command_tail(platform::Pc& pc) {

@@ -24,6 +24,9 @@ int read_file(platform::Pc& pc, const char* name, char* buffer, uint16_t capacit
 // Renames `from` to `to`, replacing `to`.
 bool replace_file(platform::Pc& pc, const char* from, const char* to);
 
+// The segment of the text screen: B000h in the monochrome mode 7, else B800h.
+uint16_t text_screen_segment(platform::Pc& pc);
+
 // The command tail of the program's PSP, as a zero-terminated string without leading blanks.
 const char* command_tail(platform::Pc& pc);
 

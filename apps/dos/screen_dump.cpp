@@ -27,9 +27,6 @@ namespace port_value = platform::port_value;
 namespace dos_fn = platform::dos_fn;
 namespace vec = platform::vec;
 
-constexpr uint8_t kMonochromeMode = 7;
-constexpr uint16_t kColourText = 0xB800;
-constexpr uint16_t kMonochromeText = 0xB000;
 constexpr uint16_t kVectorBytes = 1024;
 constexpr uint16_t kBiosDataBytes = 256;
 constexpr uint16_t kScreenBytes = 4000;
@@ -58,8 +55,7 @@ void copy(uint16_t from_segment, uint16_t bytes, uint8_t* to) {
 bool write_dump(const char* name) {
     copy(0, kVectorBytes, dump);
     copy(bda::kSegment, kBiosDataBytes, dump + kVectorBytes);
-    bool mono = pc.read_byte({bda::kVideoMode, bda::kSegment}) == kMonochromeMode;
-    copy(mono ? kMonochromeText : kColourText, kScreenBytes, dump + kVectorBytes + kBiosDataBytes);
+    copy(dos_tools::text_screen_segment(pc), kScreenBytes, dump + kVectorBytes + kBiosDataBytes);
     return dos_tools::write_file(pc, name, pc.far_address_of(dump), kDumpBytes);
 }
 

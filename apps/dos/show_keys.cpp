@@ -20,9 +20,6 @@ namespace {
 namespace bda = platform::bda;
 namespace vec = platform::vec;
 
-constexpr uint8_t kMonochromeMode = 7;
-constexpr uint16_t kColourText = 0xB800;
-constexpr uint16_t kMonochromeText = 0xB000;
 constexpr uint16_t kColumns = 80;
 constexpr uint16_t kRows = 25;
 constexpr uint8_t kNormalAttribute = 0x07;
@@ -40,7 +37,7 @@ uint16_t clear_screen() {
     regs.set_ah(platform::video_fn::kSetMode);
     regs.set_al(mode);
     pc.interrupt(vec::kVideo, regs);
-    return mode == kMonochromeMode ? kMonochromeText : kColourText;
+    return dos_tools::text_screen_segment(pc);
 }
 
 void show(int count, uint16_t screen) {
