@@ -11,7 +11,7 @@ set(ZANT_DOS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/dos)
 set(ZANT_DOS_COMPILE_OPTIONS
     -m16 -march=i386 -mgeneral-regs-only -ffreestanding -fno-pic -fno-pie -Os
     -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
-    -fno-stack-protector -fno-threadsafe-statics -fno-use-cxa-atexit
+    -fno-stack-protector -fno-threadsafe-statics
     -ffunction-sections -fdata-sections
     # Our memcpy and memset are plain loops that must not be turned into calls of themselves.
     -fno-tree-loop-distribute-patterns
