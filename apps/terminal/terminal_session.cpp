@@ -26,6 +26,8 @@ namespace {
 constexpr char kBridgePath[] = "C:\\BRIDGE.COM";
 constexpr char kProgramTerm[] = "xterm-256color";
 constexpr long long kFrameMs = 16; // at most about 60 pictures a second
+// The program's output is fed to the emulator in pieces of this size.
+constexpr size_t kFeedPiece = 4 * 1024;
 // How long the output of a program that has ended may still take to arrive.
 constexpr long long kLastOutputMs = 200;
 // The cursor shapes the program's cursor is given in the BIOS data area (end line low, start
@@ -106,6 +108,9 @@ bool TerminalSession::idle() {
             return false;
         }
         if (changed_ && now >= next_frame_ms_) draw(now);
+        // One piece of the program's output at a time, so that the picture, the keys and the
+        // clock keep their turns while a program writes without pause.
+        if (!popup_open() && read_program_output()) continue;
         wait_for_host(now, popup_open());
     }
 }
@@ -231,20 +236,25 @@ void TerminalSession::wait_for_host(long long now, bool popup) {
     if (poll(fds, 4, timeout) <= 0) return;
     if (fds[0].revents) handle_signals();
     if (fds[1].revents) read_user_keys(monotonic_ms());
-    if (fds[2].revents) read_program_output();
     if (fds[3].revents) flush_to_program();
 }
 
 bool TerminalSession::read_program_output() {
-    output_bytes_.clear();
-    bool got = output_->take(output_bytes_);
+    if (output_at_ == output_bytes_.size()) {
+        output_bytes_.clear();
+        output_at_ = 0;
+        output_->take(output_bytes_);
+    }
+    bool got = output_at_ < output_bytes_.size();
     if (got) {
-        screen_.feed(output_bytes_.data(), output_bytes_.size());
+        size_t piece = std::min(kFeedPiece, output_bytes_.size() - output_at_);
+        screen_.feed(output_bytes_.data() + output_at_, piece);
+        output_at_ += piece;
         changed_ = true;
     }
     // The emulator's replies to the program's queries.
     if (screen_.has_input()) write_to_program(screen_.take_input());
-    if (output_->finished()) {
+    if (output_at_ == output_bytes_.size() && output_->finished()) {
         program_output_closed_ = true;
         child_.poll_exit();
     }
@@ -254,12 +264,11 @@ bool TerminalSession::read_program_output() {
 void TerminalSession::drain_program_output() {
     output_->pause(output_paused_ = false);
     long long end = monotonic_ms() + kLastOutputMs;
-    while (!program_output_closed_) {
-        read_program_output();
-        long long left = end - monotonic_ms();
-        if (left <= 0) break; // something else holds the terminal open: no end will come
+    // Until its side closes, or for a while only when something else holds it open.
+    while (!program_output_closed_ && monotonic_ms() < end) {
+        if (read_program_output()) continue;
         pollfd p{output_->ready_fd(), POLLIN, 0};
-        poll(&p, 1, int(left));
+        poll(&p, 1, int(std::max(0LL, end - monotonic_ms())));
     }
 }
 

@@ -58,7 +58,7 @@ class TerminalSession final : public BridgeHost {
     void copy_program_screen();
     void draw(long long now);
     void wait_for_host(long long now, bool popup);
-    // Feeds what the program has written to the emulator; true when there was something.
+    // Feeds a piece of what the program has written to the emulator; true when there was one.
     bool read_program_output();
     // After the program has ended: what it wrote last, for as long as it comes.
     void drain_program_output();
@@ -78,7 +78,8 @@ class TerminalSession final : public BridgeHost {
 
     ChildProcess child_;
     std::optional<ProgramOutput> output_; // after `child_`: its reader ends first
-    std::string output_bytes_;
+    std::string output_bytes_;            // taken from the reader, fed from `output_at_` on
+    size_t output_at_ = 0;
     std::string to_program_;
     ChildScreen screen_{25, 80};
     ScreenMirror mirror_;

@@ -135,9 +135,10 @@ TEST_F(ZantOnPty, AnEchoedKeySendsOnlyTheCellThatChanged) {
 }
 
 TEST_F(ZantOnPty, PicturesAreSentAtMostAboutSixtyTimesASecond) {
-    UsersTerminal t(zant({"sh", "-c", "sleep 0.5; yes 'a line of text' | head -c 300000000"}));
+    // Lines that all differ, so that every picture has something new to show.
+    UsersTerminal t(zant({"sh", "-c", "sleep 0.5; seq 1000000000"}));
     ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
-    ASSERT_TRUE(t.until_row_has(10, "a line of text"));
+    ASSERT_TRUE(t.until_row_has(24, "0"));
     size_t before = t.sent.size();
     auto start = Clock::now();
     while (Clock::now() - start < std::chrono::seconds(2))
