@@ -38,14 +38,19 @@ uint16_t without_padding(const uint8_t* bytes, uint16_t length) {
     return length;
 }
 
-// The headword into a buffer of 40 spaces, then the translation, as the work file holds them.
-bool read_entry(dictionary::File& work, uint32_t offset, const BuildState& state, Entry& entry) {
+// The headword into a buffer of 40 spaces, then the translation, as the work file holds them;
+// the translation's padding is not copied.
+bool read_entry(dictionary::HostFile& work, uint32_t offset, const BuildState& state,
+                Entry& entry) {
+    const uint8_t* record =
+        work.seek(offset) ? work.view(uint16_t(state.work_record_length())) : nullptr;
+    if (record == nullptr) return false;
     std::memset(entry.word.data(), dictionary::kSpace, entry.word.capacity);
+    std::memcpy(entry.word.data(), record, state.max_word_len);
     entry.word.set_length(entry.word.capacity);
-    entry.translation_length = state.max_trans_len;
-    return work.seek(offset) &&
-           dictionary::read_exact(work, entry.word.data(), state.max_word_len) &&
-           dictionary::read_exact(work, entry.translation, state.max_trans_len);
+    entry.translation_length = without_padding(record + state.max_word_len, state.max_trans_len);
+    std::memcpy(entry.translation, record + state.max_word_len, entry.translation_length);
+    return true;
 }
 
 } // namespace
@@ -78,7 +83,6 @@ void write_dictionary(CallbackSort& sort, BuildState& state, dictionary::HostFil
         if (index.takes_key()) index.before_record(dictionary::make_sort_key(entry.word));
         entry.word.set_length(state.max_word_len);
         dictionary::trim_spaces(entry.word);
-        entry.translation_length = without_padding(entry.translation, entry.translation_length);
         dictionary::trim_spaces(entry.translation, entry.translation_length);
         uint16_t size =
             dictionary::write_record(file, entry.word, entry.translation, entry.translation_length);

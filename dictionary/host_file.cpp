@@ -24,6 +24,9 @@ constexpr size_t kScatteredFill = 1024;
 // Reads as large as this go straight into the caller's memory.
 constexpr size_t kDirectRead = kReadBlock / 2;
 
+// A view of the largest size, begun anywhere in a page, fits whatever fill gives it.
+static_assert(HostFile::kViewLimit + kPageSize + kReadBlock <= kWriteBlock);
+
 uint64_t block_end(uint64_t offset, size_t block) {
     return (offset / block + 1) * block;
 }
@@ -90,26 +93,38 @@ bool HostFile::flush() {
     return written;
 }
 
-bool HostFile::fill() {
+bool HostFile::fill(size_t needed) {
     if (!flush()) return false;
     uint64_t end = buffer_offset_ + buffer_length_;
-    bool reads_on = position_ >= end && position_ - end < kScatteredFill;
+    bool reads_on = position_ >= buffer_offset_ && position_ < end + kScatteredFill;
     buffer_offset_ = reads_on ? position_ / kPageSize * kPageSize : position_;
-    size_t size =
-        reads_on ? size_t(block_end(buffer_offset_, kReadBlock) - buffer_offset_) : kScatteredFill;
+    uint64_t fill_end =
+        reads_on ? block_end(buffer_offset_, kReadBlock) : buffer_offset_ + kScatteredFill;
+    // Bytes wanted in one piece that reach past the block take the next one as well.
+    if (fill_end < position_ + needed) fill_end = block_end(position_ + needed - 1, kReadBlock);
     buffer_length_ = 0;
-    return read_at(fd_, buffer_.get(), size, buffer_offset_, buffer_length_);
+    return read_at(fd_, buffer_.get(), size_t(fill_end - buffer_offset_), buffer_offset_,
+                   buffer_length_);
 }
 
-bool HostFile::holds_position() const {
-    return !dirty_ && position_ >= buffer_offset_ && position_ < buffer_offset_ + buffer_length_;
+bool HostFile::holds(size_t count) const {
+    return !dirty_ && position_ >= buffer_offset_ &&
+           position_ + count <= buffer_offset_ + buffer_length_;
+}
+
+const uint8_t* HostFile::view(uint16_t count) {
+    if (!is_open() || count > kViewLimit) return nullptr;
+    if (!holds(count) && (!fill(count) || !holds(count))) return nullptr;
+    const uint8_t* bytes = buffer_.get() + (position_ - buffer_offset_);
+    position_ += count;
+    return bytes;
 }
 
 bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
     got = 0;
     if (!is_open()) return false;
     auto* out = static_cast<uint8_t*>(buffer);
-    if (count >= kDirectRead && !holds_position()) {
+    if (count >= kDirectRead && !holds(1)) {
         if (!flush()) return false;
         size_t done = 1;
         while (got < count && done > 0) {
@@ -120,9 +135,9 @@ bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
         return true;
     }
     while (got < count) {
-        if (!holds_position()) {
-            if (!fill()) return false;
-            if (!holds_position()) return true; // end of file
+        if (!holds(1)) {
+            if (!fill(1)) return false;
+            if (!holds(1)) return true; // end of file
         }
         size_t at = size_t(position_ - buffer_offset_);
         size_t take = std::min<size_t>(count - got, buffer_length_ - at);

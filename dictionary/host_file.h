@@ -28,6 +28,12 @@ class HostFile final : public File {
     // A failure is not reported: the writes then report a lack of space.
     void reserve(uint64_t bytes);
 
+    // The next `count` bytes (at most kViewLimit) where the buffer holds them, valid until the
+    // next call on this file, and the position moved past them; nullptr when the file has not
+    // that many bytes left or cannot be read. Spares the copy of records read in passing.
+    static constexpr uint16_t kViewLimit = 4096;
+    const uint8_t* view(uint16_t count);
+
     bool is_open() const { return fd_ >= 0; }
     int descriptor() const { return fd_; }
 
@@ -37,8 +43,9 @@ class HostFile final : public File {
 
   private:
     bool flush();
-    bool fill();
-    bool holds_position() const; // the buffer holds the byte at position_, as read
+    // Reads at position_ into the buffer, at least `needed` bytes where the file has them.
+    bool fill(size_t needed);
+    bool holds(size_t count) const; // the buffer holds `count` bytes from position_, as read
 
     int fd_ = -1;
     uint64_t position_ = 0;

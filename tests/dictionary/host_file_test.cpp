@@ -82,8 +82,8 @@ TEST_F(HostFileTest, ReadsAcrossBufferBoundariesAndAfterWrites) {
     EXPECT_EQ(got[3], data[102]);
 }
 
-// Reads and writes of every size, forwards, backwards and scattered, across the buffer's block
-// boundaries and the end of the file, checked against the same operations on a plain array.
+// Reads, views and writes of every size, forwards, backwards and scattered, across the buffer's
+// block boundaries and the end of the file, checked against the same operations on an array.
 TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
     std::vector<uint8_t> model;
     HostFile file;
@@ -111,6 +111,15 @@ TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
             if (model.size() < position + count) model.resize(position + count);
             std::copy(bytes.begin(), bytes.begin() + count, model.begin() + position);
             position += count;
+        } else if (action == 9) {
+            count = count > HostFile::kViewLimit ? HostFile::kViewLimit : count;
+            const uint8_t* view = file.view(count);
+            bool whole = position + count <= model.size();
+            ASSERT_EQ(view != nullptr, whole) << "step " << step << " at " << position;
+            if (!whole) continue; // and the position stays
+            ASSERT_TRUE(std::equal(view, view + count, model.begin() + position))
+                << "step " << step << " at " << position;
+            position += count;
         } else {
             uint16_t got = 0;
             ASSERT_TRUE(file.read(bytes.data(), count, got)) << "step " << step;
@@ -127,6 +136,29 @@ TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
     ASSERT_EQ(written.size(), model.size());
     EXPECT_TRUE(std::equal(model.begin(), model.end(), written.begin(),
                            [](uint8_t a, char b) { return a == uint8_t(b); }));
+}
+
+TEST_F(HostFileTest, ViewsOfMoreThanTheLimitOrPastTheEndAreRefused) {
+    std::vector<uint8_t> data(70000, 'v');
+    {
+        HostFile file;
+        ASSERT_TRUE(file.open(name_.c_str(), OpenMode::create));
+        ASSERT_TRUE(file.write(data.data(), 60000) && file.write(data.data(), 10000));
+        ASSERT_TRUE(file.close());
+    }
+    HostFile file;
+    EXPECT_EQ(file.view(1), nullptr) << "not open";
+    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::read_only));
+    EXPECT_EQ(file.view(HostFile::kViewLimit + 1), nullptr);
+    ASSERT_TRUE(file.seek(65536 - 10)); // across a block boundary
+    const uint8_t* view = file.view(HostFile::kViewLimit);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(std::all_of(view, view + HostFile::kViewLimit, [](uint8_t b) { return b == 'v'; }));
+    ASSERT_TRUE(file.seek(70000 - 5));
+    EXPECT_NE(file.view(5), nullptr);
+    EXPECT_EQ(file.view(1), nullptr) << "at the end";
+    ASSERT_TRUE(file.seek(70000 - 5));
+    EXPECT_EQ(file.view(6), nullptr) << "one byte short";
 }
 
 TEST_F(HostFileTest, ReservedSpaceLeavesTheLengthAsWritten) {
