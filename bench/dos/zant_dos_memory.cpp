@@ -9,6 +9,7 @@
 // 5Ah at start-up, and the link map says where they lie.
 //
 //   zant_dos_memory        prints the figures
+#include "platform/dos/entry_stubs.h"
 #include "tests/dos/dos_test_support.h"
 
 #include <chrono>
@@ -27,7 +28,7 @@ using namespace std::chrono_literals;
 
 constexpr uint8_t kStackMark = 0x5A;
 constexpr std::size_t kMcbBytes = 16;
-constexpr int kEntryRegion = 1280;
+constexpr unsigned kEntryRegion = platform::dos::kEntryRegionSize;
 
 std::map<std::string, unsigned> map_symbols(const std::string& map_file) {
     std::map<std::string, unsigned> symbols;
@@ -111,7 +112,7 @@ int main() {
     for (unsigned region = 0; region * kEntryRegion < main_bottom - entry_bottom; ++region) {
         unsigned top = main_bottom - region * kEntryRegion;
         std::printf("entry stack region %u:          %u of %u bytes used\n", region + 1,
-                    used(memory, top - kEntryRegion, top), unsigned(kEntryRegion));
+                    used(memory, top - kEntryRegion, top), kEntryRegion);
     }
     std::printf("typed into the foreground:     %s\n",
                 session.file("KEYS.LOG").value_or("").find("0074\r\n0072") != std::string::npos

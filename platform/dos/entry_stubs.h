@@ -14,7 +14,7 @@ constexpr int kEntryStubCount = 20;
 // have interrupted code of ours and moved to its own stack). Three levels of such entries nest:
 // an interrupt of the foreground program, one that another resident program passes on to us while
 // we run, and one more inside that.
-constexpr int kEntryRegionSize = 1280;
+constexpr int kEntryRegionSize = 1152;
 constexpr int kEntryRegions = 3;
 constexpr int kInterruptStackSize = kEntryRegionSize * kEntryRegions;
 
