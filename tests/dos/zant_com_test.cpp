@@ -229,6 +229,27 @@ TEST_F(ZantComTest, RemovalIsRefusedWhileALaterProgramHoldsAVector) {
     EXPECT_TRUE(window_open(again)) << again.row_text(0);
 }
 
+// A dictionary that DOS cannot open is reported at the first pop-up (with the tone, whose wait
+// runs on the real timer), and ESC leaves the empty window.
+TEST_F(ZantComTest, MissingDictionaryIsReportedAtTheFirstPopupAndLeavesAnEmptyWindow) {
+    session.start(
+        {"@ECHO OFF", "SCRDUMP /R", "ZANTDIR\\ZANT MISSING",
+         "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " " + std::to_string(kWordColumn)});
+    ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
+    constexpr char kNotFound[] = "Файл не найден:MISSING";
+    Dump error = screen_after({"alt+space"}, [&](const Dump& screen) {
+        return screen.row_text(14).find(kNotFound) != std::string::npos;
+    });
+    EXPECT_NE(error.row_text(14).find(kNotFound), std::string::npos) << error.row_text(14);
+    Dump empty = screen_after({"Escape"}, [](const Dump& screen) {
+        return screen.row_text(14).find("Файл") == std::string::npos;
+    });
+    EXPECT_TRUE(window_open(empty)) << empty.row_text(0);
+    EXPECT_EQ(highlighted_row(empty), -1);
+    EXPECT_EQ(empty.row_text(13).find("F6 - "), std::string::npos);
+    EXPECT_TRUE(window_closed(screen_after({"Escape"}, window_closed)));
+}
+
 // The window on other adapters: the retrace waits of a CGA (port 3DAh), and the monochrome
 // screen at B000h with its own attributes on a Hercules card in mode 7.
 struct Adapter {
