@@ -6,7 +6,6 @@ namespace builder {
 
 namespace {
 
-constexpr uint16_t kMaxCapacity = 65535;
 constexpr uint16_t kMaxInlineSize = 4;
 constexpr size_t kStringPivotSize = 256;
 constexpr uint32_t kRandomFactor = 134775813;
@@ -14,12 +13,11 @@ constexpr size_t kPageBytes = size_t(CallbackSort::kSlotsPerPage) * CallbackSort
 
 } // namespace
 
-SortResult CallbackSort::sort_run(uint16_t capacity, uint16_t element_size, const Step& input,
-                                  const Less& less, const Step& output) {
+SortResult CallbackSort::run(uint16_t capacity, uint16_t element_size, const Step& input,
+                             SortStep sort, const void* less, const Step& output) {
     result_ = SortResult::sort_done;
     sorted_count_ = 0;
     element_size_ = element_size;
-    less_ = &less;
     inline_ = element_size >= 1 && element_size <= kMaxInlineSize;
     capacity_ = capacity == 0 ? kMaxCapacity : capacity;
     count_ = 0;
@@ -29,7 +27,7 @@ SortResult CallbackSort::sort_run(uint16_t capacity, uint16_t element_size, cons
         input(*this);
         if (result_ == SortResult::sort_done) {
             sorted_count_ = count_;
-            if (count_ > 0) quicksort();
+            if (count_ > 0) sort(*this, less);
         }
         if (result_ == SortResult::sort_done) {
             end_of_output_ = count_;
@@ -40,7 +38,6 @@ SortResult CallbackSort::sort_run(uint16_t capacity, uint16_t element_size, cons
     arena_.release();
     pages_ = nullptr;
     pivot_ = nullptr;
-    less_ = nullptr;
     return result_;
 }
 
@@ -60,20 +57,8 @@ bool CallbackSort::allocate_storage() {
     return true;
 }
 
-uint8_t* CallbackSort::slot(uint16_t k) const {
-    return pages_[k / kSlotsPerPage] + size_t(k % kSlotsPerPage) * kSlotSize;
-}
-
 size_t CallbackSort::element_bytes(const uint8_t* element) const {
     return element_size_ == 0 ? size_t(element[0]) + 1 : element_size_;
-}
-
-const uint8_t* CallbackSort::element(uint16_t k, uint8_t (&copy)[kSlotSize]) const {
-    std::memcpy(copy, slot(k), kSlotSize);
-    if (inline_) return copy;
-    uint32_t handle = 0;
-    std::memcpy(&handle, copy, sizeof handle);
-    return arena_.at(handle);
 }
 
 bool CallbackSort::sort_put(const void* element) {
@@ -112,62 +97,17 @@ uint16_t CallbackSort::random(uint16_t n) {
     return n == 0 ? 0 : uint16_t((seed_ >> 16) % n);
 }
 
-// Quicksort without recursion over 16-bit slot indices; all index arithmetic wraps at 65536 as
-// the indices do. The larger part is pushed and the smaller worked on, so 20 pairs suffice.
-void CallbackSort::quicksort() {
-    uint16_t stack[kStackPairs][2];
-    uint16_t depth = 0;
-    stack[depth][0] = 0;
-    stack[depth][1] = uint16_t(count_ - 1);
-    ++depth;
-    while (depth > 0) {
-        --depth;
-        uint16_t lo = stack[depth][0];
-        uint16_t hi = stack[depth][1];
-        do {
-            partition(lo, hi, stack, depth);
-        } while (lo < hi);
-    }
-}
-
-void CallbackSort::partition(uint16_t& lo, uint16_t& hi, uint16_t (*stack)[2], uint16_t& depth) {
-    const Less& less = *less_;
+void CallbackSort::take_pivot(uint16_t lo, uint16_t hi) {
     uint8_t copy[kSlotSize];
     const uint8_t* chosen = element(uint16_t(lo + random(uint16_t(hi - lo))), copy);
     std::memcpy(pivot_, chosen, inline_ ? element_size_ : element_bytes(chosen));
-    uint16_t i = lo;
-    uint16_t j = hi;
-    do {
-        while (less(element(i, copy), pivot_))
-            ++i;
-        while (less(pivot_, element(j, copy)))
-            --j;
-        if (i <= j) {
-            if (i != j) {
-                uint8_t held[kSlotSize];
-                std::memcpy(held, slot(i), kSlotSize);
-                std::memcpy(slot(i), slot(j), kSlotSize);
-                std::memcpy(slot(j), held, kSlotSize);
-            }
-            if (i != kMaxCapacity) ++i;
-            if (j != 0) --j;
-        }
-    } while (i <= j);
-    if (uint16_t(j - lo) < uint16_t(hi - i)) {
-        if (i < hi) {
-            stack[depth][0] = i;
-            stack[depth][1] = hi;
-            ++depth;
-        }
-        hi = j;
-    } else {
-        if (lo < j) {
-            stack[depth][0] = lo;
-            stack[depth][1] = j;
-            ++depth;
-        }
-        lo = i;
-    }
+}
+
+void CallbackSort::exchange(uint16_t i, uint16_t j) {
+    uint8_t held[kSlotSize];
+    std::memcpy(held, slot(i), kSlotSize);
+    std::memcpy(slot(i), slot(j), kSlotSize);
+    std::memcpy(slot(j), held, kSlotSize);
 }
 
 } // namespace builder

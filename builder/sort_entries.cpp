@@ -7,6 +7,7 @@
 #include "dictionary/tool_messages.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -20,6 +21,14 @@ namespace message = dictionary::message;
 // Memory is plentiful on the host: the sort takes as many entries as a dictionary holds.
 constexpr uint16_t kCapacity = 65535;
 constexpr uint16_t kElementSize = 4;
+
+// Every byte folded, so that a key is folded by looking its bytes up.
+constexpr std::array<uint8_t, 256> kFolded = [] {
+    std::array<uint8_t, 256> folded{};
+    for (size_t byte = 0; byte < folded.size(); ++byte)
+        folded[byte] = dictionary::fold_upper(uint8_t(byte));
+    return folded;
+}();
 
 const uint8_t* item_at(const CallbackSort& sort, const uint8_t* element) {
     uint32_t handle = 0;
@@ -60,11 +69,10 @@ void SortPhase::load_items(CallbackSort& sort) {
     if (!work.open(state.work_name.c_str(), dictionary::OpenMode::read_only))
         fatal_error(message::kFileNotFound, state.work_name);
     const uint32_t record_length = state.work_record_length();
-    uint8_t headword[dictionary::kWordCapacity];
     for (uint32_t n = 0; n < state.entry_count; ++n) {
-        if (!work.seek(n * record_length) ||
-            !dictionary::read_exact(work, headword, state.max_word_len))
-            fatal_error(message::kWorkFileCreateError);
+        const uint8_t* headword =
+            work.seek(n * record_length) ? work.view(state.max_word_len) : nullptr;
+        if (headword == nullptr) fatal_error(message::kWorkFileCreateError);
         uint32_t handle = sort.arena().allocate(state.max_word_len + kItemOverhead);
         if (handle == Arena::kNoBlock) fatal_error(message::kNoMemory);
         uint8_t* item = sort.arena().at(handle);
@@ -72,8 +80,8 @@ void SortPhase::load_items(CallbackSort& sort) {
         offset.set(n * record_length);
         std::memcpy(item, offset.bytes, kItemOffsetSize);
         item[kItemOffsetSize] = uint8_t(state.max_word_len);
-        dictionary::fold_upper(headword, state.max_word_len);
-        std::memcpy(item + kItemOverhead, headword, state.max_word_len);
+        for (uint16_t i = 0; i < state.max_word_len; ++i)
+            item[kItemOverhead + i] = kFolded[headword[i]];
         if (!sort.sort_put(&handle)) break;
     }
 }
