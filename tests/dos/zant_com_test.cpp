@@ -250,6 +250,46 @@ TEST_F(ZantComTest, MissingDictionaryIsReportedAtTheFirstPopupAndLeavesAnEmptyWi
     EXPECT_TRUE(window_closed(screen_after({"Escape"}, window_closed)));
 }
 
+// Under DOS versions whose critical-error byte the framework finds in different places (the byte
+// before InDOS on 3.30, InDOS itself on 4.0 and 5.0): the pop-up still starts, and removal still
+// gives everything back. DOS 2 is left out: DOSBox keeps its own layout whatever version it
+// reports, and the byte after its InDOS, where DOS 2 keeps the critical-error flag, holds FFh.
+class ZantOnDosVersionTest : public ZantComTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ZantOnDosVersionTest, PopupOpensAndRemovalGivesBackTheVectors) {
+    std::filesystem::copy_file(session.drive() / "ZANTDIR" / "TEST.DIC",
+                               session.drive() / "TEST.DIC");
+    session.start(
+        {"@ECHO OFF", std::string("VER SET ") + GetParam(), "SCRDUMP /R", "SCRDUMP BEFORE.DMP",
+         "ZANTDIR\\ZANT TEST",
+         "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " " + std::to_string(kWordColumn),
+         "SCRDUMP REMOVED.DMP"});
+    ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
+    Dump window = screen_after({"alt+space"}, window_drawn);
+    ASSERT_TRUE(window_drawn(window)) << window.row_text(0);
+    int row = highlighted_row(window);
+    ASSERT_GE(row, 2);
+    EXPECT_NE(window.row_text(row).find("house"), std::string::npos);
+    EXPECT_TRUE(window_closed(screen_after({"ctrl+d"}, window_closed)));
+    session.keys({"alt+space", "F10"});
+    ASSERT_TRUE(session.wait_for_file("REMOVED.DMP", 5280));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(*session.file("KEYS.LOG"), "3920\r\n4400\r\n");
+    auto before = session.dump_file("BEFORE.DMP");
+    auto removed = session.dump_file("REMOVED.DMP");
+    ASSERT_TRUE(before && removed);
+    for (int n = 0; n < 256; ++n) {
+        EXPECT_EQ(before->vector(uint8_t(n)), removed->vector(uint8_t(n))) << "vector " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ZantOnDosVersionTest, ::testing::Values("3 30", "4 0", "5 0"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return "dos" + name.replace(name.find(' '), 1, "_");
+                         });
+
 // The window on other adapters: the retrace waits of a CGA (port 3DAh), and the monochrome
 // screen at B000h with its own attributes on a Hercules card in mode 7.
 struct Adapter {
