@@ -69,18 +69,18 @@ void SortPhase::load_items(CallbackSort& sort) {
     if (!work.open(state.work_name.c_str(), dictionary::OpenMode::read_only))
         fatal_error(message::kFileNotFound, state.work_name);
     const uint32_t record_length = state.work_record_length();
+    const uint16_t key_length = state.max_word_len;
     for (uint32_t n = 0; n < state.entry_count; ++n) {
-        const uint8_t* headword =
-            work.seek(n * record_length) ? work.view(state.max_word_len) : nullptr;
+        const uint8_t* headword = work.seek(n * record_length) ? work.view(key_length) : nullptr;
         if (headword == nullptr) fatal_error(message::kWorkFileCreateError);
-        uint32_t handle = sort.arena().allocate(state.max_word_len + kItemOverhead);
+        uint32_t handle = sort.arena().allocate(key_length + kItemOverhead);
         if (handle == Arena::kNoBlock) fatal_error(message::kNoMemory);
         uint8_t* item = sort.arena().at(handle);
         dictionary::Le32 offset;
         offset.set(n * record_length);
         std::memcpy(item, offset.bytes, kItemOffsetSize);
-        item[kItemOffsetSize] = uint8_t(state.max_word_len);
-        for (uint16_t i = 0; i < state.max_word_len; ++i)
+        item[kItemOffsetSize] = uint8_t(key_length);
+        for (uint16_t i = 0; i < key_length; ++i)
             item[kItemOverhead + i] = kFolded[headword[i]];
         if (!sort.sort_put(&handle)) break;
     }
