@@ -29,7 +29,7 @@ struct Input {
     dictionary::OpenResult opened = dictionary::OpenResult::cannot_open;
     dictionary::DictionaryHeader header{};
     std::vector<PlainRecord> records; // headwords as VocJoin writes them: trimmed
-    std::vector<dictionary::SortKey> keys;
+    std::vector<dictionary::SortKey> keys; // of the trimmed headwords
     bool all_records = false;
 };
 
@@ -43,10 +43,10 @@ Input read_input(const std::string& directory, const std::string& name) {
     dictionary::DictionaryRecord record;
     for (uint32_t n = 0; n < input.header.record_count.get(); ++n) {
         if (!dictionary::read_record(file, record)) return input;
-        input.keys.push_back(dictionary::make_sort_key(record.word));
-        dictionary::trim_spaces(record.word);
         // Written trimmed it would have no headword at all: a damaged record.
+        dictionary::trim_spaces(record.word);
         if (record.word.empty()) return input;
+        input.keys.push_back(dictionary::make_sort_key(record.word));
         input.records.push_back(
             {std::string(reinterpret_cast<const char*>(record.word.data()), record.word.length()),
              std::string(reinterpret_cast<const char*>(record.translation),

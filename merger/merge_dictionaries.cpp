@@ -37,11 +37,11 @@ struct Input {
         if (!has_record) return;
         if (!dictionary::read_stored_record(file, record)) fatal_error(message::kReadError);
         dictionary::invert_bytes(record.word.data(), uint16_t(record.word.length()));
-        // A headword of spaces only would be written with length 0, which no reader takes: the
-        // record is as damaged as one stored with length 0.
-        dictionary::Headword trimmed = record.word;
-        dictionary::trim_spaces(trimmed);
-        if (trimmed.empty()) fatal_error(message::kReadError);
+        // The record is written trimmed, so its place and its index key are those of the trimmed
+        // headword (a damaged input may hold spaces at its ends). A headword of spaces only would
+        // be written with length 0, which no reader takes: as damaged as one stored so.
+        dictionary::trim_spaces(record.word);
+        if (record.word.empty()) fatal_error(message::kReadError);
         dictionary::pad_spaces(record.word, dictionary::kWordCapacity);
         key = dictionary::make_sort_key(record.word);
     }
