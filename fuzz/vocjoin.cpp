@@ -28,7 +28,7 @@ struct Input {
     std::string name;
     dictionary::OpenResult opened = dictionary::OpenResult::cannot_open;
     dictionary::DictionaryHeader header{};
-    std::vector<PlainRecord> records; // headwords as VocJoin writes them: trimmed
+    std::vector<PlainRecord> records;      // headwords as VocJoin writes them: trimmed
     std::vector<dictionary::SortKey> keys; // of the trimmed headwords
     bool all_records = false;
 };
