@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace builder {
 
@@ -34,26 +33,31 @@ void measure(dictionary::File& source, BuildState& state) {
     }
 }
 
-// Headword and translation, each padded with spaces to the longest of its kind. The translation
-// is read straight into the record, which has room for the longest one a source may hold.
-void copy_to_work_file(dictionary::File& source, dictionary::File& work, const BuildState& state) {
+// Headword and translation, each padded with spaces to the longest of its kind, made in place
+// in the work file's buffer. The translation is read straight into the record, which has room
+// for the longest one a source may hold.
+void copy_to_work_file(dictionary::File& source, dictionary::HostFile& work,
+                       const BuildState& state) {
+    static_assert(dictionary::kWordCapacity + dictionary::kTranslationCapacity <=
+                  dictionary::HostFile::kViewLimit);
     SourceReader reader(source);
     dictionary::Headword word;
-    std::vector<uint8_t> record(state.max_word_len + dictionary::kTranslationCapacity);
-    uint8_t* translation = record.data() + state.max_word_len;
     uint16_t translation_length = 0;
     while (reader.read_headword(word)) {
+        uint8_t* record =
+            work.space(uint16_t(state.max_word_len + dictionary::kTranslationCapacity));
+        if (record == nullptr) fatal_error(message::kWorkFileFull);
         size_t kept = std::min<size_t>(word.length(), state.max_word_len);
-        std::memcpy(record.data(), word.data(), kept);
-        std::memset(record.data() + kept, dictionary::kSpace, state.max_word_len - kept);
+        std::memcpy(record, word.data(), kept);
+        std::memset(record + kept, dictionary::kSpace, state.max_word_len - kept);
+        uint8_t* translation = record + state.max_word_len;
         // The first pass made sure that a translation follows; should the source have changed
         // since, a missing one is written as spaces and a longer one is cut.
         if (!reader.read_translation(translation, translation_length)) translation_length = 0;
         translation_length = std::min(translation_length, state.max_trans_len);
         std::memset(translation + translation_length, dictionary::kSpace,
                     state.max_trans_len - translation_length);
-        if (!work.write(record.data(), uint16_t(state.work_record_length())))
-            fatal_error(message::kWorkFileFull);
+        if (!work.commit(uint16_t(state.work_record_length()))) fatal_error(message::kWorkFileFull);
     }
 }
 

@@ -76,7 +76,7 @@ bool HostFile::open(const char* name, OpenMode mode) {
         return false;
     }
     position_ = 0;
-    if (buffer_ == nullptr) buffer_.reset(new uint8_t[kWriteBlock]); // no bytes touched yet
+    if (buffer_ == nullptr) buffer_.reset(new uint8_t[kWriteBlock + kViewLimit]); // untouched yet
     buffer_length_ = 0;
     buffer_offset_ = 0;
     dirty_ = false;
@@ -168,6 +168,33 @@ bool HostFile::write(const void* buffer, uint16_t count) {
         count = uint16_t(count - take);
     }
     return true;
+}
+
+uint8_t* HostFile::space(uint16_t count) {
+    if (!is_open() || count > kViewLimit) return nullptr;
+    uint64_t end = buffer_offset_ + buffer_length_;
+    if (!dirty_ || position_ != end || end == block_end(buffer_offset_, kWriteBlock)) {
+        if (!flush()) return nullptr;
+        buffer_offset_ = position_;
+        buffer_length_ = 0;
+    }
+    return buffer_.get() + buffer_length_;
+}
+
+bool HostFile::commit(uint16_t count) {
+    if (!is_open()) return false;
+    buffer_length_ += count;
+    position_ += count;
+    dirty_ = true;
+    uint64_t boundary = block_end(buffer_offset_, kWriteBlock);
+    if (buffer_offset_ + buffer_length_ <= boundary) return true;
+    // The block is full: it goes to the file, and the bytes past it begin the next one.
+    size_t whole = size_t(boundary - buffer_offset_);
+    bool written = write_all(fd_, buffer_.get(), whole, buffer_offset_);
+    buffer_length_ -= whole;
+    std::memmove(buffer_.get(), buffer_.get() + whole, buffer_length_);
+    buffer_offset_ = boundary;
+    return written;
 }
 
 bool HostFile::seek(uint32_t offset) {

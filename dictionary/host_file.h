@@ -24,15 +24,26 @@ class HostFile final : public File {
     bool length(uint32_t& bytes) override;
     bool close() override;
 
+    // Records read or written in passing need not be copied: a view or a space in the buffer
+    // holds at most this many bytes.
+    static constexpr uint16_t kViewLimit = 4096;
+
+    // The next `count` bytes where the buffer holds them, valid until the next call on this
+    // file, and the position moved past them; nullptr when the file has not that many bytes left
+    // or cannot be read.
+    const uint8_t* view(uint16_t count);
+
+    // Room in the buffer for up to `count` bytes at the position, or nullptr when the file is
+    // not open or the buffer could not be written out. The caller fills it and then, before any
+    // other call on this file, gives commit the number of bytes it wrote there (at most `count`).
+    uint8_t* space(uint16_t count);
+    // Those bytes are written at the position, which moves past them; false when a block of the
+    // buffer could not be written out.
+    bool commit(uint16_t count);
+
     // Tells the file that it will grow to about `bytes`, before it is written from the start.
     // A failure is not reported: the writes then report a lack of space.
     void reserve(uint64_t bytes);
-
-    // The next `count` bytes (at most kViewLimit) where the buffer holds them, valid until the
-    // next call on this file, and the position moved past them; nullptr when the file has not
-    // that many bytes left or cannot be read. Spares the copy of records read in passing.
-    static constexpr uint16_t kViewLimit = 4096;
-    const uint8_t* view(uint16_t count);
 
     bool is_open() const { return fd_ >= 0; }
     int descriptor() const { return fd_; }

@@ -82,8 +82,9 @@ TEST_F(HostFileTest, ReadsAcrossBufferBoundariesAndAfterWrites) {
     EXPECT_EQ(got[3], data[102]);
 }
 
-// Reads, views and writes of every size, forwards, backwards and scattered, across the buffer's
-// block boundaries and the end of the file, checked against the same operations on an array.
+// Reads, views, writes and spaces of every size, forwards, backwards and scattered, across the
+// buffer's block boundaries and the end of the file, checked against the same operations on an
+// array.
 TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
     std::vector<uint8_t> model;
     HostFile file;
@@ -104,6 +105,17 @@ TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
             position =
                 next(4) == 0 ? 65536 * (1 + next(5)) - next(3) : next(uint32_t(model.size()) + 100);
             ASSERT_TRUE(file.seek(position));
+        } else if (action == 8) {
+            count = count > HostFile::kViewLimit ? HostFile::kViewLimit : count;
+            uint8_t* space = file.space(count);
+            ASSERT_NE(space, nullptr) << "step " << step;
+            uint16_t used = uint16_t(next(count + 1u));
+            for (uint16_t i = 0; i < used; ++i)
+                space[i] = uint8_t(next(256));
+            if (model.size() < position + used) model.resize(position + used);
+            std::copy(space, space + used, model.begin() + position);
+            ASSERT_TRUE(file.commit(used)) << "step " << step;
+            position += used;
         } else if (action < 6) {
             for (uint16_t i = 0; i < count; ++i)
                 bytes[i] = uint8_t(next(256));
