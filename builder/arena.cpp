@@ -14,7 +14,7 @@ uint32_t Arena::allocate(size_t size, size_t alignment) {
     if (size == 0) size = 1; // every block has an address of its own inside its chunk
     if (size > kChunkSize) return kNoBlock;
     if (limit_ != 0 && limit_used_ + size > limit_) return kNoBlock;
-    size_t padding = (alignment - used_in_last_ % alignment) % alignment;
+    size_t padding = (0 - used_in_last_) & (alignment - 1); // alignment is a power of two
     if (!chunks_.empty() && kChunkSize - used_in_last_ >= size + padding) {
         used_in_last_ += padding;
     } else {
