@@ -25,7 +25,6 @@ namespace {
 
 constexpr char kBridgePath[] = "C:\\BRIDGE.COM";
 constexpr char kProgramTerm[] = "xterm-256color";
-constexpr long long kFrameMs = 16; // at most about 60 pictures a second
 // The program's output is fed to the emulator in pieces of this size.
 constexpr size_t kFeedPiece = 4 * 1024;
 // How long the output of a program that has ended may still take to arrive.
@@ -107,7 +106,7 @@ bool TerminalSession::idle() {
             draw(now);
             return false;
         }
-        if (changed_ && now >= next_frame_ms_) draw(now);
+        if (changed_ && pacer_.due(now)) draw(now);
         // One piece of the program's output at a time, so that the picture, the keys and the
         // clock keep their turns while a program writes without pause.
         if (!popup_open() && read_program_output()) continue;
@@ -217,13 +216,13 @@ void TerminalSession::draw(long long now) {
     }
     if (out.empty()) return;
     user_.write(out);
-    next_frame_ms_ = now + kFrameMs; // only a picture sent counts against the frame rate
+    pacer_.sent(now);
 }
 
 void TerminalSession::wait_for_host(long long now, bool popup) {
     long long deadline = start_ms_ + tick_time_ms(ticks_given_ + 1);
     if (decoder_.deadline() >= 0) deadline = std::min(deadline, decoder_.deadline());
-    if (changed_) deadline = std::min(deadline, next_frame_ms_);
+    if (changed_) deadline = std::min(deadline, pacer_.next_ms());
     int timeout = int(std::max(0LL, deadline - now));
     pollfd fds[4] = {{signals_.fd(), POLLIN, 0},
                      {user_.input(), POLLIN, 0},

@@ -11,6 +11,7 @@
 #include "apps/terminal/bridge_program.h"
 #include "apps/terminal/child_process.h"
 #include "apps/terminal/child_screen.h"
+#include "apps/terminal/frame_pacer.h"
 #include "apps/terminal/key_decoder.h"
 #include "apps/terminal/program_output.h"
 #include "apps/terminal/screen_mirror.h"
@@ -94,7 +95,7 @@ class TerminalSession final : public BridgeHost {
     uint16_t bridge_psp_ = 0;
     long long start_ms_ = 0;
     unsigned long long ticks_given_ = 0;
-    long long next_frame_ms_ = 0;
+    FramePacer pacer_;
     bool changed_ = true;
     unsigned bells_ = 0;
     bool program_output_closed_ = false;

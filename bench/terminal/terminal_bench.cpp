@@ -264,6 +264,26 @@ Spread search_keystrokes(const Setting& s, const std::string& dictionary,
     return spread(times);
 }
 
+// Pictures sent a second while a program writes lines that all differ (each picture begins by
+// hiding the cursor).
+double pictures_per_second(const Setting& s) {
+    UsersTerminal t(in_zant(s, {"sh", "-c", "sleep 0.5; seq 1000000000"}));
+    std::string sent;
+    auto t0 = Clock::now();
+    while (seconds_since(t0) < 1.5)
+        sent += t.pump(10);
+    size_t from = sent.size();
+    auto t1 = Clock::now();
+    while (seconds_since(t1) < 3)
+        sent += t.pump(10);
+    double seconds = seconds_since(t1);
+    size_t pictures = 0;
+    for (size_t at = sent.find("\x1b[?25l", from); at != std::string::npos;
+         at = sent.find("\x1b[?25l", at + 1))
+        ++pictures;
+    return double(pictures) / seconds;
+}
+
 double idle_cpu_percent(const Setting& s) {
     UsersTerminal t(in_zant(s, {"sleep", "14"}));
     t.drain(2000);
@@ -375,6 +395,8 @@ int main(int argc, char** argv) {
     std::printf("  search keystroke to updated window: median %.2f ms, 95th %.2f ms\n\n",
                 sk.median * 1e3, sk.p95 * 1e3);
 
+    std::printf("pictures a second while a program writes without pause: %.1f (at most about 60)\n",
+                pictures_per_second(s));
     std::printf("idle CPU of zant over a sleeping program: %.3f %% of one core (target < 1)\n",
                 idle_cpu_percent(s));
     std::string cleanup = "tmux -L " + s.tmux_socket + " kill-server 2>/dev/null";

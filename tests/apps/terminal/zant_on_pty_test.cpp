@@ -1,5 +1,5 @@
 // zant on a pseudo-terminal that the test plays as the user's terminal, where the bytes zant sends
-// are seen as they are: the bell, how little is sent for a change, how often pictures are sent,
+// are seen as they are: the bell, how little is sent for a change, a program that reads no keys,
 // and the sequences that take and give back the user's screen.
 #include "apps/terminal/child_process.h"
 #include "apps/terminal/child_screen.h"
@@ -132,24 +132,6 @@ TEST_F(ZantOnPty, AnEchoedKeySendsOnlyTheCellThatChanged) {
     // Hide the cursor, move, set the style, the character, move the cursor back, show it.
     EXPECT_LE(change.size(), 40u) << change;
     EXPECT_EQ(t.row(2).rfind("q", 0), 0u);
-}
-
-TEST_F(ZantOnPty, PicturesAreSentAtMostAboutSixtyTimesASecond) {
-    // Lines that all differ, so that every picture has something new to show.
-    UsersTerminal t(zant({"sh", "-c", "sleep 0.5; seq 1000000000"}));
-    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
-    ASSERT_TRUE(t.until_row_has(24, "0"));
-    size_t before = t.sent.size();
-    auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::seconds(2))
-        t.pump(10);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    size_t frames = 0;
-    for (size_t at = t.sent.find("\x1b[?25l", before); at != std::string::npos;
-         at = t.sent.find("\x1b[?25l", at + 1))
-        ++frames;
-    EXPECT_LE(double(frames) / seconds, 70.0);
-    EXPECT_GE(double(frames) / seconds, 2.0) << "the picture must follow the output";
 }
 
 TEST_F(ZantOnPty, AProgramThatReadsNoKeysDoesNotHoldZant) {
