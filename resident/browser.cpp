@@ -164,13 +164,16 @@ bool Browser::find_word(const uint8_t* key, uint8_t length, uint16_t& found) {
     int order = 1;
     uint32_t i = start;
     for (; i <= count(); ++i) {
-        if (!dictionary_.fetch_record(uint16_t(i))) return false;
+        if (!dictionary_.fetch_headword(uint16_t(i))) return false;
         dictionary::Headword prefix;
         prefix.assign(dictionary_.headword().data(), length);
         dictionary::fold_upper(prefix.data(), length);
         order = compare(folded.data(), prefix.data(), length);
         if (order <= 0) break;
     }
+    // The last record scanned is the one in memory, whole, as after any fetch.
+    uint32_t last = i <= count() ? i : count();
+    if (last >= start && !dictionary_.fetch_record(uint16_t(last))) return false;
     if (order != 0) return false;
     found = uint16_t(i);
     if (length == kIndexKeyLength) remembered_record_ = found;

@@ -1,5 +1,7 @@
 #include "resident/dos_file.h"
 
+#include "resident/byte_copy.h"
+
 #include <stddef.h>
 
 namespace resident {
@@ -10,11 +12,6 @@ namespace {
 
 uint16_t smaller(uint32_t a, size_t b) {
     return a < b ? uint16_t(a) : uint16_t(b);
-}
-
-void copy(uint8_t* to, const uint8_t* from, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i)
-        to[i] = from[i];
 }
 
 } // namespace
@@ -65,7 +62,7 @@ bool DosFile::read_through_staging(uint8_t* out, uint16_t count, uint16_t& got) 
         uint16_t part = smaller(count - got, sizeof staging_);
         uint16_t part_got = 0;
         if (!read_from_dos(staging_, part, part_got)) return false;
-        copy(out + got, staging_, part_got);
+        copy_bytes(out + got, staging_, part_got);
         got = uint16_t(got + part_got);
         position_ += part_got;
         if (part_got < part) break;
@@ -83,7 +80,7 @@ bool DosFile::read_ahead(uint8_t* out, uint16_t count, uint16_t& got) {
         }
         uint32_t offset = position_ - buffered_from_;
         uint16_t part = smaller(buffered_ - offset, count - got);
-        copy(out + got, read_ahead_ + offset, part);
+        copy_bytes(out + got, read_ahead_ + offset, part);
         got = uint16_t(got + part);
         position_ += part;
     }
@@ -94,6 +91,14 @@ bool DosFile::read(void* buffer, uint16_t count, uint16_t& got) {
     got = 0;
     if (!open_) return false;
     auto out = static_cast<uint8_t*>(buffer);
+    // Most reads of a record's parts lie whole in the read-ahead buffer.
+    uint32_t offset = position_ - buffered_from_;
+    if (read_ahead_ && position_ >= buffered_from_ && offset + count <= buffered_) {
+        copy_bytes(out, read_ahead_ + offset, count);
+        position_ += count;
+        got = count;
+        return true;
+    }
     if (read_ahead_) return read_ahead(out, count, got);
     if (!in_image(buffer, count)) return read_through_staging(out, count, got);
     if (!read_from_dos(buffer, count, got)) return false;
@@ -117,7 +122,7 @@ bool DosFile::write(const void* buffer, uint16_t count) {
     auto in = static_cast<const uint8_t*>(buffer);
     for (uint16_t done = 0; done < count;) {
         uint16_t part = smaller(count - done, sizeof staging_);
-        copy(staging_, in + done, part);
+        copy_bytes(staging_, in + done, part);
         if (!write_direct(staging_, part)) return false;
         done = uint16_t(done + part);
     }

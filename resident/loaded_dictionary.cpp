@@ -2,6 +2,7 @@
 
 #include "dictionary/dictionary_file.h"
 #include "dictionary/text.h"
+#include "resident/byte_copy.h"
 #include "resident/texts.h"
 
 namespace resident {
@@ -24,11 +25,6 @@ size_t directory_length(const uint8_t* name, size_t length) {
     for (size_t i = 0; i < length; ++i)
         if (is_directory_end(name[i])) end = i + 1;
     return end;
-}
-
-void fill_spaces(uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        bytes[i] = kBlank;
 }
 
 } // namespace
@@ -80,6 +76,7 @@ void LoadedDictionary::report_open_failure(const uint8_t* message, uint8_t lengt
 bool LoadedDictionary::open_dictionary_file() {
     loaded_ = false;
     cache_ = RecordCache{};
+    translation_pending_ = false;
     if (file_.is_open()) file_.close();
     switch (dictionary::open_dictionary(file_, compose_path(), header_)) {
     case dictionary::OpenResult::cannot_open:
@@ -104,85 +101,132 @@ bool LoadedDictionary::open_dictionary_file() {
     return true;
 }
 
+// The three are records n - 1, n and n + 1 of the last fetch (any of them unknown): the first
+// that fits is the nearest below or at n.
 KnownRecord RecordCache::best_start(uint32_t first, uint16_t n) const {
-    KnownRecord best;
-    const KnownRecord candidates[] = {previous, last, next};
-    for (const KnownRecord& known : candidates)
-        if (known.number != 0 && first <= known.number && known.number <= n &&
-            known.number > best.number)
-            best = known;
-    return best;
+    auto fits = [&](const KnownRecord& known) {
+        return known.number != 0 && first <= known.number && known.number <= n;
+    };
+    if (fits(next)) return next;
+    if (fits(last)) return last;
+    if (fits(previous)) return previous;
+    return KnownRecord{};
 }
 
 KnownRecord RecordCache::find(uint16_t n) const {
     return best_start(n, n);
 }
 
+bool LoadedDictionary::read_head(uint32_t offset) {
+    uint8_t word_length = 0;
+    dictionary::Le16 translation_length{};
+    if (!file_.seek(offset) || !dictionary::read_exact(file_, &word_length, 1)) return false;
+    if (word_length == 0 || word_length > dictionary::kWordCapacity) return false;
+    if (!dictionary::read_exact(file_, record_.word.data(), word_length)) return false;
+    record_.word.set_length(word_length);
+    if (!dictionary::read_exact(file_, &translation_length, sizeof translation_length))
+        return false;
+    if (translation_length.get() > dictionary::kTranslationCapacity) return false;
+    record_.translation_length = translation_length.get();
+    return true;
+}
+
 bool LoadedDictionary::read_records(KnownRecord start, uint16_t n, RecordCache& run) {
-    if (!file_.seek(start.offset)) return false;
     uint32_t offset = start.offset;
     for (uint32_t i = start.number; i <= n; ++i) {
         run.previous = run.last;
         run.last = KnownRecord{uint16_t(i), offset};
-        // The records before n are read and dropped: only n's buffers need their spaces.
-        if (i == n) {
-            fill_spaces(record_.word.data(), dictionary::kWordCapacity);
-            fill_spaces(record_.translation, dictionary::kTranslationCapacity);
-        }
+        // The records before n are read and dropped: only n's headword needs its spaces.
+        if (i == n) fill_bytes(record_.word.data(), kBlank, dictionary::kWordCapacity);
         ++records_read_;
-        if (!dictionary::read_stored_record(file_, record_)) return false;
+        if (!read_head(offset)) return false;
         offset += dictionary::kRecordOverhead + record_.word.length() + record_.translation_length;
     }
     run.next = KnownRecord{uint16_t(n + 1), offset};
     return true;
 }
 
-bool LoadedDictionary::fetch_record(uint16_t n) {
+bool LoadedDictionary::read_headword_of(uint16_t n) {
+    translation_pending_ = false;
     uint16_t step = header_.index_step.get();
     uint16_t block = dictionary::block_of(n, step);
-    bool read = false;
-    RecordCache run;
     // An index step of 0, or one too small for the record count, names no entry of the index.
-    if (block >= 1 && block <= kIndexEntries) {
-        uint32_t first = dictionary::first_record_of_block(block, step);
-        KnownRecord start = cache_.best_start(first, n);
-        if (start.number == 0)
-            start = KnownRecord{uint16_t(first), header_.index[block - 1].offset.get()};
-        read = read_records(start, n, run);
-    }
+    if (block < 1 || block > kIndexEntries) return false;
+    uint32_t first = dictionary::first_record_of_block(block, step);
+    KnownRecord start = cache_.best_start(first, n);
+    if (start.number == 0)
+        start = KnownRecord{uint16_t(first), header_.index[block - 1].offset.get()};
+    RecordCache run;
+    bool read = read_records(start, n, run);
     dictionary::invert_bytes(record_.word.data(), uint16_t(record_.word.length()));
-    dictionary::invert_bytes(record_.translation, record_.translation_length);
-    build_headword_line(1);
-    if (!read) {
-        screen_.show_error(text::kInputOutputError);
-        return false;
-    }
-    build_translation_line(1);
+    if (!read) return false;
     // A run of one record knows nothing of the one before it; the old cache may.
     if (run.previous.number == 0 && n > 1) run.previous = cache_.find(uint16_t(n - 1));
     cache_ = run;
+    translation_pending_ = true;
     return true;
 }
 
+bool LoadedDictionary::read_translation() {
+    translation_pending_ = false;
+    fill_bytes(record_.translation, kBlank, dictionary::kTranslationCapacity);
+    uint32_t at = cache_.last.offset + dictionary::kRecordOverhead + record_.word.length();
+    if (!file_.seek(at) ||
+        !dictionary::read_exact(file_, record_.translation, record_.translation_length))
+        return false;
+    dictionary::invert_bytes(record_.translation, record_.translation_length);
+    return true;
+}
+
+bool LoadedDictionary::report_read_error() {
+    build_headword_line(1);
+    screen_.show_error(text::kInputOutputError);
+    return false;
+}
+
+void LoadedDictionary::build_lines() {
+    build_headword_line(1);
+    build_translation_line(1);
+}
+
+bool LoadedDictionary::fetch_headword(uint16_t n) {
+    return read_headword_of(n) || report_read_error();
+}
+
+bool LoadedDictionary::fetch_record(uint16_t n) {
+    bool headword_read = translation_pending_ && cache_.last.number == n;
+    if ((!headword_read && !read_headword_of(n)) || !read_translation()) return report_read_error();
+    build_lines();
+    return true;
+}
+
+namespace {
+
+// The `width` cells of a display line of `text` shown from its character p (from 1): a mark
+// where more lies to the left, the characters (spaces past the end), a mark where more lies to
+// the right.
+void build_line(uint8_t* out, const uint8_t* text, uint32_t length, uint32_t p, uint32_t width) {
+    uint32_t cells = width - 2;
+    uint32_t shown = length >= p ? length - p + 1 : 0;
+    if (shown > cells) shown = cells;
+    out[0] = p > 1 ? kMoreLeft : kBlank;
+    if (shown > 0) copy_bytes(out + 1, text + p - 1, shown);
+    fill_bytes(out + 1 + shown, kBlank, cells - shown);
+    out[width - 1] = p + cells <= length ? kMoreRight : kBlank;
+}
+
+} // namespace
+
 void LoadedDictionary::build_headword_line(uint16_t p) {
-    uint16_t width = column_width_;
-    uint16_t length = uint16_t(record_.word.length());
-    headword_line_.set_length(0);
-    headword_line_.push_back(p > 1 ? kMoreLeft : kBlank);
-    for (uint32_t i = p; i < uint32_t(p) + width - 2; ++i)
-        headword_line_.push_back(i <= length ? record_.word[i - 1] : kBlank);
-    headword_line_.push_back(uint32_t(p) + width - 3 < length ? kMoreRight : kBlank);
+    build_line(headword_line_.data(), record_.word.data(), record_.word.length(), p, column_width_);
+    headword_line_.set_length(column_width_);
 }
 
 void LoadedDictionary::build_translation_line(uint16_t p) {
     uint32_t width = 76 - column_width_;
-    uint32_t length = record_.translation_length;
     LineBuffer& line = screen_.line();
-    line.set_length(0);
-    line.push_back(p > 1 ? kMoreLeft : kBlank);
-    for (uint32_t i = p; i < p + width - 2; ++i)
-        line.push_back(i <= length ? record_.translation[i - 1] : kBlank);
-    line.push_back(uint32_t(p) + width - 2 <= length ? kMoreRight : kBlank);
+    build_line(line.data(), record_.translation, record_.translation_length, p, width);
+    line.set_length(width);
 }
 
 } // namespace resident

@@ -47,6 +47,10 @@ class LoadedDictionary {
     // Makes record n (1 to record_count) current with both display lines built from its start;
     // an input error is reported on the error line and gives false.
     bool fetch_record(uint16_t n);
+    // As fetch_record, but only as far as record n's headword: a search compares headwords and
+    // drops most of the records it reads. Its translation is read by fetch_record(n) next, which
+    // reads no record again.
+    bool fetch_headword(uint16_t n);
     void build_headword_line(uint16_t p);
     // Into the screen's line buffer.
     void build_translation_line(uint16_t p);
@@ -73,8 +77,17 @@ class LoadedDictionary {
     uint32_t records_read() const { return records_read_; }
 
   private:
-    // Reads records from `start` to n; `run` gets the starts of n - 1 and n and the end of n.
+    // Reads the headwords of the records from `start` to n, passing over their translations;
+    // `run` gets the starts of n - 1 and n and the end of n.
     bool read_records(KnownRecord start, uint16_t n, RecordCache& run);
+    // The record at `offset` as far as its translation length; the file then stands at its
+    // translation.
+    bool read_head(uint32_t offset);
+    bool read_translation();
+    // Record n's headword in memory, from the start of its block or a record the cache knows.
+    bool read_headword_of(uint16_t n);
+    bool report_read_error();
+    void build_lines();
     void report_open_failure(const uint8_t* message, uint8_t length);
 
     Screen& screen_;
@@ -87,6 +100,8 @@ class LoadedDictionary {
     dictionary::DictionaryRecord record_{}; // its translation is the text buffer
     HeadwordLine headword_line_;
     RecordCache cache_;
+    // The current record (the cache's last) has its headword in memory but not its translation.
+    bool translation_pending_ = false;
     uint32_t records_read_ = 0;
 };
 

@@ -70,7 +70,7 @@ void fail(Registers& regs, uint16_t error) {
 } // namespace
 
 DosFiles::DosFiles(Machine& machine, const MachineConfig& config)
-    : machine_(machine), drives_(config.drives), table_(kSystemFiles) {
+    : machine_(machine), drives_(config.drives), table_(kSystemFiles), transfer_(kMaxTransfer) {
     table_[kConsoleEntry] =
         OpenFile{Device::console, -1, {}, dos_value::kReadWrite, 0, 0, "CON", 0};
     table_[kAuxEntry] = OpenFile{Device::null, -1, {}, dos_value::kReadWrite, 0, 0, "AUX", 0};
@@ -284,8 +284,7 @@ std::optional<uint16_t> DosFiles::disk_transfers(const OpenFile& f, uint32_t cou
     return std::nullopt;
 }
 
-bool DosFiles::checked(Registers& regs, const std::function<std::optional<uint16_t>()>& problem,
-                       bool writing) {
+template <class Problem> bool DosFiles::checked(Registers& regs, Problem problem, bool writing) {
     for (unsigned attempt = 0;; ++attempt) {
         auto code = problem();
         if (!code) return true;
@@ -390,9 +389,8 @@ void DosFiles::read(Registers& regs) {
     if (f->device == Device::none) return read_file(regs, *f);
     std::string data =
         f->device == Device::console ? machine_.parts().dos.console().read_for_handle(regs.cx) : "";
-    Memory& m = machine_.parts().memory;
-    for (size_t i = 0; i < data.size(); ++i)
-        m.set_byte({uint16_t(regs.dx + i), regs.ds}, uint8_t(data[i]));
+    machine_.parts().memory.copy_in(
+        {regs.dx, regs.ds}, reinterpret_cast<const uint8_t*>(data.data()), uint32_t(data.size()));
     regs.ax = uint16_t(data.size());
 }
 
@@ -406,12 +404,9 @@ void DosFiles::read_file(Registers& regs, OpenFile& f) {
         return disk_transfers(f, count, false);
     };
     if (!checked(regs, problem, false)) return;
-    std::vector<uint8_t> data(count);
-    if (!cache_.read(f.key, f.fd, f.position, size, data.data(), count))
+    if (!cache_.read(f.key, f.fd, f.position, size, transfer_.data(), count))
         return fail(regs, dos_error::kAccessDenied);
-    Memory& m = machine_.parts().memory;
-    for (uint32_t i = 0; i < count; ++i)
-        m.set_byte({uint16_t(regs.dx + i), regs.ds}, data[i]);
+    machine_.parts().memory.copy_in({regs.dx, regs.ds}, transfer_.data(), count);
     f.position += count;
     regs.ax = uint16_t(count);
 }
@@ -458,12 +453,9 @@ void DosFiles::write_file(Registers& regs, OpenFile& f) {
         return disk_transfers(f, allowed, true);
     };
     if (!checked(regs, problem, true)) return;
-    std::vector<uint8_t> data(allowed);
-    Memory& m = machine_.parts().memory;
-    for (uint32_t i = 0; i < allowed; ++i)
-        data[i] = m.byte({uint16_t(regs.dx + i), regs.ds});
+    machine_.parts().memory.copy_out({regs.dx, regs.ds}, transfer_.data(), allowed);
     uint32_t size = size_of(f);
-    if (!cache_.write(f.key, f.fd, f.position, size, data.data(), allowed))
+    if (!cache_.write(f.key, f.fd, f.position, size, transfer_.data(), allowed))
         return fail(regs, dos_error::kAccessDenied);
     f.position += allowed;
     f.written += allowed;

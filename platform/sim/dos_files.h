@@ -9,7 +9,6 @@
 #include "platform/sim/sector_cache.h"
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,8 +79,8 @@ class DosFiles {
     void set_size(const OpenFile& file, uint32_t size);
     // Passes the disk-level checks of a transfer: injected errors, file faults and the BIOS disk
     // service for the sectors not in the buffers. False: failed (regs hold the error).
-    bool checked(Registers& regs, const std::function<std::optional<uint16_t>()>& problem,
-                 bool writing);
+    // `problem()` gives the critical error that the transfer meets, if any.
+    template <class Problem> bool checked(Registers& regs, Problem problem, bool writing);
     std::optional<uint16_t> injected();
     std::optional<uint16_t> disk_transfers(const OpenFile& f, uint32_t count, bool writing);
     const FileFault* fault_of(const OpenFile& f) const;
@@ -98,6 +97,9 @@ class DosFiles {
     unsigned injected_ = 0;
     uint16_t injected_code_ = 0;
     std::map<std::string, FileFault> faults_;
+    // The data of one transfer between the sector buffers and the PC's memory.
+    static constexpr uint32_t kMaxTransfer = 0xFFFF;
+    std::vector<uint8_t> transfer_;
 };
 
 } // namespace platform::sim

@@ -39,8 +39,16 @@ class Memory {
         set_word(a.plus(2), v.segment);
     }
     void fill(FarAddress a, uint8_t v, uint32_t count);
+    // Copies between the memory from `at` on and host bytes as byte after byte through far
+    // addresses would go: the offset wraps within its segment, the linear address at 1 MiB.
+    void copy_in(FarAddress to, const uint8_t* from, uint32_t count);
+    void copy_out(FarAddress from, uint8_t* to, uint32_t count);
 
   private:
+    // Calls visit(bytes, n) for each run of the `count` bytes from `at` that lies whole in the
+    // array, in order.
+    template <class Visit> void for_each_run(FarAddress at, uint32_t count, Visit visit);
+
     struct Free {
         void operator()(uint8_t* p) const;
     };

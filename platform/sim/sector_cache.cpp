@@ -12,8 +12,32 @@ bool SectorCache::cached(FileKey key, uint32_t sector) const {
     return false;
 }
 
+void SectorCache::drop_run_of(FileKey key) {
+    if (run_.used && run_.key == key) run_.used = false;
+}
+
+bool SectorCache::fill(Buffer& b, uint32_t size) {
+    uint32_t start = b.sector * kSectorSize;
+    bool in_run = run_.used && run_.key == b.key && b.sector >= run_.first_sector &&
+                  start + b.valid <= run_.first_sector * kSectorSize + run_.bytes;
+    if (!in_run) {
+        uint32_t want = std::min<uint32_t>(uint32_t(run_.data.size()), size - start);
+        ssize_t got = ::pread(b.fd, run_.data.data(), want, off_t(start));
+        run_.used = got >= ssize_t(b.valid);
+        if (!run_.used) return false;
+        run_.key = b.key;
+        run_.fd = b.fd;
+        run_.first_sector = b.sector;
+        run_.bytes = uint32_t(got);
+    }
+    std::memcpy(b.data.data(), run_.data.data() + (start - run_.first_sector * kSectorSize),
+                b.valid);
+    return true;
+}
+
 bool SectorCache::write_back(Buffer& b) {
     if (!b.dirty) return true;
+    drop_run_of(b.key);
     ++host_writes_;
     off_t at = off_t(b.sector) * kSectorSize;
     bool ok = ::pwrite(b.fd, b.data.data(), b.valid, at) == ssize_t(b.valid);
@@ -46,7 +70,7 @@ SectorCache::Buffer* SectorCache::get(FileKey key, int fd, uint32_t sector, uint
     b.valid = size > start ? std::min(kSectorSize, size - start) : 0;
     if (b.valid > 0) {
         ++host_reads_;
-        if (::pread(fd, b.data.data(), b.valid, off_t(start)) != ssize_t(b.valid)) ok = false;
+        if (!fill(b, size)) ok = false;
     }
     return &b;
 }
@@ -86,6 +110,7 @@ bool SectorCache::write(FileKey key, int fd, uint32_t position, uint32_t size, c
 }
 
 bool SectorCache::flush(int fd) {
+    if (run_.used && run_.fd == fd) run_.used = false;
     bool ok = true;
     for (Buffer& b : buffers_)
         if (b.used && b.fd == fd) {
@@ -96,6 +121,7 @@ bool SectorCache::flush(int fd) {
 }
 
 void SectorCache::truncate(FileKey key, uint32_t size) {
+    drop_run_of(key);
     for (Buffer& b : buffers_) {
         if (!b.used || !(b.key == key)) continue;
         uint32_t start = b.sector * kSectorSize;

@@ -1,6 +1,11 @@
 // DOS's sector buffers: file data passes through a few 512-byte buffers, so that small reads and
 // writes do not each become a host system call. Written data stays in its buffer until the buffer
 // is needed for another sector or the file is closed.
+//
+// Beneath them, the host file is read a run of sectors at a time, and the buffers are filled from
+// that run: a file read from start to end costs a system call per run, not one per sector. The run
+// is dropped when a sector of its file is written back, when the file is cut, and when the handle
+// it was read through is closed.
 #pragma once
 
 #include <stdint.h>
@@ -45,8 +50,22 @@ class SectorCache {
     };
     Buffer* get(FileKey key, int fd, uint32_t sector, uint32_t size, bool& ok);
     bool write_back(Buffer& b);
+    // Fills b.data with the b.valid bytes of its sector, from the run (read anew if need be).
+    bool fill(Buffer& b, uint32_t size);
+    void drop_run_of(FileKey key);
+
+    static constexpr uint32_t kRunSectors = 16;
+    struct Run {
+        bool used = false;
+        FileKey key;
+        int fd = -1;
+        uint32_t first_sector = 0;
+        uint32_t bytes = 0; // read from the host, from the first sector on
+        std::array<uint8_t, kRunSectors * kSectorSize> data{};
+    };
 
     std::array<Buffer, kBuffers> buffers_;
+    Run run_;
     uint64_t clock_ = 0;
     unsigned host_reads_ = 0;
     unsigned host_writes_ = 0;
