@@ -33,6 +33,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"vocjoin", vocjoin},
     {"vocimport_dictd", vocimport_dictd},
     {"vocimport_stardict", vocimport_stardict},
+    {"zant_dictionary", zant_dictionary},
     {"script_parser", script_parser},
 };
 

@@ -89,6 +89,7 @@ class RecordReadError : public DictionaryFaults, public testing::WithParamInterf
 
 TEST_P(RecordReadError, StopsTheOperationAndKeepsTheDictionary) {
     start_with_words();
+    const std::vector<uint8_t> dictionary = read_file("WORDS.DIC");
     session().key("Alt-Space");
     session().type(GetParam().typed_before);
     std::string page;
@@ -113,6 +114,7 @@ TEST_P(RecordReadError, StopsTheOperationAndKeepsTheDictionary) {
         EXPECT_EQ(row(2).substr(0, std::string(GetParam().row_after).size()), GetParam().row_after);
     });
     session().run();
+    EXPECT_EQ(read_file("WORDS.DIC"), dictionary); // opened for reading and writing, not written
 }
 
 INSTANTIATE_TEST_SUITE_P(
