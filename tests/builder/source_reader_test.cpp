@@ -113,6 +113,22 @@ TEST(SourceReader, CutTranslationLineSkipsToItsCrLfNotToALoneLf) {
     EXPECT_EQ(reading.entries[1], std::make_pair(std::string("next"), std::string("n")));
 }
 
+// The reader takes the file in large pieces: every line, line end and Ctrl-Z reads the same
+// when the end of a piece falls inside it or next to it.
+TEST(SourceReader, EntriesAcrossTheEndsOfTheReadersPieces) {
+    constexpr size_t kPiece = 32768;
+    const std::string tail =
+        "  head word \r\n tr\ran\nslation \r\nkey\r\nva\x1alue\r\nlast\r\nx\x1aZ";
+    const Entries expected = {{"head word", "tr\ran\nslation"}, {"key", "va"}, {"lue", "last"}};
+    for (size_t shift = 0; shift <= tail.size(); ++shift) {
+        // A blank line puts the tail's byte number `shift` first in the second piece.
+        std::string text = std::string(kPiece - shift - 2, ' ') + "\r\n" + tail;
+        Reading reading = read_source(text);
+        EXPECT_FALSE(reading.translation_missing) << "shift " << shift;
+        EXPECT_EQ(reading.entries, expected) << "shift " << shift;
+    }
+}
+
 TEST(SourceReader, ReadErrorEndsTheTextThere) {
     // A file that cannot be read (never opened) reads as an empty text.
     dictionary::testing::MemoryFile file;
