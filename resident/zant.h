@@ -17,6 +17,9 @@
 
 namespace resident {
 
+// The stack ZANT asks for: the pop-up runs on the part of it below the start-up frame.
+constexpr uint16_t kStackBytes = 1700;
+
 class Zant final : public platform::Program {
   public:
     explicit Zant(platform::Pc& pc);

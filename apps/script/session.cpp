@@ -10,7 +10,6 @@ namespace sim = platform::sim;
 namespace {
 
 constexpr char kForegroundPath[] = "C:\\VIEW.COM";
-constexpr uint16_t kZantStack = 1700;
 constexpr int kScreenColumns = 80;
 
 } // namespace
@@ -20,9 +19,9 @@ Session::Session(const sim::MachineConfig& config)
 
 sim::RunResult Session::start_zant(std::string_view arguments, std::string_view path) {
     if (running_) throw std::logic_error("ZANT starts before the foreground program");
-    sim::RunResult result =
-        machine_->run<resident::Zant>(path, arguments, sim::LoadOptions{.stack_bytes = kZantStack},
-                                      static_cast<platform::Pc&>(*machine_));
+    sim::RunResult result = machine_->run<resident::Zant>(
+        path, arguments, sim::LoadOptions{.stack_bytes = resident::kStackBytes},
+        static_cast<platform::Pc&>(*machine_));
     if (result.outcome == sim::Outcome::resident) zant_psp_ = result.psp;
     return result;
 }
