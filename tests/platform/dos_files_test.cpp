@@ -204,6 +204,78 @@ TEST_F(DosFilesTest, SmallReadsAndWritesGoThroughSectorBuffers) {
     EXPECT_EQ(get("BIG"), std::string(512, 'y') + std::string(3584, 'x'));
 }
 
+// The host file is read many sectors at a time beneath the sector buffers; what a buffer writes
+// back, and what the host file holds when it is opened again, is what a later read gives.
+TEST_F(DosFilesTest, ReadsSeeWhatWasWrittenBackAndWhatTheHostFileHoldsAtOpen) {
+    put("BIG", std::string(8192, 'x'));
+    Machine m(config_);
+    run(m, [](Caller& c) {
+        uint16_t h = c.open("C:\\BIG", 2).ax;
+        ASSERT_EQ(c.read(h, 1), "x");
+        c.seek(h, dos_value::kFromStart, 3 * 512);
+        ASSERT_EQ(c.write(h, "yy").ax, 2);
+        for (int sector = 4; sector <= 7; ++sector) { // the written buffer goes back to the file
+            c.seek(h, dos_value::kFromStart, sector * 512);
+            ASSERT_EQ(c.read(h, 1), "x");
+        }
+        c.seek(h, dos_value::kFromStart, 3 * 512 - 1);
+        EXPECT_EQ(c.read(h, 4), "xyyx");
+        c.close(h);
+    });
+    EXPECT_EQ(m.host_file_writes(), 1u);
+    put("BIG", std::string(8192, 'z'));
+    run(m, [](Caller& c) {
+        uint16_t h = c.open("C:\\BIG", 0).ax;
+        c.seek(h, dos_value::kFromStart, 3 * 512);
+        EXPECT_EQ(c.read(h, 3), "zzz");
+        c.close(h);
+    });
+}
+
+// A transfer's bytes go from DS:DX on as the 8086 addresses them: past offset FFFFh to offset 0
+// of the same segment, and past the end of the first megabyte to its start.
+TEST_F(DosFilesTest, TransfersWrapWithinTheSegmentAndTheMegabyte) {
+    put("DATA", "0123456789abcdef");
+    Machine m(config_);
+    static Machine* machine;
+    machine = &m;
+    run(m, [](Caller& c) {
+        auto transfer = [&](uint8_t function, uint16_t handle, FarAddress at) {
+            Registers r{};
+            r.bx = handle;
+            r.cx = 16;
+            r.dx = at.offset;
+            r.ds = at.segment;
+            return c.dos(function, r);
+        };
+        auto bytes_at = [](FarAddress at, int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i)
+                text += char(machine->read_byte(at.plus(uint16_t(i))));
+            return text;
+        };
+        uint16_t h = c.open("C:\\DATA", 2).ax;
+        ASSERT_EQ(transfer(dos_fn::kRead, h, {0xFFF8, 0x9000}).ax, 16);
+        EXPECT_EQ(bytes_at({0xFFF8, 0x9000}, 8), "01234567");
+        EXPECT_EQ(bytes_at({0x0000, 0x9000}, 8), "89abcdef");
+        EXPECT_EQ(machine->read_byte({0x0000, 0xA000}), 0) << "not on past the segment";
+
+        // The first eight bytes of the vector table are put back before anything needs them.
+        std::string vectors = bytes_at({0, 0}, 8);
+        c.seek(h, dos_value::kFromStart, 0);
+        ASSERT_EQ(transfer(dos_fn::kRead, h, {0x0008, 0xFFFF}).ax, 16);
+        std::string wrapped = bytes_at({0, 0}, 8);
+        c.seek(h, dos_value::kFromStart, 0);
+        ASSERT_EQ(transfer(dos_fn::kWrite, h, {0xFFF8, 0x9000}).ax, 16);
+        for (uint16_t i = 0; i < 8; ++i)
+            machine->write_byte({i, 0}, uint8_t(vectors[i]));
+        EXPECT_EQ(bytes_at({0x0008, 0xFFFF}, 8), "01234567");
+        EXPECT_EQ(wrapped, "89abcdef");
+        c.close(h);
+    });
+    EXPECT_EQ(get("DATA"), "0123456789abcdef");
+}
+
 TEST_F(DosFilesTest, FaultsForTestsDiskFullWriteFaultAndReadError) {
     put("DATA", "0123456789");
     Machine m(config_);

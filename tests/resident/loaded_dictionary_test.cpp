@@ -5,6 +5,7 @@
 #include "resident/zant.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace zant_test {
 namespace {
@@ -431,6 +432,107 @@ TEST_F(ZantTest, FetchReadsFromTheBlockStartOrTheCache) {
         }
     });
     session().run();
+}
+
+// w0001 to w5000 (index step 10), popped up on the page of records 1 to 11.
+class NumberedDictionary : public ZantTest {
+  protected:
+    void SetUp() override {
+        ZantTest::SetUp();
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (int i = 1; i <= 5000; ++i)
+            entries.emplace_back(word(i), "перевод " + std::to_string(i));
+        make_dictionary(entries, "NUMBERED");
+        start("NUMBERED", {""});
+        session().key("Alt-Space");
+    }
+    static std::string word(int n) {
+        char text[8];
+        std::snprintf(text, sizeof text, "w%04d", n);
+        return text;
+    }
+    std::string headword() {
+        const dictionary::Headword& word = zant().dictionary().headword();
+        return std::string(reinterpret_cast<const char*>(word.data()), word.length());
+    }
+    std::string translation() {
+        resident::LoadedDictionary& dictionary = zant().dictionary();
+        return std::string(reinterpret_cast<const char*>(dictionary.text_buffer()),
+                           dictionary.translation_length());
+    }
+    // The record in memory is record n, whole, with its headword's display line.
+    void expect_whole_record(int n) {
+        EXPECT_EQ(headword(), word(n));
+        EXPECT_EQ(translation(), cp866("перевод " + std::to_string(n)));
+        const resident::HeadwordLine& line = zant().dictionary().headword_line();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.data()), 6), " " + word(n));
+    }
+};
+
+// A headword fetch reads what a whole fetch would; the whole fetch of the same record that
+// follows reads nothing more and still gives all of it; any other fetch reads as usual.
+TEST_F(NumberedDictionary, HeadwordFetchIsCompletedWithoutReadingTheRecordAgain) {
+    struct Fetch {
+        bool whole;
+        uint16_t record;
+        uint32_t reads;
+    };
+    const Fetch fetches[] = {{false, 115, 5}, {true, 115, 0},   {true, 115, 1},  {false, 116, 1},
+                             {false, 117, 1}, {true, 116, 1},   {false, 118, 2}, {true, 117, 1},
+                             {true, 118, 1},  {false, 140, 10}, {true, 139, 1},  {true, 140, 1}};
+    size_t done = 0; // a failed fetch would wait for ESC and end the run
+    session().then([&] {
+        resident::LoadedDictionary& dictionary = zant().dictionary();
+        ASSERT_EQ(dictionary.header().index_step.get(), 10);
+        for (const Fetch& fetch : fetches) {
+            uint32_t before = dictionary.records_read();
+            ASSERT_TRUE(fetch.whole ? dictionary.fetch_record(fetch.record)
+                                    : dictionary.fetch_headword(fetch.record));
+            EXPECT_EQ(dictionary.records_read() - before, fetch.reads) << fetch.record;
+            if (fetch.whole) {
+                expect_whole_record(fetch.record);
+            } else {
+                EXPECT_EQ(headword(), word(fetch.record));
+            }
+            ++done;
+        }
+    });
+    session().run();
+    EXPECT_EQ(done, std::size(fetches));
+}
+
+// The search leaves the last record it looked at in memory, whole: the hit, the first record
+// past a key that matches nothing, or the last record. Each key is searched as it is typed,
+// one more character at a time.
+TEST_F(NumberedDictionary, SearchLeavesTheLastRecordItReadWhole) {
+    struct Search {
+        std::string key;
+        bool found;
+        int in_memory;
+    };
+    const Search searches[] = {{"w0123", true, 123},
+                               {"w01z", false, 200},
+                               {"x", false, 5000},
+                               {"W4", true, 4000},
+                               {"w49999", false, 5000}};
+    size_t done = 0; // a failed fetch would wait for ESC and end the run
+    session().then([&] {
+        for (const Search& search : searches) {
+            const auto* key = reinterpret_cast<const uint8_t*>(search.key.data());
+            uint16_t found = 0;
+            bool hit = false;
+            for (size_t length = 1; length <= search.key.size(); ++length)
+                hit = zant().browser().find_word(key, uint8_t(length), found);
+            EXPECT_EQ(hit, search.found) << search.key;
+            if (search.found) {
+                EXPECT_EQ(found, search.in_memory) << search.key;
+            }
+            expect_whole_record(search.in_memory);
+            ++done;
+        }
+    });
+    session().run();
+    EXPECT_EQ(done, std::size(searches));
 }
 
 } // namespace
