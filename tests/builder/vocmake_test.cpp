@@ -361,6 +361,31 @@ TEST(VocMake, FullDiskForTheWorkFile) {
               kBanner + "Анализ исходного текста ...\r\n\aМало места для рабочего файла\r\n");
 }
 
+// The work file pads every translation to the longest; what comes back is the translation as
+// read, long runs of inner spaces and a tab at its end included, whatever its length.
+TEST(VocMake, TranslationsComeBackWithoutTheirPadding) {
+    std::vector<Entry> expected = {{"only", "q"}}; // first in order, last in the source
+    std::string source;
+    for (size_t length : {1, 2, 31, 32, 33, 63, 64, 65, 100, 480, 481, 511, 512}) {
+        for (size_t gap : {0, 1, 31, 32, 33, 64}) {
+            if (gap + 2 > length) continue;
+            std::string text(1, 'x');
+            text.append(gap, ' ');
+            text.append(length - gap - 2, 'y');
+            text.push_back(length % 2 ? '\t' : 'z');
+            char word[16];
+            std::snprintf(word, sizeof word, "w%03zu_%02zu", length, gap);
+            source += std::string(word) + "\r\n" + text + "\r\n";
+            expected.push_back({word, text});
+        }
+    }
+    source += "only\r\nq\r\n";
+    ToolDirectory dir;
+    dir.write("src.txt", source);
+    ASSERT_EQ(dir.run(kVocMake, {"src.txt", "P"}).exit_code, 0);
+    EXPECT_EQ(read_dictionary_file(dir.file("P.DIC")), expected);
+}
+
 TEST(VocMake, SortsAndMeasuresASmallSource) {
     ToolDirectory dir;
     dir.write("src.txt", "b\r\n2\r\na\r\n1\r\nc\r\n3 three\r\n");
