@@ -158,7 +158,8 @@ struct Zant final : platform::Program {
     bool loaded = false;
     resident::Screen screen{pc, loaded};
     resident::Dos dos{pc};
-    resident::DosFile file{pc, dos, this, this + 1};
+    uint8_t read_ahead[512] = {}; // as ZANT reads its dictionary
+    resident::DosFile file{pc, dos, this, this + 1, read_ahead, sizeof read_ahead};
     resident::LoadedDictionary dictionary{screen, file};
     resident::Browser browser{screen, dictionary};
     std::function<void(Zant&)> work;

@@ -91,9 +91,11 @@ bool DosFile::read(void* buffer, uint16_t count, uint16_t& got) {
     got = 0;
     if (!open_) return false;
     auto out = static_cast<uint8_t*>(buffer);
-    // Most reads of a record's parts lie whole in the read-ahead buffer.
+    // Most reads of a record's parts lie whole in the read-ahead buffer. The test must not add
+    // to the offset: a damaged index may put the position near 4 GiB, and the sum would wrap.
     uint32_t offset = position_ - buffered_from_;
-    if (read_ahead_ && position_ >= buffered_from_ && offset + count <= buffered_) {
+    if (read_ahead_ && position_ >= buffered_from_ && offset < buffered_ &&
+        count <= buffered_ - offset) {
         copy_bytes(out, read_ahead_ + offset, count);
         position_ += count;
         got = count;
