@@ -27,6 +27,18 @@ const std::string kVocImport = VOCIMPORT_PATH;
 
 constexpr char kBell = 0x07;
 
+// dictd's base64 numbers: digits A-Z a-z 0-9 + /, most significant first.
+std::string dictd_number(uint64_t value) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kDigits[value % 64]);
+        value /= 64;
+    } while (value > 0);
+    return digits;
+}
+
 // A source text of entries of varying length (w1, w2 ... with translations of up to some 60
 // bytes), and the size of the work file VocMake makes of it.
 struct Source {
@@ -165,6 +177,45 @@ TEST(WriteLimit, VocListKeepsTheListingAsFarAsItGot) {
         } else {
             EXPECT_EQ(run.exit_code, 0);
             EXPECT_EQ(text, full);
+        }
+    }
+}
+
+// A dictd database of `entries` words, as dictd's index and data files.
+void write_dictd(const Folder& folder, const std::string& name, int entries) {
+    std::string index, data;
+    for (int i = 1; i <= entries; ++i) {
+        const std::string definition =
+            "word" + std::to_string(i) + "\n   " + std::string(size_t(i % 50 + 1), 'd') + "\n";
+        index += "word" + std::to_string(i) + "\t" + dictd_number(data.size()) + "\t" +
+                 dictd_number(definition.size()) + "\n";
+        data += definition;
+    }
+    folder.write(name + ".index", index);
+    folder.write(name + ".dict", data);
+}
+
+// VocImport with the text held to N bytes: below the text's size "Ошибка записи в файл : " with
+// the text's name; the input files never change.
+TEST(WriteLimit, VocImportReportsATextThatDidNotFit) {
+    Folder folder;
+    write_dictd(folder, "D", 150);
+    ASSERT_EQ(run_tool(kVocImport, {"D", "FULL.TXT"}, folder.path()).exit_code, 0);
+    const std::string full = folder.read("FULL.TXT");
+    const std::string index = folder.read("D.index"), data = folder.read("D.dict");
+    for (uint64_t limit : limits_around({full.size()}, full.size() + 10, 12)) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        count_fault();
+        ProcessResult run =
+            run_tool(kVocImport, {"D", "OUT.TXT"}, folder.path(), Faults{.file_size_limit = limit});
+        EXPECT_EQ(folder.read("D.index"), index);
+        EXPECT_EQ(folder.read("D.dict"), data);
+        if (limit < full.size()) {
+            EXPECT_TRUE(ended_with(
+                run, 1, fatal_line(bytes_of(importer::message::kWriteError) + "OUT.TXT")));
+        } else {
+            EXPECT_EQ(run.exit_code, 0);
+            EXPECT_EQ(folder.read("OUT.TXT"), full);
         }
     }
 }
