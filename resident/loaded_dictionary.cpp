@@ -27,6 +27,19 @@ size_t directory_length(const uint8_t* name, size_t length) {
     return end;
 }
 
+// The `width` cells of a display line of `text` shown from its character p (from 1): a mark
+// where more lies to the left, the characters (spaces past the end), a mark where more lies to
+// the right.
+void build_line(uint8_t* out, const uint8_t* text, uint32_t length, uint32_t p, uint32_t width) {
+    uint32_t cells = width - 2;
+    uint32_t shown = length >= p ? length - p + 1 : 0;
+    if (shown > cells) shown = cells;
+    out[0] = p > 1 ? kMoreLeft : kBlank;
+    if (shown > 0) copy_bytes(out + 1, text + p - 1, shown);
+    fill_bytes(out + 1 + shown, kBlank, cells - shown);
+    out[width - 1] = p + cells <= length ? kMoreRight : kBlank;
+}
+
 } // namespace
 
 void LoadedDictionary::set_program_directory(const uint8_t* path, uint8_t length) {
@@ -199,23 +212,6 @@ bool LoadedDictionary::fetch_record(uint16_t n) {
     build_lines();
     return true;
 }
-
-namespace {
-
-// The `width` cells of a display line of `text` shown from its character p (from 1): a mark
-// where more lies to the left, the characters (spaces past the end), a mark where more lies to
-// the right.
-void build_line(uint8_t* out, const uint8_t* text, uint32_t length, uint32_t p, uint32_t width) {
-    uint32_t cells = width - 2;
-    uint32_t shown = length >= p ? length - p + 1 : 0;
-    if (shown > cells) shown = cells;
-    out[0] = p > 1 ? kMoreLeft : kBlank;
-    if (shown > 0) copy_bytes(out + 1, text + p - 1, shown);
-    fill_bytes(out + 1 + shown, kBlank, cells - shown);
-    out[width - 1] = p + cells <= length ? kMoreRight : kBlank;
-}
-
-} // namespace
 
 void LoadedDictionary::build_headword_line(uint16_t p) {
     build_line(headword_line_.data(), record_.word.data(), record_.word.length(), p, column_width_);
