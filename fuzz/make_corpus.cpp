@@ -99,11 +99,20 @@ std::map<std::string, std::string> edge_sources() {
     };
 }
 
+// Each of the session target's 32 keys once, Esc, Alt-Space and Ctrl-D last.
+std::string every_key() {
+    std::string keys;
+    for (char key = 0; key < 32; ++key)
+        if (key != 15 && key != 16 && key != 17) keys += key;
+    return keys + "\x0F\x10\x11";
+}
+
 void add_dictionary_seeds(Corpus& corpus, const std::map<std::string, std::string>& dictionaries) {
     for (const auto& [name, bytes] : dictionaries) {
         corpus.add("dictionary_read", name, join_input(0, {bytes}));
-        // ZANT's target also takes record numbers to fetch and a word to search.
+        // ZANT's targets also take record numbers to fetch and a word to search, or keys.
         corpus.add("zant_dictionary", name, join_input(0, {bytes, "\x05\x00\x01\x00", "do"}));
+        corpus.add("zant_session", name, join_input(0, {bytes, every_key()}));
     }
     const std::string& sample = dictionaries.at("worked_example.dic");
     // Damaged records behind a header that the repairs make sound again.

@@ -10,6 +10,7 @@ set(ZANT_FUZZ_TARGETS
     vocimport_dictd
     vocimport_stardict
     zant_dictionary
+    zant_session
     script_parser)
 
 # dictionary::console::fatal_error as the linker names it: the support library links every call
@@ -34,7 +35,7 @@ function(zant_program_sources program out)
 endfunction()
 
 # The library every target links: input framing, scratch files, checks, the tools run in-process,
-# and the script parser (built here when the project has no library of it).
+# and the script parser and session (built here when the project has no library of them).
 function(zant_add_fuzz_support name)
     zant_program_sources(VocJoin merger_sources)
     zant_program_sources(VocList lister_sources)
@@ -52,12 +53,13 @@ function(zant_add_fuzz_support name)
     )
     target_include_directories(${name} PUBLIC ${ZANT_ROOT})
     target_link_libraries(${name} PUBLIC zant_builder zant_importer zant_resident)
-    if(TARGET zant_script_parser)
-        target_link_libraries(${name} PUBLIC zant_script_parser)
+    if(TARGET zant_script)
+        target_link_libraries(${name} PUBLIC zant_script)
     else()
         target_sources(${name} PRIVATE
             ${ZANT_ROOT}/apps/script/script.cpp
-            ${ZANT_ROOT}/apps/script/key_name.cpp)
+            ${ZANT_ROOT}/apps/script/key_name.cpp
+            ${ZANT_ROOT}/apps/script/session.cpp)
         target_link_libraries(${name} PUBLIC zant_sim)
     endif()
     target_link_options(${name} INTERFACE -Wl,--wrap=${ZANT_FATAL_ERROR_SYMBOL})

@@ -19,6 +19,8 @@ void vocimport_dictd(const uint8_t* data, size_t size);
 void vocimport_stardict(const uint8_t* data, size_t size);
 // One dictionary file opened, fetched from and searched by ZANT on the simulated PC.
 void zant_dictionary(const uint8_t* data, size_t size);
+// A dictionary file and keys pressed in ZANT's pop-up over a foreground program.
+void zant_session(const uint8_t* data, size_t size);
 // A key script parsed by the script runner's parser.
 void script_parser(const uint8_t* data, size_t size);
 
@@ -34,6 +36,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"vocimport_dictd", vocimport_dictd},
     {"vocimport_stardict", vocimport_stardict},
     {"zant_dictionary", zant_dictionary},
+    {"zant_session", zant_session},
     {"script_parser", script_parser},
 };
 
