@@ -59,6 +59,8 @@ void zant_session(const uint8_t* data, size_t size) {
         cursor = session.machine().cursor();
     });
     session.key("Alt-Space");
+    session.then(
+        [&] { check(screen_rows(session.machine()) != before, "Alt-Space shows the window"); });
     const std::string_view keys = input.parts[1];
     for (size_t i = 0; i < keys.size() && i < kMostKeys; ++i)
         session.key(kKeys[uint8_t(keys[i]) % kKeys.size()]);
