@@ -61,6 +61,9 @@ TEST_P(RandomSource, ListingBuildsTheSameRecords) {
     fuzz::check_sort_order(again);
     EXPECT_TRUE(equal_keys_sorted(first) == equal_keys_sorted(again));
     EXPECT_EQ(folder.read("LIST.TXT").size(), folder.read("AGAIN.TXT").size());
+    // Equal keys come out in the order of the pivot choices, the same on every run.
+    built(folder, "SRC.TXT", "SECOND");
+    EXPECT_EQ(folder.read("FIRST.DIC"), folder.read("SECOND.DIC"));
 }
 
 // Both in sort-key order; on equal keys the second input's record first.
