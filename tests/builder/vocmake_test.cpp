@@ -13,6 +13,7 @@ namespace {
 
 using dictionary::testing::DictionarySpec;
 using dictionary::testing::Entry;
+using dictionary::testing::header_of;
 using dictionary::testing::read_dictionary_file;
 using dictionary::testing::ToolDirectory;
 using dictionary::testing::utf8;
@@ -24,14 +25,6 @@ const std::string kWorkFile = "TEMPXYZ0.$$$";
 std::string console_of_success(unsigned count) {
     return kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n" +
            "Конец сортировки. Отсортировано элементов - " + std::to_string(count) + "\r\nOk\r\n";
-}
-
-dictionary::DictionaryHeader header_of(const ToolDirectory& dir, const std::string& name) {
-    dictionary::DictionaryHeader header;
-    std::vector<uint8_t> bytes = dir.read_bytes(name);
-    EXPECT_GE(bytes.size(), dictionary::kHeaderSize);
-    std::memcpy(&header, bytes.data(), dictionary::kHeaderSize);
-    return header;
 }
 
 std::string title(const dictionary::LengthString<10>& t) {

@@ -130,4 +130,12 @@ std::string utf8(const std::string& cp866) {
     return console::to_utf8(reinterpret_cast<const uint8_t*>(cp866.data()), cp866.size());
 }
 
+DictionaryHeader header_of(const ToolDirectory& dir, const std::string& name) {
+    DictionaryHeader header;
+    std::vector<uint8_t> bytes = dir.read_bytes(name);
+    EXPECT_GE(bytes.size(), kHeaderSize);
+    if (bytes.size() >= kHeaderSize) std::memcpy(&header, bytes.data(), kHeaderSize);
+    return header;
+}
+
 } // namespace dictionary::testing

@@ -2,6 +2,8 @@
 // it, and dictionary files written and read through the library.
 #pragma once
 
+#include "dictionary/format.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -51,6 +53,10 @@ void write_dictionary_file(const std::string& path, const DictionarySpec& spec);
 // All records of a dictionary file, read in file order through its record_count; fails the
 // current test when the file does not open or a record does not read.
 std::vector<Entry> read_dictionary_file(const std::string& path);
+
+// The header of a dictionary file in the directory; fails the current test when the file is
+// shorter than a header.
+DictionaryHeader header_of(const ToolDirectory& dir, const std::string& name);
 
 // UTF-8 text as the tools write it on the console from CP866.
 std::string utf8(const std::string& cp866);

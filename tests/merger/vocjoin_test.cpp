@@ -14,6 +14,7 @@ namespace {
 
 using dictionary::testing::DictionarySpec;
 using dictionary::testing::Entry;
+using dictionary::testing::header_of;
 using dictionary::testing::read_dictionary_file;
 using dictionary::testing::ToolDirectory;
 using dictionary::testing::write_dictionary_file;
@@ -24,14 +25,6 @@ const std::string kUsage = "\aФормат : VocJoin  словарь1 слова
 
 std::string success(unsigned count) {
     return kBanner + "В новом файле " + std::to_string(count) + " элементов\r\nOk\r\n";
-}
-
-dictionary::DictionaryHeader header_of(const ToolDirectory& dir, const std::string& name) {
-    dictionary::DictionaryHeader header;
-    std::vector<uint8_t> bytes = dir.read_bytes(name);
-    EXPECT_GE(bytes.size(), dictionary::kHeaderSize);
-    std::memcpy(&header, bytes.data(), dictionary::kHeaderSize);
-    return header;
 }
 
 void write(const ToolDirectory& dir, const std::string& name, std::vector<Entry> entries,
