@@ -1,8 +1,9 @@
 // One dictionary file of arbitrary bytes in ZANT's hands on the simulated PC: opened and checked
 // by open_dictionary_file, records fetched through the index and the record cache by fetch_record,
-// prefixes searched by find_word. A fetch must give what the index, the cache and the file's bytes
-// call for, worked out here apart from ZANT's code; a search that succeeds must name a record that
-// holds the key.
+// prefixes searched by find_word. Worked out here apart from ZANT's code: where the index agrees
+// with the records a fetch gives that record or, past a record that does not read, fails; anywhere
+// the error line shows exactly when a fetch fails; a search that succeeds names a record that
+// begins with the key, and in a sound dictionary in order it names the first such record.
 #include "dictionary/dictionary_file.h"
 #include "dictionary/text.h"
 #include "fuzz/dictionary_fixups.h"
