@@ -27,8 +27,7 @@ class Session {
     // Runs ZANT's start-up with this command tail, as the program file `path`; what it printed is
     // in the machine's console output. Comes before `run`.
     platform::sim::RunResult start_zant(std::string_view arguments,
-                                        std::string_view path = kZantPath);
-    static constexpr char kZantPath[] = "C:\\ZANT.EXE";
+                                        std::string_view path = resident::kProgramPath);
     // The resident copy, once one has gone resident.
     resident::Zant* zant();
 

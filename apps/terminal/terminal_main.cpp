@@ -18,7 +18,6 @@ namespace sim = platform::sim;
 
 namespace {
 
-constexpr char kZantPath[] = "C:\\ZANT.EXE";
 constexpr int kUsageError = 2;
 constexpr int kPcStopped = 70; // as sysexits' EX_SOFTWARE
 
@@ -75,8 +74,8 @@ int terminal_main(const std::vector<std::string>& arguments) {
     std::signal(SIGPIPE, SIG_IGN);
 
     sim::RunResult zant = pc.run<resident::Zant>(
-        kZantPath, dictionary.dos_name, sim::LoadOptions{.stack_bytes = resident::kStackBytes},
-        static_cast<platform::Pc&>(pc));
+        resident::kProgramPath, dictionary.dos_name,
+        sim::LoadOptions{.stack_bytes = resident::kStackBytes}, static_cast<platform::Pc&>(pc));
     if (zant.outcome != sim::Outcome::resident) {
         std::fputs(utf8_of_cp866_text(pc.console_output()).c_str(), stderr);
         std::fputs("\n", stderr);
