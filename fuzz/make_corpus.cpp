@@ -2,6 +2,7 @@
 // of each format's rough edges:  make_corpus ROOT CORPUS
 // ROOT is the project's top folder, CORPUS the folder that gets one subfolder per target. The
 // dictionaries among the seeds are built by VocMake itself.
+#include "fuzz/dictd_number.h"
 #include "fuzz/dictionary_fixups.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/gzip_file.h"
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fuzz::dictd_number;
 using fuzz::join_input;
 
 // CP866 words for the seeds: дом, собака, ёлка.
@@ -147,18 +149,6 @@ void add_join_seeds(Corpus& corpus, const std::map<std::string, std::string>& di
     for (const auto& [name, bytes] : dictionaries)
         if (name != "worked_example.dic")
             corpus.add("vocjoin", "worked_and_" + name, join_input(0, {worked, bytes}));
-}
-
-// dictd's base64 numbers.
-std::string dictd_number(uint64_t value) {
-    static const char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kDigits[value % 64]);
-        value /= 64;
-    } while (value > 0);
-    return digits;
 }
 
 // An index and a data text for the headwords and definitions given (UTF-8).

@@ -4,6 +4,7 @@
 // it was, and leaves no dictionary that passes the header check unless it is complete.
 #include "dictionary/tool_messages.h"
 #include "fuzz/checks.h"
+#include "fuzz/dictd_number.h"
 #include "importer/messages.h"
 #include "tests/robustness/tool_process.h"
 
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace message = dictionary::message;
 using fuzz::bytes_of;
+using fuzz::dictd_number;
 
 const std::string kVocMake = VOCMAKE_PATH;
 const std::string kVocJoin = VOCJOIN_PATH;
@@ -26,18 +28,6 @@ const std::string kVocList = VOCLIST_PATH;
 const std::string kVocImport = VOCIMPORT_PATH;
 
 constexpr char kBell = 0x07;
-
-// dictd's base64 numbers: digits A-Z a-z 0-9 + /, most significant first.
-std::string dictd_number(uint64_t value) {
-    static const char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kDigits[value % 64]);
-        value /= 64;
-    } while (value > 0);
-    return digits;
-}
 
 // A source text of entries of varying length (w1, w2 ... with translations of up to some 60
 // bytes), and the size of the work file VocMake makes of it.
