@@ -1,8 +1,6 @@
 #include "fuzz/in_process_tool.h"
 
-#include "builder/analyse_source.h"
-#include "builder/command_line.h"
-#include "builder/sort_entries.h"
+#include "builder/vocmake.h"
 #include "lister/list_dictionary.h"
 #include "merger/merge_dictionaries.h"
 
@@ -64,14 +62,6 @@ class InDirectory {
     int saved_;
 };
 
-int vocmake_main(int argc, char** argv) {
-    builder::BuildState state;
-    builder::parse_command_line(argc, argv, state);
-    builder::analyse_source(state);
-    builder::sort_entries(state);
-    return 0;
-}
-
 ToolOutcome run_program(int (*program)(int, char**), const char* program_name,
                         const std::string& directory, const std::vector<std::string>& arguments) {
     std::vector<std::string> words{program_name};
@@ -97,7 +87,7 @@ ToolOutcome run_program(int (*program)(int, char**), const char* program_name,
 } // namespace
 
 ToolOutcome run_vocmake(const std::string& directory, const std::vector<std::string>& arguments) {
-    return run_program(vocmake_main, "VocMake", directory, arguments);
+    return run_program(builder::run, "VocMake", directory, arguments);
 }
 
 ToolOutcome run_vocjoin(const std::string& directory, const std::vector<std::string>& arguments) {

@@ -1,0 +1,22 @@
+#include "builder/vocmake.h"
+
+#include "builder/analyse_source.h"
+#include "builder/command_line.h"
+#include "builder/sort_entries.h"
+#include "dictionary/console.h"
+#include "dictionary/tool_messages.h"
+
+namespace builder {
+
+int run(int argc, char** argv) {
+    namespace message = dictionary::message;
+    dictionary::console::write_line(message::kMakeBanner);
+    BuildState state;
+    parse_command_line(argc, argv, state);
+    analyse_source(state);
+    sort_entries(state);
+    dictionary::console::write_line(message::kOk);
+    return 0;
+}
+
+} // namespace builder
