@@ -13,6 +13,7 @@ namespace {
 
 constexpr size_t kBaseLength = 8;
 constexpr size_t kExtensionLength = 3;
+constexpr char kDefaultExtension[] = ".DIC";
 
 bool dos_name_character(unsigned char c) {
     return std::isalnum(c) || std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
@@ -44,6 +45,16 @@ fs::path file_in_any_case(const fs::path& path) {
             return path.has_parent_path() ? folder / entry.path().filename()
                                           : entry.path().filename();
     return path;
+}
+
+// A NAME without an extension means NAME.DIC, as ZANT completes it, when that file is there.
+fs::path dictionary_file(const std::string& argument) {
+    std::error_code ec;
+    if (!fs::path(argument).has_extension()) {
+        fs::path completed = file_in_any_case(argument + kDefaultExtension);
+        if (fs::is_regular_file(completed, ec)) return completed;
+    }
+    return file_in_any_case(argument);
 }
 
 } // namespace
@@ -82,7 +93,7 @@ std::optional<std::string> dos_file_name(const std::string& host_name) {
 bool dictionary_drive(const std::string& argument, const fs::path& drive_c, DictionaryDrive& out,
                       std::string& error) {
     std::error_code ec;
-    fs::path path = file_in_any_case(argument);
+    fs::path path = dictionary_file(argument);
     if (!fs::is_regular_file(path, ec)) {
         if (!path.has_parent_path()) {
             out = {argument, 0, {}};

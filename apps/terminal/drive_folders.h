@@ -25,9 +25,10 @@ struct DictionaryDrive {
 constexpr char kDictionaryDrive = 'D';
 
 // `argument` is a host path (relative to the current directory or absolute); its file name may
-// differ from the file's in letter case. A file that exists gets its folder as drive D: (or C: when
-// it is drive C:'s folder) and its DOS name there. A bare name that is no file here is passed on
-// as it stands, for ZANT to look for on drive C:.
+// differ from the file's in letter case, and one without an extension names the .DIC file when
+// there is one (`zant words` opens the words.dic that VocMake has just written here). A file that
+// exists gets its folder as drive D: (or C: when it is drive C:'s folder) and its DOS name there.
+// A bare name that is no file here is passed on as it stands, for ZANT to look for on drive C:.
 // False with `error` for a path to nothing, or for a file whose name DOS cannot hold (8.3).
 bool dictionary_drive(const std::string& argument, const std::filesystem::path& drive_c,
                       DictionaryDrive& out, std::string& error);

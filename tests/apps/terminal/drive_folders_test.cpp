@@ -129,6 +129,39 @@ TEST(DriveFolders, AHostPathBecomesAFileOnAFurtherDrive) {
     fs::current_path(cwd);
 }
 
+TEST(DriveFolders, ANameWithoutExtensionIsTheDicFileHereBeforeDriveC) {
+    TempFolder t;
+    fs::path drive_c = t.path / "c";
+    t.file("c/MUELLER.DIC");
+    t.file("c/OTHER.DIC");
+    t.file("here/mueller.dic");
+    t.file("here/notes");
+    t.file("here/notes.dic");
+    t.file("here/sub/Small.Dic");
+    const struct {
+        const char* argument;
+        const char* dos_name;
+        char letter;
+    } cases[] = {
+        {"mueller", "D:\\MUELLER.DIC", 'D'}, // the file just built here, not drive C:'s
+        {"MUELLER", "D:\\MUELLER.DIC", 'D'},
+        {"notes", "D:\\NOTES.DIC", 'D'}, // ZANT would add .DIC to NOTES as well
+        {"sub/small", "D:\\SMALL.DIC", 'D'},
+        {"other", "other", 0}, // not here: ZANT finds OTHER.DIC on drive C:
+        {"mueller.txt", "mueller.txt", 0},
+    };
+    fs::path cwd = fs::current_path();
+    fs::current_path(t.path / "here");
+    for (const auto& c : cases) {
+        std::string error;
+        DictionaryDrive d;
+        EXPECT_TRUE(dictionary_drive(c.argument, drive_c, d, error)) << c.argument << ": " << error;
+        EXPECT_EQ(d.dos_name, c.dos_name) << c.argument;
+        EXPECT_EQ(d.letter, c.letter) << c.argument;
+    }
+    fs::current_path(cwd);
+}
+
 TEST(DriveFolders, PathsThatCannotBeServedAreRefused) {
     TempFolder t;
     t.file("long-file-name.dic");
