@@ -1,10 +1,12 @@
 #include "apps/terminal/terminal_main.h"
 
 #include "apps/terminal/drive_folders.h"
+#include "apps/terminal/first_run_setup.h"
 #include "apps/terminal/screen_charset.h"
 #include "apps/terminal/terminal_options.h"
 #include "apps/terminal/terminal_session.h"
 #include "apps/terminal/user_terminal.h"
+#include "apps/terminal/zant_help.h"
 #include "resident/zant.h"
 
 #include <csignal>
@@ -45,16 +47,26 @@ int terminal_main(const std::vector<std::string>& arguments) {
         std::fputs(kTerminalUsage, stderr);
         return fail(error, kUsageError);
     }
-    if (options.help) {
-        std::fputs(kTerminalUsage, stdout);
+    std::filesystem::path drive =
+        options.drive ? std::filesystem::path(*options.drive) : default_drive_folder();
+    if (options.help || options.version) {
+        std::fputs(
+            (options.help ? zant_help(drive, installed_data_folder()) : zant_version()).c_str(),
+            stdout);
         return 0;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return fail("needs a terminal for its input and output (zant --script runs without one)");
-    std::filesystem::path drive =
-        options.drive ? std::filesystem::path(*options.drive) : default_drive_folder();
     if (!prepare_drive_folder(drive, error)) return fail(error);
     drive = std::filesystem::canonical(drive);
+    if (!options.dictionary) {
+        auto made = set_up_dictionary(installed_places(drive), progress_line(stderr), error);
+        if (made)
+            options.dictionary = made->string();
+        else
+            std::fprintf(stderr, "zant: %s; ZANT starts without a dictionary (^L loads one)\n",
+                         error.c_str());
+    }
     DictionaryDrive dictionary;
     if (options.dictionary && !dictionary_drive(*options.dictionary, drive, dictionary, error))
         return fail(error);

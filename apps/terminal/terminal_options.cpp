@@ -9,6 +9,7 @@ namespace terminal {
 const char kTerminalUsage[] =
     "usage: zant [--drive DIR] [--hotkey KEY] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
     "       zant --script FILE [--drive DIR]\n"
+    "       zant --help | --version\n"
     "Runs COMMAND (default: your shell) with ZANT resident; Alt-Space (or KEY) pops it up.\n"
     "  DICTIONARY    a dictionary file (its folder becomes a further drive of the PC)\n"
     "  --drive DIR   ZANT's drive C: (default: $XDG_DATA_HOME/zant or ~/.local/share/zant)\n"
@@ -55,6 +56,8 @@ bool parse_terminal_options(const std::vector<std::string>& a, TerminalOptions& 
         }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (is_option(arg, "--drive")) {
             if (!take_value(a, i, "--drive", value, error)) return false;
             o.drive = value;

@@ -1,5 +1,6 @@
 // zant's command line in its terminal mode:
 //   zant [--drive DIR] [--hotkey KEY] [DICTIONARY] [-- COMMAND [ARGS...]]
+//   zant --help | --version
 #pragma once
 
 #include "apps/terminal/terminal_key.h"
@@ -17,6 +18,7 @@ struct TerminalOptions {
     std::string hotkey_name;
     std::vector<std::string> command; // empty: the user's shell
     bool help = false;
+    bool version = false;
 };
 
 // False with `error` set for an unknown option, a missing value, a hotkey that is no key or must
