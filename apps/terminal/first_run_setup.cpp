@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -40,9 +39,13 @@ int stamp_version(const fs::path& stamp) {
     return in >> version ? version : 0;
 }
 
-size_t line_count(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return size_t(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+// The entries of a dictd index, one a line, without those about the database itself.
+size_t dictd_entry_count(const fs::path& index) {
+    std::ifstream in(index, std::ios::binary);
+    size_t count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += !line.starts_with("00-database-") && !line.starts_with("00database");
+    return count;
 }
 
 // The record count of a dictionary file with the format's signature.
@@ -141,7 +144,7 @@ bool make_mueller(const SetupPlaces& places, const SetupProgress& progress, bool
     std::string doing =
         std::string("making ") + kMuellerName +
         (again ? " again (made by an older VocImport)" : "") + " from Debian's mueller7-dict (" +
-        std::to_string(line_count(places.mueller.string() + ".index")) + " entries): ";
+        std::to_string(dictd_entry_count(places.mueller.string() + ".index")) + " entries): ";
     progress(doing + "step 1 of 2, VocImport converts the entries", false);
     if (!run_tool(places.tools / "VocImport", {places.mueller.string(), kSourceName}, work.path(),
                   error))

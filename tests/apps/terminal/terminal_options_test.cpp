@@ -50,6 +50,26 @@ TEST(TerminalOptions, MistakesAreNamed) {
     }
 }
 
+TEST(TerminalOptions, HelpAndVersionAreAskedForBeforeTheCommandOnly) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool help, version;
+    } cases[] = {
+        {{"--help"}, true, false},
+        {{"-h"}, true, false},
+        {{"--version"}, false, true},
+        {{"words", "--version"}, false, true},
+        {{"--", "vim", "--version"}, false, false}, // the command's own option
+    };
+    for (const auto& c : cases) {
+        TerminalOptions o;
+        std::string error;
+        ASSERT_TRUE(parse_terminal_options(c.arguments, o, error)) << error;
+        EXPECT_EQ(o.help, c.help) << c.arguments.back();
+        EXPECT_EQ(o.version, c.version) << c.arguments.back();
+    }
+}
+
 TEST(TerminalOptions, TheDefaultCommandIsTheUsersShell) {
     const char* saved = std::getenv("SHELL");
     std::string keep = saved ? saved : "";
