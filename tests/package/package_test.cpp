@@ -1,0 +1,121 @@
+// The Debian package of this build, unpacked into a scratch root (the test zant_package_made):
+// its control fields, its files, and the installed zant as a user starts it, with a fresh
+// $XDG_DATA_HOME, in tmux.
+#include "tmux_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+namespace terminal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kLoaded[] = "ZANT загружен, для вызова нажмите Alt-пробел.";
+const char kTopLine[] = "ESC - Выход  ^D - Удалить из памяти";
+const fs::path kPackageFolder = PACKAGE_FOLDER;
+const fs::path kRoot = kPackageFolder / "root";
+const fs::path kZant = kRoot / "usr/bin/zant";
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+fs::path the_package() {
+    for (const auto& entry : fs::directory_iterator(kPackageFolder))
+        if (entry.path().extension() == ".deb") return entry.path();
+    return {};
+}
+
+std::string control_field(const std::string& field) {
+    return run_command({"dpkg-deb", "-f", the_package().string(), field});
+}
+
+class InstalledPackage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::is_regular_file(kZant))
+            << "the package is unpacked by the test zant_package_made (run through ctest)";
+    }
+};
+
+TEST_F(InstalledPackage, DependsOnTheLibrariesItLinksAndRecommendsMueller) {
+    EXPECT_EQ(control_field("Package"), "zant\n");
+    EXPECT_EQ(control_field("Version"), std::string(ZANT_VERSION) + "\n");
+    std::string depends = control_field("Depends");
+    for (const char* library : {"libc6", "libstdc++6", "libvterm0", "zlib1g"})
+        EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    EXPECT_EQ(control_field("Recommends"), "mueller7-dict\n");
+}
+
+TEST_F(InstalledPackage, PutsTheProgramsTheirFilesAndManualPagesInPlace) {
+    for (const char* file :
+         {"usr/bin/zant", "usr/bin/VocMake", "usr/bin/VocJoin", "usr/bin/VocList",
+          "usr/bin/VocImport", "usr/share/zant/ZANT.COM", "usr/share/zant/WORDS.DIC"})
+        EXPECT_TRUE(fs::is_regular_file(kRoot / file)) << file;
+    for (const char* page : {"zant", "VocMake", "VocJoin", "VocList", "VocImport"}) {
+        int status = -1;
+        std::string text = run_command({"env", "LC_ALL=C.UTF-8", "MANWIDTH=80", "man", "-M",
+                                        (kRoot / "usr/share/man").string(), page},
+                                       &status);
+        EXPECT_EQ(status, 0) << page;
+        EXPECT_NE(text.find("SYNOPSIS"), std::string::npos) << page << ": " << text;
+    }
+}
+
+TEST_F(InstalledPackage, ZantAnswersHelpAndVersionOnStandardOutput) {
+    int status = -1;
+    std::string help = run_command({kZant.string(), "--help"}, &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const std::string& part :
+         {std::string("usage: zant [--drive DIR] [--hotkey KEY] [DICTIONARY]"),
+          std::string("Keys in the window:"), std::string("Ctrl-L"), std::string("Files:"),
+          (kRoot / "usr/share/zant").string() + "\n", std::string("Example:\n  zant ")})
+        EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
+    std::string version = run_command({kZant.string(), "--version"}, &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(version.rfind("zant " ZANT_VERSION "\n", 0), 0u) << version;
+}
+
+class InstalledZantInTmux : public InstalledPackage {
+  protected:
+    // The installed zant over bash, as a user with nothing in $XDG_DATA_HOME starts it.
+    void start(const std::string& arguments) {
+        tmux_.start("env HOME=" + quoted(temp_.path().string()) +
+                    " XDG_DATA_HOME=" + quoted(data_.string()) + " PS1='$ ' INPUTRC=/dev/null " +
+                    quoted(kZant.string()) + " " + arguments + " -- bash --norc --noprofile");
+        ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
+    }
+    // Alt-Space over a word typed at the prompt: the window, and the word's translation in it.
+    void look_up(const std::string& word, const std::string& translation) {
+        tmux_.type("echo " + word);
+        ASSERT_TRUE(tmux_.wait_for_text("$ echo " + word)) << tmux_.screen();
+        tmux_.keys({"M-Space"});
+        EXPECT_TRUE(tmux_.wait_for([](const std::string& s) { return s.rfind(kTopLine, 0) == 0; }))
+            << tmux_.screen();
+        EXPECT_TRUE(tmux_.wait_for_text(translation)) << tmux_.screen();
+    }
+
+    TempFolder temp_;
+    fs::path data_ = temp_.path() / "data";
+    TmuxDriver tmux_{temp_.path()};
+};
+
+TEST_F(InstalledZantInTmux, OpensTheWindowWithTheInstalledSample) {
+    start(quoted((kRoot / "usr/share/zant/WORDS.DIC").string()));
+    look_up("house", "дом, здание; жилище");
+    EXPECT_TRUE(fs::is_directory(data_ / "zant")); // drive C:, made for NOTES
+}
+
+TEST_F(InstalledZantInTmux, MakesItsDictionaryOnTheFirstStart) {
+    start("");
+    bool mueller = fs::exists("/usr/share/dictd/mueller7.index");
+    look_up("water", "вода");
+    EXPECT_TRUE(fs::is_regular_file(data_ / "zant" / (mueller ? "MUELLER.DIC" : "WORDS.DIC")))
+        << (mueller ? "from Debian's mueller7-dict" : "the installed sample");
+    EXPECT_EQ(fs::exists(data_ / "zant" / "MUELLER.VER"), mueller);
+}
+
+} // namespace
+} // namespace terminal::testing
