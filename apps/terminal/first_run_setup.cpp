@@ -141,15 +141,15 @@ bool make_mueller(const SetupPlaces& places, const SetupProgress& progress, bool
         error = "cannot make a work folder in " + places.drive.string();
         return false;
     }
+    // Short enough for one row of an 80-column terminal, where it is rewritten in place.
     std::string doing =
-        std::string("making ") + kMuellerName +
-        (again ? " again (made by an older VocImport)" : "") + " from Debian's mueller7-dict (" +
+        std::string(again ? "remaking " : "making ") + kMuellerName + " from mueller7-dict (" +
         std::to_string(dictd_entry_count(places.mueller.string() + ".index")) + " entries): ";
-    progress(doing + "step 1 of 2, VocImport converts the entries", false);
+    progress(doing + "1 of 2, VocImport", false);
     if (!run_tool(places.tools / "VocImport", {places.mueller.string(), kSourceName}, work.path(),
                   error))
         return false;
-    progress(doing + "step 2 of 2, VocMake sorts them into the dictionary", false);
+    progress(doing + "2 of 2, VocMake", false);
     if (!run_tool(places.tools / "VocMake",
                   {kSourceName, kMuellerName, kHeadwordTitle, kMuellerTitle}, work.path(), error))
         return false;

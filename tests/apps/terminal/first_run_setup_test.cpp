@@ -78,11 +78,10 @@ TEST_F(FirstRunSetup, MakesMuellerInStepsAndThenUsesItAtOnce) {
               std::to_string(importer::kOutputVersion) + "\n");
     EXPECT_EQ(drive_files(), (std::vector<std::string>{kMuellerName, kMuellerStamp}));
     ASSERT_EQ(lines_.size(), 3u);
-    EXPECT_NE(lines_[0].first.find("making MUELLER.DIC from Debian's mueller7-dict (3 entries): "
-                                   "step 1 of 2, VocImport"),
-              std::string::npos)
-        << lines_[0].first;
-    EXPECT_NE(lines_[1].first.find("step 2 of 2, VocMake"), std::string::npos) << lines_[1].first;
+    EXPECT_EQ(lines_[0].first,
+              "making MUELLER.DIC from mueller7-dict (3 entries): 1 of 2, VocImport");
+    EXPECT_EQ(lines_[1].first,
+              "making MUELLER.DIC from mueller7-dict (3 entries): 2 of 2, VocMake");
     EXPECT_EQ(lines_[2].first, "made MUELLER.DIC of 3 records in " + places_.drive.string() +
                                    "; later starts use it at once");
     EXPECT_EQ((std::vector<bool>{lines_[0].second, lines_[1].second, lines_[2].second}),
@@ -113,7 +112,7 @@ TEST_F(FirstRunSetup, ADictionaryOfAnOlderVocImportIsMadeAgain) {
         EXPECT_EQ(records_of(places_.drive / kMuellerName) == 3, c.remade) << c.stamp.value_or("");
         ASSERT_EQ(lines_.empty(), !c.remade) << c.stamp.value_or("");
         if (c.remade) {
-            EXPECT_NE(lines_[0].first.find("MUELLER.DIC again"), std::string::npos);
+            EXPECT_EQ(lines_[0].first.rfind("remaking MUELLER.DIC", 0), 0u) << lines_[0].first;
             EXPECT_EQ(read_file(places_.drive / kMuellerStamp),
                       std::to_string(importer::kOutputVersion) + "\n");
         }
