@@ -47,19 +47,21 @@ TEST(ManPages, HoldTheSectionsAndTheFormatsLimits) {
                                   "40 characters", "512 bytes"};
     for (const char* page : kPages) {
         int status = -1;
-        std::string text = man(page, "2>/dev/null | col -b", status, kUnbroken);
+        std::string text = man(page, "2>/dev/null | col -bx", status, kUnbroken);
         ASSERT_EQ(status, 0) << page;
         EXPECT_NE(text.find(std::string("\n       ") + page + " "), std::string::npos)
             << page << " names itself in its synopsis:\n"
             << text;
         for (const char* w : wanted)
             EXPECT_NE(text.find(w), std::string::npos) << page << " lacks " << w;
+        EXPECT_NE(text.find("zant " ZANT_VERSION " "), std::string::npos)
+            << page << " is not of this version";
     }
 }
 
 TEST(ManPages, ZantsPageGivesTheKeysOfTheWindow) {
     int status = -1;
-    std::string text = man("zant", "2>/dev/null | col -b", status, kUnbroken);
+    std::string text = man("zant", "2>/dev/null | col -bx", status, kUnbroken);
     ASSERT_EQ(status, 0);
     for (const char* key : {"KEYS", "Alt-Space", "PgUp", "Tab", "Ctrl-J", "F6", "Ctrl-L", "Ctrl-D",
                             "Esc", "--hotkey", "XDG_DATA_HOME", "mueller7-dict"})
