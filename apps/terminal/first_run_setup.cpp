@@ -4,6 +4,7 @@
 #include "importer/output_version.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +27,8 @@ constexpr char kLogName[] = "TOOLS.LOG";
 // The panel titles of the dictionaries the set-up makes, as VocMake takes them (UTF-8).
 constexpr char kHeadwordTitle[] = "Слово";
 constexpr char kMuellerTitle[] = "Мюллер";
+// Carriage return and erase to the end of the line: the progress line's state before gives way.
+constexpr char kRestartLine[] = "\r\x1b[K";
 
 bool has_bytes(const fs::path& file) {
     std::error_code ec;
@@ -190,8 +193,7 @@ bool copy_sample(const SetupPlaces& places, const SetupProgress& progress, std::
 SetupProgress progress_line(std::FILE* out) {
     const bool terminal = isatty(fileno(out)) == 1;
     return [out, terminal](const std::string& line, bool done) {
-        // Carriage return and erase to the end of the line: the state before gives way.
-        std::fprintf(out, terminal ? "\r\x1b[Kzant: %s%s" : "zant: %s%s", line.c_str(),
+        std::fprintf(out, "%szant: %s%s", terminal ? kRestartLine : "", line.c_str(),
                      done || !terminal ? "\n" : "");
         std::fflush(out);
     };
