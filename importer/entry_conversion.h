@@ -1,8 +1,7 @@
 // A dictionary entry turned into a source-text entry that VocMake keeps as it stands.
 #pragma once
 
-#include "importer/raw_entry.h"
-#include "importer/source_entry.h"
+#include "importer/entries.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "importer/input_files.h"
-#include "importer/source_entry.h"
+#include "importer/entries.h"
 
 #include <cstddef>
 #include <functional>
