@@ -39,11 +39,13 @@ TEST(EntryConversion, RemovesAFirstLineThatOnlyRepeatsTheHeadword) {
         {entry(U"apple", U"apple\n   яблоко\n"), u8"apple", u8"яблоко", "plain repetition"},
         {entry(U"apple", U"\n\n  apple  \nяблоко"), u8"apple", u8"яблоко",
          "the first line that holds text"},
-        {entry(U"house", U"house /haus/\nдом"), u8"house", u8"дом", "with pronunciation"},
-        {entry(U"house", U"house [haus]\nдом"), u8"house", u8"дом", "pronunciation in brackets"},
+        {entry(U"house", U"house /haus/\nдом"), u8"house", u8"/haus/ дом",
+         "with pronunciation, which stays"},
+        {entry(U"house", U"house [haʊs] \nдом"), u8"house", u8"[haUs] дом",
+         "pronunciation in brackets, in ASCII"},
         {entry(U"apple", U"Apple\n\n  яблоко", true), u8"Apple", u8"яблоко",
          "dictd search key: the database's spelling wins"},
-        {entry(U"abc", U"ABC /eibiːsiː/\nазбука", true), u8"ABC", u8"азбука",
+        {entry(U"abc", U"ABC /eibiːsiː/\nазбука", true), u8"ABC", u8"/eibi:si:/ азбука",
          "search key, spelling without the pronunciation"},
         {entry(U"att corp", U"AT&T Corp\n  компания", true), u8"AT&T Corp", u8"компания",
          "search key without punctuation"},
@@ -60,25 +62,23 @@ TEST(EntryConversion, RemovesAFirstLineThatOnlyRepeatsTheHeadword) {
     };
     for (const FirstLineCase& c : cases) {
         const ConvertedEntry converted = convert_entry(c.raw);
-        EXPECT_EQ(converted.entry.headword, cp866(c.headword)) << c.what;
-        EXPECT_EQ(converted.entry.translation, cp866(c.translation)) << c.what;
+        EXPECT_EQ(converted.headword, cp866(c.headword)) << c.what;
+        EXPECT_EQ(converted.translation.text, cp866(c.translation)) << c.what;
         EXPECT_FALSE(converted.empty) << c.what;
-        EXPECT_FALSE(converted.cut) << c.what;
+        EXPECT_FALSE(converted.headword_cut) << c.what;
     }
 }
 
 TEST(EntryConversion, TransliteratesHeadwordAndTranslation) {
     const ConvertedEntry converted = convert_entry(
         entry(U"caf\u00E9 \u201Cnoir\u201D", U"ко\u0301фе \u2014 \u00ABчёрный\u00BB\u2026"));
-    EXPECT_EQ(converted.entry.headword, "cafe \"noir\"");
-    EXPECT_EQ(converted.entry.translation, cp866(u8"кофе - \"чёрный\"..."));
+    EXPECT_EQ(converted.headword, "cafe \"noir\"");
+    EXPECT_EQ(converted.translation.text, cp866(u8"кофе - \"чёрный\"..."));
 }
 
 struct CutCase {
     std::u32string headword;
-    std::u32string definition;
     std::string headword_kept;
-    std::string translation_kept;
     bool cut;
     const char* what;
 };
@@ -90,29 +90,30 @@ std::string bytes(size_t n, char c = 'w') {
     return std::string(n, c);
 }
 
-TEST(EntryConversion, CutsWhatVocMakeWouldNotKeepAfterTrimming) {
+TEST(EntryConversion, CutsAHeadwordThatVocMakeWouldNotKeepAfterTrimming) {
     const CutCase cases[] = {
-        {letters(40), U"t", bytes(40), "t", false, "headword of exactly 40"},
-        {letters(41), U"t", bytes(40), "t", true, "headword of 41"},
-        {U"     " + letters(40) + U"  ", U"t", bytes(40), "t", false,
+        {letters(40), bytes(40), false, "headword of exactly 40"},
+        {letters(41), bytes(40), true, "headword of 41"},
+        {U"     " + letters(40) + U"  ", bytes(40), false,
          "spaces around a headword of 40 are trimmed before the cut"},
-        {letters(39) + U" x", U"t", bytes(39), "t", true, "a cut that ends in a space trims it"},
-        {letters(38) + U"\u2026", U"t", bytes(38) + "..", "t", true,
+        {letters(39) + U" x", bytes(39), true, "a cut that ends in a space trims it"},
+        {letters(38) + U"\u2026", bytes(38) + "..", true,
          "length counts the CP866 characters a plain form makes"},
-        {U"w", letters(512, U'т'), "w", bytes(512, '\xE2'), false, "translation of exactly 512"},
-        {U"w", letters(513), "w", bytes(512), true, "translation of 513"},
-        {U"w", letters(511) + U"  \n  y", "w", bytes(511), true,
-         "white space collapses before the cut, and a cut at a space is trimmed"},
-        {U"w", U"\n\n   " + letters(512) + U"   \n", "w", bytes(512), false,
-         "translation trimmed before the cut"},
     };
     for (const CutCase& c : cases) {
-        const ConvertedEntry converted = convert_entry(entry(c.headword, c.definition));
-        EXPECT_EQ(converted.entry.headword, c.headword_kept) << c.what;
-        EXPECT_EQ(converted.entry.translation, c.translation_kept) << c.what;
-        EXPECT_EQ(converted.cut, c.cut) << c.what;
+        const ConvertedEntry converted = convert_entry(entry(c.headword, U"t"));
+        EXPECT_EQ(converted.headword, c.headword_kept) << c.what;
+        EXPECT_EQ(converted.translation.text, "t") << c.what;
+        EXPECT_EQ(converted.headword_cut, c.cut) << c.what;
         EXPECT_FALSE(converted.empty) << c.what;
     }
+}
+
+TEST(EntryConversion, KeepsTheWholeTranslationOnOneLine) {
+    const ConvertedEntry converted =
+        convert_entry(entry(U"w", U"\n\n   " + letters(600) + U"  \n  y   \n"));
+    EXPECT_EQ(converted.translation.text, bytes(600) + " y");
+    EXPECT_FALSE(converted.headword_cut);
 }
 
 struct EmptyCase {
@@ -127,7 +128,7 @@ TEST(EntryConversion, AnEntryWithNothingLeftIsEmpty) {
         {U"\u4E2D\u6587", U"китайский", "headword without CP866 characters"},
         {U"word", U"", "no definition"},
         {U"word", U" \n\t ", "definition of white space"},
-        {U"word", U"word /wɜːd/\n", "definition that only repeats the headword"},
+        {U"word", U"word\n", "definition that only repeats the headword"},
         {U"word", U"\u4E2D\u0301", "definition without CP866 characters"},
     };
     for (const EmptyCase& c : cases) {
