@@ -138,3 +138,35 @@ TEST(EntryConversion, AnEntryWithNothingLeftIsEmpty) {
 
 } // namespace
 } // namespace importer
+
+namespace importer {
+namespace {
+
+// An entry written as the Mueller dictionary writes them, its lines wrapped and indented.
+TEST(EntryConversion, MakesAMuellerEntryPlainAndMarksItsDivisions) {
+    const ConvertedEntry converted = convert_entry(entry(U"light", U"light\n"
+                                                                   U"   _I  [laɪt]\n"
+                                                                   U"      1. _n.\n"
+                                                                   U"         1) свет; северо-\n"
+                                                                   U"         восток {см. тж. 2}\n"
+                                                                   U"         10)огонь -\n"
+                                                                   U"         фара\n"
+                                                                   U"   _II [↗laɪt]\n"
+                                                                   U"      _a. лёгкий\n"));
+    const std::string text = cp866(u8"I [laIt] 1. n. 1) свет; северо-восток (см. тж. 2) "
+                                   u8"10) огонь - фара II [\"laIt] a. лёгкий");
+    EXPECT_EQ(converted.translation.text, text);
+    std::vector<std::pair<std::string, Division>> divisions;
+    for (const DivisionStart& at : converted.translation.divisions)
+        divisions.push_back({text.substr(at.offset, 3), at.division});
+    const std::vector<std::pair<std::string, Division>> expected = {
+        {"1. ", Division::part_of_speech},
+        {"1) ", Division::sense},
+        {"10)", Division::sense},
+        {"II ", Division::homonym},
+    };
+    EXPECT_EQ(divisions, expected) << "the first line's homonym starts the text: no split there";
+}
+
+} // namespace
+} // namespace importer
