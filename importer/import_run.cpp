@@ -110,13 +110,7 @@ void write_records(std::vector<Pending>& pending, ImportResult& result) {
 
 } // namespace
 
-ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress) {
-    ImportResult result;
-    std::vector<Pending> pending;
-    const EntrySink sink = [&](const RawEntry& raw) {
-        take_entry(raw, result.counts, pending);
-        progress(result.counts.read);
-    };
+void read_entries(const InputFiles& files, const EntrySink& sink) {
     std::visit(
         [&](const auto& input) {
             if constexpr (std::is_same_v<std::decay_t<decltype(input)>, DictdFiles>) {
@@ -126,6 +120,15 @@ ImportResult import_dictionary(const InputFiles& files, const ProgressReport& pr
             }
         },
         files);
+}
+
+ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress) {
+    ImportResult result;
+    std::vector<Pending> pending;
+    read_entries(files, [&](const RawEntry& raw) {
+        take_entry(raw, result.counts, pending);
+        progress(result.counts.read);
+    });
     join_equal_headwords(pending);
     write_records(pending, result);
     return result;

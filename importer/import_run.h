@@ -31,6 +31,9 @@ struct ImportResult {
 // Called with the number of entries read so far, after each entry.
 using ProgressReport = std::function<void(std::size_t read)>;
 
+// Hands every entry of the input to `sink`, in the input's order.
+void read_entries(const InputFiles& files, const EntrySink& sink);
+
 // Reads and converts the whole input, in the input's order. An entry whose translation does not
 // fit a record becomes several (record_split.h). Entries whose headwords VocMake sorts as equal
 // ("High" and "high") are joined into one, each later one's text after its headword, when one of

@@ -47,9 +47,8 @@ struct Built {
 
 Built import_and_build(const std::string& input, const test::ScratchFolder& folder) {
     const std::string in_folder = "cd " + shell_quoted(folder.path("")) + " && ";
-    const test::ProgramRun import =
-        run_command(std::string(VOCIMPORT_PROGRAM) + " " + input + " " +
-                    shell_quoted(folder.path("SOURCE.TXT")));
+    const test::ProgramRun import = run_command(std::string(VOCIMPORT_PROGRAM) + " " + input + " " +
+                                                shell_quoted(folder.path("SOURCE.TXT")));
     EXPECT_EQ(import.exit_code, 0) << import.output;
     const test::ProgramRun make =
         run_command(in_folder + shell_quoted(tool("VocMake")) + " SOURCE.TXT WORDS.DIC");
