@@ -64,7 +64,7 @@ Division division_of(std::u32string_view line) {
         return Division::part_of_speech;
     }
     if (starts_with_number(word, U')')) return Division::sense;
-    if (end >= 2 && is_cyrillic_small(word[0]) && word[1] == U')') return Division::sense;
+    if (end >= 2 && is_cyrillic_small(word[0]) && word[1] == U')') return Division::subsense;
     return Division::none;
 }
 

@@ -1,6 +1,7 @@
 // The conventions of the dictionaries' texts that a reader of the pop-up would not want raw, made
 // plain, and the divisions of an entry that its lines begin (Mueller's homonyms "_I", "_II", its
-// parts of speech "1.", "2.", its senses "1)", "2)" and "а)", "б)"; FreeDict's senses "1.", "2.").
+// parts of speech "1.", "2.", its senses "1)", "2)" and their subsenses "а)", "б)"; FreeDict's
+// senses "1.", "2.").
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace importer {
 
 // From the weakest to the strongest: a translation that must be split is split at the strongest
 // division near the end of a record.
-enum class Division : std::uint8_t { none, sense, part_of_speech, homonym };
+enum class Division : std::uint8_t { none, subsense, sense, part_of_speech, homonym };
 
 // The division that a line of a definition begins, by its first word.
 Division division_of(std::u32string_view line);

@@ -85,12 +85,6 @@ std::vector<std::u32string_view> definition_lines(const RawEntry& entry) {
     return lines;
 }
 
-bool is_numbered_sense(std::u32string_view line) {
-    std::size_t at = line.find_first_not_of(U" \t");
-    if (at == std::u32string_view::npos || line[at] < U'0' || line[at] > U'9') return false;
-    return division_of(line) == Division::sense;
-}
-
 // The translations of `word`'s records joined by spaces, as the split took them apart.
 std::string records_text(const std::string& word, const std::vector<SourceEntry>& records) {
     std::string text;
@@ -123,7 +117,7 @@ Share senses_of(const std::string& word, const std::vector<RawEntry>& source,
     for (const RawEntry& entry : source) {
         if (to_cp866_line(entry.headword) != word) continue;
         for (const std::u32string_view line : definition_lines(entry)) {
-            if (!is_numbered_sense(line)) continue;
+            if (division_of(line) != Division::sense) continue;
             ++share.source;
             if (text.find(to_cp866_line(plain_conventions(line))) != std::string::npos)
                 ++share.kept;

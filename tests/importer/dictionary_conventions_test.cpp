@@ -42,7 +42,7 @@ TEST(DictionaryConventions, FindsTheDivisionThatALineBegins) {
         {U"12. в, на", Division::part_of_speech},
         {U"      1) бег", Division::sense},
         {U"      10)стадо", Division::sense},
-        {U"         б) выйти из печати", Division::sense},
+        {U"         б) выйти из печати", Division::subsense},
         {U"      движении; on the run", Division::none},
         {U"      _разг. быстро", Division::none},
         {U"1.5 метра", Division::none},
