@@ -1,11 +1,12 @@
 // How much of a dictionary's text VocImport brings over, and the senses of ten common words:
 //   import_coverage [INPUT]   (default: Debian's Mueller dictionary)
-// "first records only" is what the dictionary would hold if every entry were cut to one record.
+// "cut" is what the dictionary would hold if every entry were cut to one record of 512 bytes.
 #include "importer/import_error.h"
 #include "importer/import_run.h"
 #include "importer/input_files.h"
 #include "importer/text_coverage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,11 +21,19 @@ double percent(const importer::Share& share) {
     return share.source == 0 ? 100.0 : 100.0 * double(share.kept) / double(share.source);
 }
 
-std::vector<importer::SourceEntry> first_records(const std::vector<importer::SourceEntry>& all) {
-    std::vector<importer::SourceEntry> first;
-    for (const importer::SourceEntry& record : all)
-        if (record.headword.find("  (") == std::string::npos) first.push_back(record);
-    return first;
+// Every entry's records joined again and cut to one record.
+std::vector<importer::SourceEntry> cut_records(const std::vector<importer::SourceEntry>& all) {
+    std::vector<importer::SourceEntry> cut;
+    for (const importer::SourceEntry& record : all) {
+        if (record.headword.find("  (") == std::string::npos) {
+            cut.push_back(record);
+        } else {
+            cut.back().translation += " " + record.translation;
+        }
+    }
+    for (importer::SourceEntry& record : cut)
+        record.translation.resize(std::min(record.translation.size(), importer::kTranslationLimit));
+    return cut;
 }
 
 } // namespace
@@ -38,15 +47,15 @@ int main(int argc, char** argv) {
                                [&](const importer::RawEntry& raw) { source.push_back(raw); });
         const importer::ImportResult result =
             importer::import_dictionary(files, [](std::size_t) {});
-        const std::vector<importer::SourceEntry> cut = first_records(result.entries);
+        const std::vector<importer::SourceEntry> cut = cut_records(result.entries);
         const importer::Share all = importer::text_share(source, result.entries);
         const importer::Share first = importer::text_share(source, cut);
         std::printf("%s: %zu entries, %zu records, %zu entries split\n", input.c_str(),
                     result.counts.written, result.counts.records, result.counts.split);
         std::printf("letters and digits of the definitions: %zu; in the records: %zu (%.2f%%); "
-                    "in first records only: %zu (%.2f%%)\n",
+                    "cut to one record: %zu (%.2f%%)\n",
                     all.source, all.kept, percent(all), first.kept, percent(first));
-        std::printf("%-8s %8s %8s %8s\n", "word", "source", "records", "first");
+        std::printf("%-8s %8s %8s %8s\n", "word", "source", "records", "cut");
         for (const char* word : kCommonWords) {
             const importer::Share senses = importer::senses_of(word, source, result.entries);
             const importer::Share first_only = importer::senses_of(word, source, cut);
