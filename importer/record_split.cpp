@@ -22,6 +22,9 @@ std::size_t record_end(const Translation& translation, std::size_t start, std::s
         }
     }
     if (best != Division::none) return best_end;
+    // Mueller and FreeDict part the phrases of a sense by "; ".
+    const std::size_t phrase = text.rfind("; ", last - 1);
+    if (phrase != std::string::npos && phrase + 1 > start + limit / 2) return phrase + 1;
     const std::size_t space = text.rfind(' ', last);
     if (space != std::string::npos && space > start) return space;
     return last;
