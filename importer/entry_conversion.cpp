@@ -144,10 +144,10 @@ std::string to_cp866_line(std::u32string_view text, Context context) {
 
 ConvertedEntry convert_entry(const RawEntry& raw) {
     ConvertedEntry converted;
-    std::string headword = to_cp866_line(raw.headword);
+    std::string headword = to_cp866_line(plain_conventions(raw.headword));
     const FirstLine first = first_line_of(raw.definition);
     const Spoken spoken = split_pronunciation(first.text);
-    const std::string word = to_cp866_line(spoken.word);
+    const std::string word = to_cp866_line(plain_conventions(spoken.word));
     if (repeats_word(word, headword) || repeats_word(word, to_cp866_line(raw.defined_word))) {
         if (raw.headword_is_search_key) headword = word;
         converted.translation.text = to_cp866_line(spoken.pronunciation, Context::transcription);

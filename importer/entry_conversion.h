@@ -37,10 +37,11 @@ struct ConvertedEntry {
 std::string to_cp866_line(std::u32string_view text, Context context = Context::text);
 
 // Makes the entry's texts: both on one line of CP866, the dictionaries' conventions made plain
-// (dictionary_conventions.h), a line that ends in a hyphen joined to the next without a space (the
-// hyphen of a compound word at which the line was wrapped); a first line of the definition that
-// only repeats the headword (or the defined word) removed, but not the pronunciation that follows
-// it between slashes or brackets; the headword cut to kHeadwordLimit characters and trimmed again.
+// (dictionary_conventions.h: Mueller's list of its labels has the headwords "_n.", "_разг." ...), a
+// line that ends in a hyphen joined to the next without a space (the hyphen of a compound word at
+// which the line was wrapped); a first line of the definition that only repeats the headword (or
+// the defined word) removed, but not the pronunciation that follows it between slashes or brackets;
+// the headword cut to kHeadwordLimit characters and trimmed again.
 ConvertedEntry convert_entry(const RawEntry& raw);
 
 } // namespace importer

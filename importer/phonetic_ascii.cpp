@@ -13,12 +13,14 @@ struct Spelling {
 };
 
 // Sorted by code point. The spellings are X-SAMPA's, where a backslash or a backquote belongs to
-// the letter ("ɹ" is r\, "ʈ" t`).
+// the letter ("ɹ" is r\, "ʈ" t`). One is ours: "ɘ" is "O", because the Mueller dictionary, whose
+// letters lack "ɔ", writes "ɘ" for it (law [lɘ:], dog [dɘg]), and no English dictionary writes
+// the IPA's own "ɘ".
 constexpr Spelling kSpellings[] = {
     {0x00E6, "{"},     {0x00E7, "C"},     {0x00F0, "D"},   {0x00F8, "2"},    {0x0127, "X\\"},
     {0x014B, "N"},     {0x0153, "9"},     {0x0250, "6"},   {0x0251, "A"},    {0x0252, "Q"},
     {0x0253, "b_<"},   {0x0254, "O"},     {0x0255, "s\\"}, {0x0256, "d`"},   {0x0257, "d_<"},
-    {0x0258, "@\\"},   {0x0259, "@"},     {0x025A, "@`"},  {0x025B, "E"},    {0x025C, "3"},
+    {0x0258, "O"},     {0x0259, "@"},     {0x025A, "@`"},  {0x025B, "E"},    {0x025C, "3"},
     {0x025D, "3`"},    {0x025E, "3\\"},   {0x025F, "J\\"}, {0x0260, "g_<"},  {0x0261, "g"},
     {0x0262, "G\\"},   {0x0263, "G"},     {0x0264, "7"},   {0x0265, "H"},    {0x0266, "h\\"},
     {0x0267, "x\\"},   {0x0268, "1"},     {0x026A, "I"},   {0x026B, "5"},    {0x026C, "K"},

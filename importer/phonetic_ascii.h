@@ -8,7 +8,7 @@ namespace importer {
 
 // The X-SAMPA spelling of `c`, or nullptr when `c` is no letter or mark of the table. Besides the
 // IPA, the table holds the arrows that the Mueller dictionary writes for the stress marks ("↗"
-// primary, "↘" secondary) and "ɘ", which it writes for the reduced vowel.
+// primary, "↘" secondary), and takes its "ɘ" for the "ɔ" that it stands for there ("O").
 const char* phonetic_ascii(char32_t c);
 
 } // namespace importer

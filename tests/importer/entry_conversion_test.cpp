@@ -59,6 +59,8 @@ TEST(EntryConversion, RemovesAFirstLineThatOnlyRepeatsTheHeadword) {
         {entry(U"a/b", U"a/b\nдробь"), u8"a/b", u8"дробь", "a slash in the headword itself"},
         {entry(U"dog", U"dog\ncat\nкошка"), u8"dog", u8"cat кошка", "only the first line goes"},
         {entry(U"--", U"-\nтире"), u8"--", u8"- тире", "no letters and not the same: kept"},
+        {entry(U"_разг.", U"_разг.\n   разговорное", true), u8"разг.", u8"разговорное",
+         "Mueller's labels are headwords too, made plain"},
     };
     for (const FirstLineCase& c : cases) {
         const ConvertedEntry converted = convert_entry(c.raw);

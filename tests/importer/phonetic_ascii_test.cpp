@@ -17,27 +17,29 @@ namespace {
 
 TEST(PhoneticAscii, SpellsTheLettersOfEnglishTranscriptionsByXSampa) {
     const std::pair<char32_t, const char*> cases[] = {
-        {U'æ', "{"},  {U'ɑ', "A"}, {U'ɒ', "Q"},  {U'ʌ', "V"},   {U'ə', "@"},   {U'ɜ', "3"},
-        {U'ɛ', "E"},  {U'ɪ', "I"}, {U'ʊ', "U"},  {U'ɔ', "O"},   {U'θ', "T"},   {U'ð', "D"},
-        {U'ʃ', "S"},  {U'ʒ', "Z"}, {U'ŋ', "N"},  {U'ɹ', "r\\"}, {U'ɘ', "@\\"}, {U'ː', ":"},
+        {U'æ', "{"},  {U'ɑ', "A"}, {U'ɒ', "Q"},  {U'ʌ', "V"},   {U'ə', "@"}, {U'ɜ', "3"},
+        {U'ɛ', "E"},  {U'ɪ', "I"}, {U'ʊ', "U"},  {U'ɔ', "O"},   {U'θ', "T"}, {U'ð', "D"},
+        {U'ʃ', "S"},  {U'ʒ', "Z"}, {U'ŋ', "N"},  {U'ɹ', "r\\"}, {U'ɘ', "O"}, {U'ː', ":"},
         {U'ˈ', "\""}, {U'ˌ', "%"}, {U'↗', "\""}, {U'↘', "%"},
     };
     for (const auto& [letter, spelling] : cases) {
         ASSERT_NE(phonetic_ascii(letter), nullptr) << "U+" << std::hex << unsigned(letter);
         EXPECT_STREQ(phonetic_ascii(letter), spelling) << "U+" << std::hex << unsigned(letter);
     }
+    EXPECT_STREQ(phonetic_ascii(U'ɘ'), phonetic_ascii(U'ɔ')) << "Mueller's ɘ stands for ɔ";
+    EXPECT_STREQ(phonetic_ascii(U'↗'), phonetic_ascii(U'ˈ'));
     EXPECT_EQ(phonetic_ascii(U'a'), nullptr) << "ASCII stands for itself";
     EXPECT_EQ(phonetic_ascii(U'я'), nullptr);
 }
 
 // Different letters get different spellings, so that a transcription keeps its sounds apart; only
-// Mueller's stress arrows share the spellings of the IPA's stress marks, which they stand for.
+// Mueller's stress arrows and its "ɘ" share the spellings of the IPA's letters they stand for.
 TEST(PhoneticAscii, NoTwoLettersShareASpelling) {
-    const std::set<char32_t> stress_arrows = {U'↗', U'↘'};
+    const std::set<char32_t> muellers_letters = {U'↗', U'↘', U'ɘ'};
     std::map<std::string, char32_t> letter_of;
     for (char32_t c = 0x80; c < 0x3000; ++c) {
         const char* spelling = phonetic_ascii(c);
-        if (spelling == nullptr || stress_arrows.count(c) > 0) continue;
+        if (spelling == nullptr || muellers_letters.count(c) > 0) continue;
         for (const char* at = spelling; *at != 0; ++at)
             EXPECT_TRUE(*at > 0x20 && *at < 0x7F) << "U+" << std::hex << unsigned(c);
         const auto [place, fresh] = letter_of.emplace(spelling, c);
