@@ -4,6 +4,7 @@
 #include "importer/entry_conversion.h"
 #include "importer/record_split.h"
 
+#include <algorithm>
 #include <map>
 #include <type_traits>
 #include <utility>
@@ -59,10 +60,9 @@ void join_equal_headwords(std::vector<Pending>& pending) {
     for (std::size_t i = 0; i < pending.size(); ++i)
         by_key[sort_key(pending[i].entry.headword)].push_back(i);
     for (const auto& [key, members] : by_key) {
-        bool long_member = false;
-        for (const std::size_t i : members)
-            long_member =
-                long_member || pending[i].entry.translation.text.size() > kTranslationLimit;
+        const bool long_member = std::any_of(members.begin(), members.end(), [&](std::size_t i) {
+            return pending[i].entry.translation.text.size() > kTranslationLimit;
+        });
         if (members.size() < 2 || !long_member) continue;
         for (std::size_t m = 1; m < members.size(); ++m)
             join(pending[members.front()], pending[members[m]]);

@@ -115,7 +115,7 @@ Share senses_of(const std::string& word, const std::vector<RawEntry>& source,
     Share share;
     const std::string text = records_text(word, records);
     for (const RawEntry& entry : source) {
-        if (to_cp866_line(entry.headword) != word) continue;
+        if (to_cp866_line(plain_conventions(entry.headword)) != word) continue;
         for (const std::u32string_view line : definition_lines(entry)) {
             if (division_of(line) != Division::sense) continue;
             ++share.source;
