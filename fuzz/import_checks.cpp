@@ -40,8 +40,9 @@ void check_reads_back(const std::vector<importer::SourceEntry>& entries) {
 
 void check_import(const importer::ImportResult& result) {
     const importer::ImportCounts& counts = result.counts;
-    check(result.entries.size() == counts.written, "the count of written entries is right");
-    check(counts.written <= importer::kEntryLimit, "at most 65535 entries are written");
+    check(result.entries.size() == counts.records, "the count of records is right");
+    check(counts.records <= importer::kRecordLimit, "at most 65535 records are written");
+    check(counts.split <= counts.written, "only written entries count as split");
     check(counts.cut <= counts.written, "only written entries count as cut");
     check(counts.read == counts.written + counts.skipped + counts.over_limit,
           "every entry read is written, skipped or over the limit");

@@ -44,13 +44,17 @@ void Console::summary(const ImportCounts& counts) {
     write_count(counts.read);
     console::write(message::kSummaryWritten);
     write_count(counts.written);
+    console::write(message::kSummarySplit);
+    write_count(counts.split);
+    console::write(message::kSummaryRecords);
+    write_count(counts.records);
     console::write(message::kSummaryCut);
     write_count(counts.cut);
     console::write(message::kSummarySkipped);
     write_count(counts.skipped);
     if (counts.over_limit > 0) {
         console::write(message::kSummaryOverLimit);
-        write_count(kEntryLimit);
+        write_count(kRecordLimit);
         console::write(message::kSummaryOverLimitCount);
         write_count(counts.over_limit);
     }

@@ -16,8 +16,10 @@ class Console {
     // Shows the count of entries read, overwriting the one before on the same line.
     void progress(std::size_t read);
 
-    // "Прочитано записей : R, записано : W, укорочено : C, пропущено : S" and, when the limit
-    // was reached, how many entries beyond it were not written. Ends the progress line first.
+    // "Прочитано записей : R, записано : W, разделено на части : P, всего записей : N,
+    // укорочено : C, пропущено : S" (entries read, written, split into parts; records written;
+    // entries cut, skipped) and, when the limit was reached, how many entries were not written.
+    // Ends the progress line first.
     void summary(const ImportCounts& counts);
 
     // The bell, the message and a line end; ends the program with exit code 1.

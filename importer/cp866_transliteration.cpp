@@ -1,6 +1,7 @@
 #include "importer/cp866_transliteration.h"
 
 #include "dictionary/cp866.h"
+#include "importer/phonetic_ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -97,17 +98,23 @@ const char* plain_form(char32_t c) {
 
 } // namespace
 
-void append_cp866(char32_t c, std::string& out) {
+void append_cp866(char32_t c, std::string& out, Context context) {
     if (is_white_space(c)) {
         out.push_back(' ');
         return;
     }
     if (is_combining_mark(c)) return;
+    const char* phonetic = phonetic_ascii(c);
+    if (context == Context::transcription && phonetic != nullptr) {
+        out += phonetic;
+        return;
+    }
     if (const unsigned char byte = code_page_byte(c); byte != 0) {
         out.push_back(static_cast<char>(byte));
         return;
     }
-    out += plain_form(c);
+    const char* plain = plain_form(c);
+    out += *plain != 0 || phonetic == nullptr ? plain : phonetic;
 }
 
 } // namespace importer

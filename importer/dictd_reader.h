@@ -2,7 +2,7 @@
 // one a line) pointing into NAME.dict or NAME.dict.dz.
 #pragma once
 
-#include "importer/entry_sink.h"
+#include "importer/entries.h"
 
 #include <cstdint>
 #include <optional>

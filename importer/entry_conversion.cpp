@@ -20,7 +20,7 @@ void trim_trailing_spaces(std::string& text) {
 
 // The first line that holds any text, and everything after it.
 struct FirstLine {
-    std::string text; // in CP866, on one line
+    std::u32string_view text;
     std::u32string_view rest;
 };
 
@@ -30,23 +30,31 @@ FirstLine first_line_of(std::u32string_view definition) {
         size_t end = start;
         while (end < definition.size() && !is_line_break(definition[end]))
             ++end;
-        std::string line = to_cp866_line(definition.substr(start, end - start));
+        const std::u32string_view line = definition.substr(start, end - start);
         const size_t next = end < definition.size() ? end + 1 : end;
-        if (!line.empty()) return {std::move(line), definition.substr(next)};
+        if (!to_cp866_line(line).empty()) return {line, definition.substr(next)};
         start = next;
     }
-    return {"", definition.substr(definition.size())};
+    return {definition.substr(definition.size()), definition.substr(definition.size())};
 }
 
-// The line without a pronunciation at its end ("house /haus/" or "house [haus]").
-std::string without_pronunciation(const std::string& line) {
-    for (const auto& [open, close] : {std::pair{" /", '/'}, std::pair{" [", ']'}}) {
+// A line split before the pronunciation at its end ("house /haus/" or "house [haus]").
+struct Spoken {
+    std::u32string_view word;
+    std::u32string_view pronunciation; // empty when the line has none
+};
+
+Spoken split_pronunciation(std::u32string_view line) {
+    while (!line.empty() && (line.back() == U' ' || line.back() == U'\t'))
+        line.remove_suffix(1);
+    for (const auto& [open, close] : {std::pair{U" /", U'/'}, std::pair{U" [", U']'}}) {
         const size_t at = line.find(open);
-        if (at != std::string::npos && at > 0 && line.back() == close && line.size() > at + 2) {
-            return line.substr(0, at);
+        if (at != std::u32string_view::npos && at > 0 && !line.empty() && line.back() == close &&
+            line.size() > at + 2) {
+            return {line.substr(0, at), line.substr(at + 1)};
         }
     }
-    return line;
+    return {line, {}};
 }
 
 // CP866 letters and digits folded to lower case; other characters give 0.
@@ -77,10 +85,36 @@ std::string search_form(const std::string& text) {
 
 bool repeats_word(const std::string& line, const std::string& word) {
     if (word.empty()) return false;
-    const std::string spoken = without_pronunciation(line);
-    if (line == word || spoken == word) return true;
+    if (line == word) return true;
     const std::string key = search_form(word);
-    return !key.empty() && search_form(spoken) == key;
+    return !key.empty() && search_form(line) == key;
+}
+
+bool ends_in_wrapped_hyphen(const std::string& text) {
+    return text.size() >= 2 && text.back() == '-' &&
+           folded_letter(static_cast<unsigned char>(text[text.size() - 2])) != 0;
+}
+
+// Adds the lines of a definition to the translation, each made plain and on the same line.
+void add_lines(std::u32string_view lines, Translation& translation) {
+    std::string& text = translation.text;
+    size_t start = 0;
+    while (start < lines.size()) {
+        size_t end = start;
+        while (end < lines.size() && !is_line_break(lines[end]))
+            ++end;
+        const std::u32string_view line = lines.substr(start, end - start);
+        start = end + 1;
+        const std::string plain = to_cp866_line(plain_conventions(line));
+        if (plain.empty()) continue;
+        const bool joined = ends_in_wrapped_hyphen(text) && folded_letter(plain[0]) != 0;
+        if (!text.empty() && !joined) text.push_back(' ');
+        const Division division = division_of(line);
+        if (!text.empty() && !joined && division != Division::none) {
+            translation.divisions.push_back({text.size(), division});
+        }
+        text += plain;
+    }
 }
 
 bool cut_to(std::string& text, size_t limit) {
@@ -92,12 +126,15 @@ bool cut_to(std::string& text, size_t limit) {
 
 } // namespace
 
-std::string to_cp866_line(std::u32string_view text) {
+std::string to_cp866_line(std::u32string_view text, Context context) {
     std::string line;
     line.reserve(text.size());
+    Context here = context;
     for (const char32_t c : text) {
+        if (context == Context::text && c == U']') here = Context::text;
         const size_t before = line.size();
-        append_cp866(c, line);
+        append_cp866(c, line, here);
+        if (context == Context::text && c == U'[') here = Context::transcription;
         const bool added_space = line.size() == before + 1 && line.back() == ' ';
         if (added_space && (before == 0 || line[before - 1] == ' ')) line.pop_back();
     }
@@ -107,20 +144,20 @@ std::string to_cp866_line(std::u32string_view text) {
 
 ConvertedEntry convert_entry(const RawEntry& raw) {
     ConvertedEntry converted;
-    std::string headword = to_cp866_line(raw.headword);
-    FirstLine first = first_line_of(raw.definition);
-    if (repeats_word(first.text, headword) ||
-        repeats_word(first.text, to_cp866_line(raw.defined_word))) {
-        if (raw.headword_is_search_key) headword = without_pronunciation(first.text);
-        converted.entry.translation = to_cp866_line(first.rest);
+    std::string headword = to_cp866_line(plain_conventions(raw.headword));
+    const FirstLine first = first_line_of(raw.definition);
+    const Spoken spoken = split_pronunciation(first.text);
+    const std::string word = to_cp866_line(plain_conventions(spoken.word));
+    if (repeats_word(word, headword) || repeats_word(word, to_cp866_line(raw.defined_word))) {
+        if (raw.headword_is_search_key) headword = word;
+        converted.translation.text = to_cp866_line(spoken.pronunciation, Context::transcription);
+        add_lines(first.rest, converted.translation);
     } else {
-        converted.entry.translation = to_cp866_line(raw.definition);
+        add_lines(raw.definition, converted.translation);
     }
-    converted.entry.headword = std::move(headword);
-    const bool headword_cut = cut_to(converted.entry.headword, kHeadwordLimit);
-    const bool translation_cut = cut_to(converted.entry.translation, kTranslationLimit);
-    converted.cut = headword_cut || translation_cut;
-    converted.empty = converted.entry.headword.empty() || converted.entry.translation.empty();
+    converted.headword = std::move(headword);
+    converted.headword_cut = cut_to(converted.headword, kHeadwordLimit);
+    converted.empty = converted.headword.empty() || converted.translation.text.empty();
     return converted;
 }
 

@@ -28,6 +28,8 @@ inline constexpr auto kWriteError = text(u8"Ошибка записи в фай�
 using dictionary::message::kRecordsDone;
 inline constexpr auto kSummaryRead = text(u8"Прочитано записей : ");
 inline constexpr auto kSummaryWritten = text(u8", записано : ");
+inline constexpr auto kSummarySplit = text(u8", разделено на части : ");
+inline constexpr auto kSummaryRecords = text(u8", всего записей : ");
 inline constexpr auto kSummaryCut = text(u8", укорочено : ");
 inline constexpr auto kSummarySkipped = text(u8", пропущено : ");
 inline constexpr auto kSummaryOverLimit = text(u8", не записано сверх предела ");

@@ -2,7 +2,7 @@
 // each line ended by CR LF.
 #pragma once
 
-#include "importer/source_entry.h"
+#include "importer/entries.h"
 
 #include <string>
 #include <vector>

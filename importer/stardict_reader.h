@@ -3,7 +3,7 @@
 // synonyms that share the data of a listed word.
 #pragma once
 
-#include "importer/entry_sink.h"
+#include "importer/entries.h"
 
 #include <cstdint>
 #include <optional>

@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
             best_seconds = std::min(best_seconds, took.count());
             counts = result.counts;
         }
-        std::printf("%s: %zu entries read, %zu written, %zu bytes of source text\n", input.c_str(),
-                    counts.read, counts.written, text_bytes);
+        std::printf("%s: %zu entries read, %zu written in %zu records, %zu bytes of source text\n",
+                    input.c_str(), counts.read, counts.written, counts.records, text_bytes);
         std::printf("best of %d: %.3f s, %.0f entries/s; peak resident memory %ld KiB\n", rounds,
                     best_seconds, double(counts.read) / best_seconds, peak_resident_kib());
     } catch (const importer::ImportError& error) {

@@ -57,7 +57,7 @@ TEST(Cp866Transliteration, KeepsWhatTheCodePageHoldsAndGivesPlainFormsOfTheRest)
         {0x00AD, "", "soft hyphen"},
         {0xFEFF, "", "byte order mark"},
         {U'中', "", "no CP866 form"},
-        {U'ə', "", "IPA schwa"},
+        {U'ə', "@", "IPA schwa, which has no plain form: its X-SAMPA spelling"},
         {0x263A, "", "the PC's glyph for byte 0x01"},
         {0x0001, "", "control character"},
         {0x001A, "", "Ctrl-Z, which would end VocMake's text"},
@@ -67,6 +67,29 @@ TEST(Cp866Transliteration, KeepsWhatTheCodePageHoldsAndGivesPlainFormsOfTheRest)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(transliterated(c.code_point), c.cp866) << c.what;
+    }
+}
+
+struct ContextCase {
+    char32_t code_point;
+    const char* in_text;
+    const char* in_transcription;
+};
+
+TEST(Cp866Transliteration, APhoneticLetterIsSpelledByItsContext) {
+    const ContextCase cases[] = {
+        {U'æ', "ae", "{"},  {U'ð', "d", "D"}, {U'ŋ', "n", "N"},   {U'θ', "T", "T"},
+        {U'ʃ', "S", "S"},   {U'ɪ', "I", "I"}, {U'ˈ', "\"", "\""}, {U'ː', ":", ":"},
+        {U'↗', "\"", "\""}, {U'a', "a", "a"}, {U':', ":", ":"},   {U'я', "\xEF", "\xEF"},
+        {0x0301, "", ""},   {U' ', " ", " "},
+    };
+    for (const ContextCase& c : cases) {
+        std::string text;
+        append_cp866(c.code_point, text, Context::text);
+        std::string transcription;
+        append_cp866(c.code_point, transcription, Context::transcription);
+        EXPECT_EQ(text, c.in_text) << "U+" << std::hex << unsigned(c.code_point);
+        EXPECT_EQ(transcription, c.in_transcription) << "U+" << std::hex << unsigned(c.code_point);
     }
 }
 

@@ -96,7 +96,10 @@ TEST_F(DictdReader, HandsOnEveryIndexLineInIndexOrder) {
 TEST_F(DictdReader, ReadsTheDictzipFileAsThePlainOne) {
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
     const std::vector<RawEntry> plain = read_all({base + ".index", base + ".dict"});
-    ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource, true));
+    // The same data compressed: a second run of dictfmt could stamp another second into it.
+    const test::ProgramRun zip =
+        test::run_command("dictzip -k " + test::shell_quoted(base + ".dict"));
+    ASSERT_EQ(zip.exit_code, 0) << zip.output;
     const std::vector<RawEntry> compressed = read_all({base + ".index", base + ".dict.dz"});
     ASSERT_EQ(plain.size(), compressed.size());
     for (size_t i = 0; i < plain.size(); ++i) {

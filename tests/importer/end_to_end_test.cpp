@@ -35,7 +35,7 @@ TEST(EndToEnd, AnImportedFreeDictFindsAWordInZant) {
                                                 " " + shell_quoted(drive.path("FREEDICT.TXT")));
     ASSERT_EQ(import.exit_code, 0) << import.output;
     const std::string text = test::read_file(drive.path("FREEDICT.TXT"));
-    ASSERT_NE(text.find("\r\nhouse\r\n" + cp866(u8"дом") + "\r\n"), std::string::npos);
+    ASSERT_NE(text.find("\r\nhouse\r\n/haus/ " + cp866(u8"дом") + "\r\n"), std::string::npos);
 
     const test::ProgramRun make = run_command("cd " + shell_quoted(drive.path("")) + " && " +
                                               shell_quoted(vocmake) + " FREEDICT.TXT FREEDICT.DIC");
@@ -57,7 +57,7 @@ TEST(EndToEnd, AnImportedFreeDictFindsAWordInZant) {
     std::istringstream screen(look.output);
     for (std::string row; std::getline(screen, row);) {
         row_found = row_found || (row.find("│ house ") != std::string::npos &&
-                                  row.find("│ дом ") != std::string::npos);
+                                  row.find("│ /haus/ дом ") != std::string::npos);
     }
     EXPECT_TRUE(row_found) << look.output;
 }

@@ -39,11 +39,13 @@ TEST(EntryConversion, RemovesAFirstLineThatOnlyRepeatsTheHeadword) {
         {entry(U"apple", U"apple\n   яблоко\n"), u8"apple", u8"яблоко", "plain repetition"},
         {entry(U"apple", U"\n\n  apple  \nяблоко"), u8"apple", u8"яблоко",
          "the first line that holds text"},
-        {entry(U"house", U"house /haus/\nдом"), u8"house", u8"дом", "with pronunciation"},
-        {entry(U"house", U"house [haus]\nдом"), u8"house", u8"дом", "pronunciation in brackets"},
+        {entry(U"house", U"house /haus/\nдом"), u8"house", u8"/haus/ дом",
+         "with pronunciation, which stays"},
+        {entry(U"house", U"house [haʊs] \nдом"), u8"house", u8"[haUs] дом",
+         "pronunciation in brackets, in ASCII"},
         {entry(U"apple", U"Apple\n\n  яблоко", true), u8"Apple", u8"яблоко",
          "dictd search key: the database's spelling wins"},
-        {entry(U"abc", U"ABC /eibiːsiː/\nазбука", true), u8"ABC", u8"азбука",
+        {entry(U"abc", U"ABC /eibiːsiː/\nазбука", true), u8"ABC", u8"/eibi:si:/ азбука",
          "search key, spelling without the pronunciation"},
         {entry(U"att corp", U"AT&T Corp\n  компания", true), u8"AT&T Corp", u8"компания",
          "search key without punctuation"},
@@ -57,28 +59,28 @@ TEST(EntryConversion, RemovesAFirstLineThatOnlyRepeatsTheHeadword) {
         {entry(U"a/b", U"a/b\nдробь"), u8"a/b", u8"дробь", "a slash in the headword itself"},
         {entry(U"dog", U"dog\ncat\nкошка"), u8"dog", u8"cat кошка", "only the first line goes"},
         {entry(U"--", U"-\nтире"), u8"--", u8"- тире", "no letters and not the same: kept"},
+        {entry(U"_разг.", U"_разг.\n   разговорное", true), u8"разг.", u8"разговорное",
+         "Mueller's labels are headwords too, made plain"},
     };
     for (const FirstLineCase& c : cases) {
         const ConvertedEntry converted = convert_entry(c.raw);
-        EXPECT_EQ(converted.entry.headword, cp866(c.headword)) << c.what;
-        EXPECT_EQ(converted.entry.translation, cp866(c.translation)) << c.what;
+        EXPECT_EQ(converted.headword, cp866(c.headword)) << c.what;
+        EXPECT_EQ(converted.translation.text, cp866(c.translation)) << c.what;
         EXPECT_FALSE(converted.empty) << c.what;
-        EXPECT_FALSE(converted.cut) << c.what;
+        EXPECT_FALSE(converted.headword_cut) << c.what;
     }
 }
 
 TEST(EntryConversion, TransliteratesHeadwordAndTranslation) {
     const ConvertedEntry converted = convert_entry(
         entry(U"caf\u00E9 \u201Cnoir\u201D", U"ко\u0301фе \u2014 \u00ABчёрный\u00BB\u2026"));
-    EXPECT_EQ(converted.entry.headword, "cafe \"noir\"");
-    EXPECT_EQ(converted.entry.translation, cp866(u8"кофе - \"чёрный\"..."));
+    EXPECT_EQ(converted.headword, "cafe \"noir\"");
+    EXPECT_EQ(converted.translation.text, cp866(u8"кофе - \"чёрный\"..."));
 }
 
 struct CutCase {
     std::u32string headword;
-    std::u32string definition;
     std::string headword_kept;
-    std::string translation_kept;
     bool cut;
     const char* what;
 };
@@ -90,29 +92,30 @@ std::string bytes(size_t n, char c = 'w') {
     return std::string(n, c);
 }
 
-TEST(EntryConversion, CutsWhatVocMakeWouldNotKeepAfterTrimming) {
+TEST(EntryConversion, CutsAHeadwordThatVocMakeWouldNotKeepAfterTrimming) {
     const CutCase cases[] = {
-        {letters(40), U"t", bytes(40), "t", false, "headword of exactly 40"},
-        {letters(41), U"t", bytes(40), "t", true, "headword of 41"},
-        {U"     " + letters(40) + U"  ", U"t", bytes(40), "t", false,
+        {letters(40), bytes(40), false, "headword of exactly 40"},
+        {letters(41), bytes(40), true, "headword of 41"},
+        {U"     " + letters(40) + U"  ", bytes(40), false,
          "spaces around a headword of 40 are trimmed before the cut"},
-        {letters(39) + U" x", U"t", bytes(39), "t", true, "a cut that ends in a space trims it"},
-        {letters(38) + U"\u2026", U"t", bytes(38) + "..", "t", true,
+        {letters(39) + U" x", bytes(39), true, "a cut that ends in a space trims it"},
+        {letters(38) + U"\u2026", bytes(38) + "..", true,
          "length counts the CP866 characters a plain form makes"},
-        {U"w", letters(512, U'т'), "w", bytes(512, '\xE2'), false, "translation of exactly 512"},
-        {U"w", letters(513), "w", bytes(512), true, "translation of 513"},
-        {U"w", letters(511) + U"  \n  y", "w", bytes(511), true,
-         "white space collapses before the cut, and a cut at a space is trimmed"},
-        {U"w", U"\n\n   " + letters(512) + U"   \n", "w", bytes(512), false,
-         "translation trimmed before the cut"},
     };
     for (const CutCase& c : cases) {
-        const ConvertedEntry converted = convert_entry(entry(c.headword, c.definition));
-        EXPECT_EQ(converted.entry.headword, c.headword_kept) << c.what;
-        EXPECT_EQ(converted.entry.translation, c.translation_kept) << c.what;
-        EXPECT_EQ(converted.cut, c.cut) << c.what;
+        const ConvertedEntry converted = convert_entry(entry(c.headword, U"t"));
+        EXPECT_EQ(converted.headword, c.headword_kept) << c.what;
+        EXPECT_EQ(converted.translation.text, "t") << c.what;
+        EXPECT_EQ(converted.headword_cut, c.cut) << c.what;
         EXPECT_FALSE(converted.empty) << c.what;
     }
+}
+
+TEST(EntryConversion, KeepsTheWholeTranslationOnOneLine) {
+    const ConvertedEntry converted =
+        convert_entry(entry(U"w", U"\n\n   " + letters(600) + U"  \n  y   \n"));
+    EXPECT_EQ(converted.translation.text, bytes(600) + " y");
+    EXPECT_FALSE(converted.headword_cut);
 }
 
 struct EmptyCase {
@@ -127,12 +130,44 @@ TEST(EntryConversion, AnEntryWithNothingLeftIsEmpty) {
         {U"\u4E2D\u6587", U"китайский", "headword without CP866 characters"},
         {U"word", U"", "no definition"},
         {U"word", U" \n\t ", "definition of white space"},
-        {U"word", U"word /wɜːd/\n", "definition that only repeats the headword"},
+        {U"word", U"word\n", "definition that only repeats the headword"},
         {U"word", U"\u4E2D\u0301", "definition without CP866 characters"},
     };
     for (const EmptyCase& c : cases) {
         EXPECT_TRUE(convert_entry(entry(c.headword, c.definition)).empty) << c.what;
     }
+}
+
+} // namespace
+} // namespace importer
+
+namespace importer {
+namespace {
+
+// An entry written as the Mueller dictionary writes them, its lines wrapped and indented.
+TEST(EntryConversion, MakesAMuellerEntryPlainAndMarksItsDivisions) {
+    const ConvertedEntry converted = convert_entry(entry(U"light", U"light\n"
+                                                                   U"   _I  [laɪt]\n"
+                                                                   U"      1. _n.\n"
+                                                                   U"         1) свет; северо-\n"
+                                                                   U"         восток {см. тж. 2}\n"
+                                                                   U"         10)огонь -\n"
+                                                                   U"         фара\n"
+                                                                   U"   _II [↗laɪt]\n"
+                                                                   U"      _a. лёгкий\n"));
+    const std::string text = cp866(u8"I [laIt] 1. n. 1) свет; северо-восток (см. тж. 2) "
+                                   u8"10) огонь - фара II [\"laIt] a. лёгкий");
+    EXPECT_EQ(converted.translation.text, text);
+    std::vector<std::pair<std::string, Division>> divisions;
+    for (const DivisionStart& at : converted.translation.divisions)
+        divisions.push_back({text.substr(at.offset, 3), at.division});
+    const std::vector<std::pair<std::string, Division>> expected = {
+        {"1. ", Division::part_of_speech},
+        {"1) ", Division::sense},
+        {"10)", Division::sense},
+        {"II ", Division::homonym},
+    };
+    EXPECT_EQ(divisions, expected) << "the first line's homonym starts the text: no split there";
 }
 
 } // namespace

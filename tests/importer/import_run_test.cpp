@@ -23,15 +23,19 @@ TEST(ImportRun, ConvertsCountsAndSkipsTheEntriesOfADictdDatabase) {
         import_dictionary(locate_input(base), [&](std::size_t read) { progress.push_back(read); });
     EXPECT_EQ(result.counts.read, 9u);
     EXPECT_EQ(result.counts.written, 2u);
-    EXPECT_EQ(result.counts.cut, 1u);
+    EXPECT_EQ(result.counts.split, 1u);
+    EXPECT_EQ(result.counts.records, 3u);
+    EXPECT_EQ(result.counts.cut, 0u);
     EXPECT_EQ(result.counts.skipped, 7u) << "six information entries and one left empty";
     EXPECT_EQ(result.counts.over_limit, 0u);
     EXPECT_EQ(progress, std::vector<std::size_t>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    ASSERT_EQ(result.entries.size(), 2u);
+    ASSERT_EQ(result.entries.size(), 3u);
     EXPECT_EQ(result.entries[0].headword, "Apple");
     EXPECT_EQ(result.entries[0].translation, cp866(u8"яблоко - \"фрукт\""));
     EXPECT_EQ(result.entries[1].headword, "long");
     EXPECT_EQ(result.entries[1].translation, std::string(512, 'x'));
+    EXPECT_EQ(result.entries[2].headword, "long  (2)") << "a word longer than a record is cut";
+    EXPECT_EQ(result.entries[2].translation, std::string(88, 'x'));
 }
 
 TEST(ImportRun, WritesOnlyTheFirst65535EntriesAndCountsTheRest) {
@@ -39,19 +43,85 @@ TEST(ImportRun, WritesOnlyTheFirst65535EntriesAndCountsTheRest) {
     test::StarDictFixture dictionary(folder.path("big"));
     dictionary.set("sametypesequence", "m");
     dictionary.add_word("empty", "");
-    for (std::size_t i = 0; i < kEntryLimit + 2; ++i) {
+    for (std::size_t i = 0; i < kRecordLimit + 2; ++i) {
         dictionary.add_word("w" + std::to_string(i), "t" + std::to_string(i));
     }
     dictionary.add_word("empty too", " ");
     dictionary.write();
     const ImportResult result =
         import_dictionary(locate_input(dictionary.base()), [](std::size_t) {});
-    EXPECT_EQ(result.counts.read, kEntryLimit + 4);
-    EXPECT_EQ(result.counts.written, kEntryLimit);
+    EXPECT_EQ(result.counts.read, kRecordLimit + 4);
+    EXPECT_EQ(result.counts.written, kRecordLimit);
     EXPECT_EQ(result.counts.skipped, 2u) << "empty entries are skipped, also after the limit";
     EXPECT_EQ(result.counts.over_limit, 2u);
-    ASSERT_EQ(result.entries.size(), kEntryLimit);
+    ASSERT_EQ(result.entries.size(), kRecordLimit);
     EXPECT_EQ(result.entries.back().headword, "w65534");
+}
+
+// "May" and "may" sort as equal: VocMake may put either first, so a long one is joined with the
+// other, which would otherwise be free to stand between its first record and its parts.
+TEST(ImportRun, JoinsEntriesOfEqualSortKeysWhenOneOfThemIsSplit) {
+    test::ScratchFolder folder;
+    test::StarDictFixture dictionary(folder.path("may"));
+    dictionary.set("sametypesequence", "m");
+    const std::string long_text = std::string(300, 'x') + " " + std::string(300, 'y');
+    dictionary.add_word("may", long_text);
+    dictionary.add_word("cat", "кот");
+    dictionary.add_word("May", "май");
+    dictionary.add_word("dog", "пёс");
+    dictionary.add_word("Dog", "собака");
+    dictionary.write();
+    const ImportResult result =
+        import_dictionary(locate_input(dictionary.base()), [](std::size_t) {});
+    EXPECT_EQ(result.counts.written, 5u);
+    EXPECT_EQ(result.counts.split, 1u);
+    EXPECT_EQ(result.counts.records, 5u);
+    ASSERT_EQ(result.entries.size(), 5u);
+    EXPECT_EQ(result.entries[0].headword, "may");
+    EXPECT_EQ(result.entries[0].translation, std::string(300, 'x'));
+    EXPECT_EQ(result.entries[1].headword, "may  (2)");
+    EXPECT_EQ(result.entries[1].translation, std::string(300, 'y') + " May " + cp866(u8"май"));
+    EXPECT_EQ(result.entries[2].headword, "cat");
+    EXPECT_EQ(result.entries[3].headword, "dog") << "short entries of one key stay apart";
+    EXPECT_EQ(result.entries[4].headword, "Dog");
+}
+
+TEST(ImportRun, AnEntryWhosePartsCannotBeNamedIsCutToOneRecord) {
+    test::ScratchFolder folder;
+    test::StarDictFixture dictionary(folder.path("long"));
+    dictionary.set("sametypesequence", "m");
+    const std::string headword(36, 'h');
+    dictionary.add_word(headword, std::string(300, 'x') + " " + std::string(300, 'y'));
+    dictionary.write();
+    const ImportResult result =
+        import_dictionary(locate_input(dictionary.base()), [](std::size_t) {});
+    EXPECT_EQ(result.counts.cut, 1u);
+    EXPECT_EQ(result.counts.split, 0u);
+    ASSERT_EQ(result.entries.size(), 1u);
+    EXPECT_EQ(result.entries[0].headword, headword);
+    EXPECT_EQ(result.entries[0].translation, std::string(300, 'x'));
+}
+
+// Whole entries or none: an entry whose parts would go past the limit is not begun.
+TEST(ImportRun, KeepsWholeEntriesAtTheRecordLimit) {
+    test::ScratchFolder folder;
+    test::StarDictFixture dictionary(folder.path("full"));
+    dictionary.set("sametypesequence", "m");
+    for (std::size_t i = 0; i < kRecordLimit - 2; ++i) {
+        dictionary.add_word("w" + std::to_string(i), "t");
+    }
+    const std::string three_records =
+        std::string(500, 'a') + " " + std::string(500, 'b') + " " + std::string(500, 'c');
+    dictionary.add_word("long", three_records);
+    dictionary.add_word("short", "t");
+    dictionary.write();
+    const ImportResult result =
+        import_dictionary(locate_input(dictionary.base()), [](std::size_t) {});
+    EXPECT_EQ(result.counts.written, kRecordLimit - 2);
+    EXPECT_EQ(result.counts.records, kRecordLimit - 2);
+    EXPECT_EQ(result.counts.over_limit, 2u) << "the long entry and the one after it";
+    ASSERT_EQ(result.entries.size(), kRecordLimit - 2);
+    EXPECT_EQ(result.entries.back().headword, "w65532");
 }
 
 TEST(SourceText, IsAHeadwordAndATranslationLinePerEntryEndedByCrLf) {

@@ -61,7 +61,8 @@ TEST_F(VocImportProgram, WritesTheSourceTextAndOneSummaryLine) {
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource, true));
     const test::ProgramRun run = vocimport(arguments(base, output));
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, "Прочитано записей : 8, записано : 2, укорочено : 0, пропущено : 6\r\n")
+    EXPECT_EQ(run.output, "Прочитано записей : 8, записано : 2, разделено на части : 0, всего "
+                          "записей : 2, укорочено : 0, пропущено : 6\r\n")
         << "no progress counter when the output is no terminal";
     EXPECT_EQ(read_file(output),
               "dog\r\n" + cp866(u8"собака") + "\r\nhouse\r\n" + cp866(u8"дом") + "\r\n");
@@ -77,7 +78,8 @@ TEST_F(VocImportProgram, TurnsAStarDictDictionaryWithSynonymsIntoASourceText) {
     dictionary.write();
     const test::ProgramRun run = vocimport(arguments(base + ".ifo", output));
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, "Прочитано записей : 4, записано : 3, укорочено : 0, пропущено : 1\r\n");
+    EXPECT_EQ(run.output, "Прочитано записей : 4, записано : 3, разделено на части : 0, всего "
+                          "записей : 3, укорочено : 0, пропущено : 1\r\n");
     EXPECT_EQ(read_file(output), "colour\r\n" + cp866(u8"цвет & окраска") + "\r\nnaive\r\n" +
                                      cp866(u8"наивный - \"простой\"") + "\r\ncolor\r\n" +
                                      cp866(u8"цвет & окраска") + "\r\n");
@@ -99,7 +101,8 @@ TEST_F(VocImportProgram, TheSummarySaysWhenTheLimitWasReached) {
     dictionary.write();
     const test::ProgramRun run = vocimport(arguments(base, output));
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, "Прочитано записей : 65537, записано : 65535, укорочено : 0, "
+    EXPECT_EQ(run.output, "Прочитано записей : 65537, записано : 65535, разделено на части : 0, "
+                          "всего записей : 65535, укорочено : 0, "
                           "пропущено : 0, не записано сверх предела 65535 : 2\r\n");
     const std::string text = read_file(output);
     EXPECT_TRUE(text.ends_with("w65534\r\nt\r\n"));
@@ -185,7 +188,8 @@ TEST_F(VocImportProgram, AnInputWithoutEntriesGivesAnEmptyText) {
     write_file(base + ".dict", "");
     const test::ProgramRun run = vocimport(arguments(base, output));
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, "Прочитано записей : 0, записано : 0, укорочено : 0, пропущено : 0\r\n");
+    EXPECT_EQ(run.output, "Прочитано записей : 0, записано : 0, разделено на части : 0, всего "
+                          "записей : 0, укорочено : 0, пропущено : 0\r\n");
     EXPECT_EQ(read_file(output), "");
 }
 

@@ -1,6 +1,9 @@
-// One entry as a dictionary reader finds it, before it is turned into source text.
+// An entry on its way through VocImport: as a dictionary reader finds it (RawEntry, handed to an
+// EntrySink in the dictionary's order) and as the source text for VocMake holds it (SourceEntry).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace importer {
@@ -17,6 +20,19 @@ struct RawEntry {
     bool headword_is_search_key = false;
     // One of the database's entries about itself, not a word of the dictionary.
     bool information = false;
+};
+
+using EntrySink = std::function<void(const RawEntry&)>;
+
+// What VocMake keeps of a line, after trimming: 40 characters of a headword, 512 bytes of a
+// translation.
+inline constexpr std::size_t kHeadwordLimit = 40;
+inline constexpr std::size_t kTranslationLimit = 512;
+
+// One record of the source text: a headword line and a translation line, in CP866.
+struct SourceEntry {
+    std::string headword;    // 1 to kHeadwordLimit CP866 characters, no control characters
+    std::string translation; // 1 to kTranslationLimit CP866 bytes, no control characters
 };
 
 } // namespace importer

@@ -1,0 +1,28 @@
+// A translation longer than a record split into several records: the first under the headword,
+// the others under continuation headwords that sort directly after it.
+#pragma once
+
+#include "importer/entry_conversion.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace importer {
+
+// The texts of the records, each of 1 to `limit` bytes, in order. A translation that fits is one
+// record. Otherwise each record ends before the strongest division that starts in the second half
+// of what fits (a homonym before a part of speech before a sense before a subsense), else after the
+// last semicolon there (between two phrases), else at the last space that fits; only a word
+// longer than a record is cut inside it.
+std::vector<std::string> split_translation(const Translation& translation,
+                                           std::size_t limit = kTranslationLimit);
+
+// The headword of part `part` (from 2) of `parts`: the headword, two spaces and the part number in
+// parentheses, with leading zeros to the width of `parts` ("run  (2)", "set  (07)" of 12). The
+// two spaces put it after the headword and before every other headword that begins with it, as
+// VocMake sorts (a source text of VocImport holds no two spaces together); the zeros keep the
+// parts in order. Empty when the result would be longer than kHeadwordLimit.
+std::string continuation_headword(const std::string& headword, std::size_t part, std::size_t parts);
+
+} // namespace importer
