@@ -3,6 +3,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_functions.h"
 #include "platform/interrupt_numbers.h"
+#include "platform/start_up.h"
 
 namespace resident {
 
@@ -29,7 +30,7 @@ FarAddress TypingFeeder::hook_address() {
     return pc_.bind_handler(typing_hook, this);
 }
 
-void TypingFeeder::install() {
+ZANT_START_UP void TypingFeeder::install() {
     saved_vector_ = dos_.get_vector(kKeyboardService);
     remaining_ = 0;
     next_char_ = 1;

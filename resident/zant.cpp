@@ -4,6 +4,7 @@
 #include "platform/interrupt_numbers.h"
 #include "platform/psp.h"
 #include "platform/scan_codes.h"
+#include "platform/start_up.h"
 #include "resident/texts.h"
 
 namespace resident {
@@ -21,7 +22,7 @@ bool is_separator(uint8_t c) {
 
 } // namespace
 
-Zant::Zant(platform::Pc& pc)
+ZANT_START_UP Zant::Zant(platform::Pc& pc)
     : pc_(pc), dos_(pc),
       dictionary_file_(pc, dos_, this, this + 1, read_ahead_, sizeof read_ahead_),
       notes_file_(pc, dos_, this, this + 1), dictionary_(screen_, dictionary_file_),
@@ -30,19 +31,19 @@ Zant::Zant(platform::Pc& pc)
       dialogue_(DialogueParts{screen_, dictionary_, browser_, typing_, framework_, notes_file_}) {}
 
 // DOS writes from the program's own memory, so the text passes through the line buffer.
-void Zant::print(const uint8_t* text, size_t length) {
+ZANT_START_UP void Zant::print(const uint8_t* text, size_t length) {
     LineBuffer& line = screen_.line();
     line.assign(text, length);
     dos_.print(pc_.far_address_of(line.data()), uint16_t(line.length()));
 }
 
-void Zant::refuse(const uint8_t* message, size_t length) {
+ZANT_START_UP void Zant::refuse(const uint8_t* message, size_t length) {
     print(message, length);
     pc_.terminate(kRefused);
 }
 
 // The first parameter of the command tail; the others are ignored.
-void Zant::take_dictionary_name() {
+ZANT_START_UP void Zant::take_dictionary_name() {
     uint8_t* tail = dictionary_.text_buffer();
     uint8_t length = platform::psp::read_command_tail(pc_, dos_.current_psp(), tail,
                                                       platform::psp::kCommandTailCapacity);
@@ -57,13 +58,13 @@ void Zant::take_dictionary_name() {
     dialogue_.defer_load();
 }
 
-void Zant::take_program_directory() {
+ZANT_START_UP void Zant::take_program_directory() {
     uint8_t* path = dictionary_.text_buffer();
     uint8_t length = platform::psp::read_program_path(pc_, dos_.current_psp(), path, 255);
     dictionary_.set_program_directory(path, length);
 }
 
-void Zant::main(platform::Pc& pc) {
+ZANT_START_UP void Zant::main(platform::Pc& pc) {
     framework_.framework_start(pc);
     print(text::kBanner);
     print(kLineEnd, sizeof kLineEnd);
