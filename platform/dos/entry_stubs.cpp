@@ -28,7 +28,7 @@ uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
 }
 
 asm(R"(
-    .set ENTRY_REGION, 1152
+    .set ENTRY_REGION, 768
     .set STUB_COUNT, 20
     .code16
     .text
@@ -92,7 +92,7 @@ dos_entry_common:
 )");
 
 namespace platform::dos {
-static_assert(kEntryRegionSize == 1152, "ENTRY_REGION in the entry stub");
+static_assert(kEntryRegionSize == 768, "ENTRY_REGION in the entry stub");
 static_assert(kEntryStubCount == 20, "STUB_COUNT in the entry stub");
 namespace {
 
