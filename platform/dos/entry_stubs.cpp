@@ -24,7 +24,7 @@ extern "C" {
     uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
 [[gnu::used]] uint32_t dos_far_return_seen = 0;
 [[gnu::used]] platform::FarAddress dos_handler_stack = platform::kNil;
-uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
+[[gnu::regparm(0)]] uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
 }
 
 asm(R"(
@@ -140,7 +140,8 @@ using namespace platform::dos;
 
 // Runs on the program's own stack. Gives 0 to return with IRET, 1 to return as the previous
 // handler did when it left the caller's flags word on the stack (INT 25h and 26h do).
-extern "C" [[gnu::used]] uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset) {
+extern "C" [[gnu::used, gnu::regparm(0)]] uint32_t dos_dispatch(uint32_t frame_segment,
+                                                                uint32_t frame_offset) {
     auto segment = uint16_t(frame_segment);
     auto offset = uint16_t(frame_offset);
     // Field by field, not as a copy of the frame: this runs once per nesting level of interrupts,
