@@ -9,7 +9,8 @@ using platform::Registers;
 namespace fn = platform::dos_fn;
 
 namespace {
-Registers call(Pc& pc, uint8_t function, Registers regs = {}) {
+// In place: a block copied in and out of each call costs the DOS build code and stack.
+Registers& call(Pc& pc, uint8_t function, Registers& regs) {
     regs.set_ah(function);
     pc.interrupt(platform::vec::kDos, regs);
     return regs;
@@ -19,7 +20,7 @@ Registers call(Pc& pc, uint8_t function, Registers regs = {}) {
 FarAddress get_vector(Pc& pc, uint8_t number) {
     Registers regs{};
     regs.set_al(number);
-    regs = call(pc, fn::kGetVector, regs);
+    call(pc, fn::kGetVector, regs);
     return {regs.bx, regs.es};
 }
 
@@ -32,18 +33,21 @@ void set_vector(Pc& pc, uint8_t number, FarAddress handler) {
 }
 
 uint16_t version(Pc& pc) {
-    Registers regs = call(pc, fn::kVersion);
+    Registers regs{};
+    call(pc, fn::kVersion, regs);
     if (regs.al() == 0) return 0; // DOS 1 does not know the function
     return uint16_t(regs.al() << 8 | regs.ah());
 }
 
 FarAddress indos_address(Pc& pc) {
-    Registers regs = call(pc, fn::kInDosAddress);
+    Registers regs{};
+    call(pc, fn::kInDosAddress, regs);
     return {regs.bx, regs.es};
 }
 
 FarAddress get_dta(Pc& pc) {
-    Registers regs = call(pc, fn::kGetDta);
+    Registers regs{};
+    call(pc, fn::kGetDta, regs);
     return {regs.bx, regs.es};
 }
 
@@ -55,7 +59,8 @@ void set_dta(Pc& pc, FarAddress dta) {
 }
 
 uint16_t get_psp(Pc& pc) {
-    return call(pc, fn::kGetPsp).bx;
+    Registers regs{};
+    return call(pc, fn::kGetPsp, regs).bx;
 }
 
 void set_psp(Pc& pc, uint16_t psp) {

@@ -28,7 +28,8 @@ Registers with_buffer(uint8_t function, FarAddress buffer) {
 
 } // namespace
 
-Registers Dos::call(Registers regs) {
+// In place: a block copied in and out of each call costs the DOS build code and stack.
+Registers& Dos::call(Registers& regs) {
     regs.set_flag(platform::flag::kCarry, false);
     pc_.interrupt(platform::vec::kDos, regs);
     return regs;
@@ -37,13 +38,14 @@ Registers Dos::call(Registers regs) {
 bool Dos::open(FarAddress name, Access access, uint16_t& handle) {
     Registers regs = with_buffer(kOpen, name);
     regs.set_al(uint8_t(access));
-    regs = call(regs);
+    call(regs);
     handle = regs.ax;
     return !regs.carry();
 }
 
 bool Dos::create(FarAddress name, uint16_t& handle) {
-    Registers regs = call(with_buffer(kCreate, name));
+    Registers regs = with_buffer(kCreate, name);
+    call(regs);
     handle = regs.ax;
     return !regs.carry();
 }
@@ -52,7 +54,7 @@ bool Dos::read(uint16_t handle, FarAddress buffer, uint16_t count, uint16_t& got
     Registers regs = with_buffer(kRead, buffer);
     regs.bx = handle;
     regs.cx = count;
-    regs = call(regs);
+    call(regs);
     got = regs.carry() ? 0 : regs.ax;
     return !regs.carry();
 }
@@ -61,7 +63,7 @@ bool Dos::write(uint16_t handle, FarAddress buffer, uint16_t count, uint16_t& pu
     Registers regs = with_buffer(kWrite, buffer);
     regs.bx = handle;
     regs.cx = count;
-    regs = call(regs);
+    call(regs);
     put = regs.carry() ? 0 : regs.ax;
     return !regs.carry();
 }
@@ -72,7 +74,7 @@ bool Dos::seek(uint16_t handle, int32_t distance, From from, uint32_t& position)
     regs.bx = handle;
     regs.cx = uint16_t(uint32_t(distance) >> 16);
     regs.dx = uint16_t(distance);
-    regs = call(regs);
+    call(regs);
     position = (uint32_t(regs.dx) << 16) | regs.ax;
     return !regs.carry();
 }
@@ -91,17 +93,19 @@ void Dos::print(FarAddress text, uint16_t count) {
 }
 
 uint16_t Dos::version() {
-    return call(with_ah(kVersion)).ax;
+    Registers regs = with_ah(kVersion);
+    return call(regs).ax;
 }
 
 uint16_t Dos::current_psp() {
-    return call(with_ah(kGetPsp)).bx;
+    Registers regs = with_ah(kGetPsp);
+    return call(regs).bx;
 }
 
 FarAddress Dos::get_vector(uint8_t number) {
     Registers regs = with_ah(kGetVector);
     regs.set_al(number);
-    regs = call(regs);
+    call(regs);
     return {regs.bx, regs.es};
 }
 

@@ -41,7 +41,7 @@ class Dos {
     void set_vector(uint8_t number, platform::FarAddress handler);
 
   private:
-    platform::Registers call(platform::Registers regs);
+    platform::Registers& call(platform::Registers& regs);
     platform::Pc& pc_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/interrupt_numbers.h"
 #include "platform/psp.h"
 #include "platform/scan_codes.h"
+#include "platform/start_up.h"
 #include "resident/texts.h"
 
 namespace resident {
@@ -15,13 +16,20 @@ constexpr uint16_t kHotkey = platform::scan::kSpace | (platform::bda::shift::kAl
 constexpr uint8_t kLineEnd[] = {character::kCarriageReturn, character::kLineFeed};
 constexpr uint8_t kRefused = 1;
 
+// The texts that only the start-up prints, kept with the start-up code.
+ZANT_START_UP_DATA constexpr auto kResidentId = text::kResidentId;
+ZANT_START_UP_DATA constexpr auto kBanner = text::kBanner;
+ZANT_START_UP_DATA constexpr auto kInstalled = text::kInstalled;
+ZANT_START_UP_DATA constexpr auto kAfterSidekick = text::kAfterSidekick;
+ZANT_START_UP_DATA constexpr auto kCannotInstall = text::kCannotInstall;
+
 bool is_separator(uint8_t c) {
     return c == ' ' || c == '\t';
 }
 
 } // namespace
 
-Zant::Zant(platform::Pc& pc)
+ZANT_START_UP Zant::Zant(platform::Pc& pc)
     : pc_(pc), dos_(pc),
       dictionary_file_(pc, dos_, this, this + 1, read_ahead_, sizeof read_ahead_),
       notes_file_(pc, dos_, this, this + 1), dictionary_(screen_, dictionary_file_),
@@ -30,19 +38,19 @@ Zant::Zant(platform::Pc& pc)
       dialogue_(DialogueParts{screen_, dictionary_, browser_, typing_, framework_, notes_file_}) {}
 
 // DOS writes from the program's own memory, so the text passes through the line buffer.
-void Zant::print(const uint8_t* text, size_t length) {
+ZANT_START_UP void Zant::print(const uint8_t* text, size_t length) {
     LineBuffer& line = screen_.line();
     line.assign(text, length);
     dos_.print(pc_.far_address_of(line.data()), uint16_t(line.length()));
 }
 
-void Zant::refuse(const uint8_t* message, size_t length) {
+ZANT_START_UP void Zant::refuse(const uint8_t* message, size_t length) {
     print(message, length);
     pc_.terminate(kRefused);
 }
 
 // The first parameter of the command tail; the others are ignored.
-void Zant::take_dictionary_name() {
+ZANT_START_UP void Zant::take_dictionary_name() {
     uint8_t* tail = dictionary_.text_buffer();
     uint8_t length = platform::psp::read_command_tail(pc_, dos_.current_psp(), tail,
                                                       platform::psp::kCommandTailCapacity);
@@ -57,35 +65,35 @@ void Zant::take_dictionary_name() {
     dialogue_.defer_load();
 }
 
-void Zant::take_program_directory() {
+ZANT_START_UP void Zant::take_program_directory() {
     uint8_t* path = dictionary_.text_buffer();
     uint8_t length = platform::psp::read_program_path(pc_, dos_.current_psp(), path, 255);
     dictionary_.set_program_directory(path, length);
 }
 
-void Zant::main(platform::Pc& pc) {
+ZANT_START_UP void Zant::main(platform::Pc& pc) {
     framework_.framework_start(pc);
-    print(text::kBanner);
+    print(kBanner);
     print(kLineEnd, sizeof kLineEnd);
     take_dictionary_name();
     dictionary_.empty_titles();
     take_program_directory();
     if (framework_.sidekick_present())
-        return refuse(text::kAfterSidekick.data(), text::kAfterSidekick.length());
-    resident_id_.assign(text::kResidentId);
+        return refuse(kAfterSidekick.data(), kAfterSidekick.length());
+    resident_id_.assign(kResidentId);
     if (framework_.is_resident(reinterpret_cast<const uint8_t*>(&resident_id_)))
-        return refuse(text::kInstalled.data(), text::kInstalled.length());
+        return refuse(kInstalled.data(), kInstalled.length());
     framework_.register_resident(pc.far_address_of(&resident_id_), platform::kNil);
     // The pop-up runs on the stack below this frame, which start-up never leaves.
     if (!framework_.add_hotkey(kHotkey, Dialogue::popup_entry, &dialogue_, pc.stack_pointer(),
                                true))
-        return refuse(text::kCannotInstall.data(), text::kCannotInstall.length());
-    print(text::kInstalled);
+        return refuse(kCannotInstall.data(), kCannotInstall.length());
+    print(kInstalled);
     framework_.enable_hotkeys();
     dos_.set_vector(platform::vec::kCtrlBreak, pc.startup_vector(platform::vec::kCtrlBreak));
     typing_.install();
     framework_.go_resident();
-    refuse(text::kCannotInstall.data(), text::kCannotInstall.length());
+    refuse(kCannotInstall.data(), kCannotInstall.length());
 }
 
 } // namespace resident

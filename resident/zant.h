@@ -27,7 +27,7 @@ constexpr char kProgramPath[] = "C:\\ZANT.EXE";
 class Zant final : public platform::Program {
   public:
     explicit Zant(platform::Pc& pc);
-    void main(platform::Pc& pc) override;
+    void main(platform::Pc& pc) ZANT_PC_OVERRIDE;
 
     // For tests and measurements, which also fetch and search from inside a pop-up.
     LoadedDictionary& dictionary() { return dictionary_; }

@@ -11,13 +11,12 @@
 //   zant_dos_memory        prints the figures
 #include "platform/dos/entry_stubs.h"
 #include "tests/dos/dos_test_support.h"
+#include "tests/dos/link_map.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <regex>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -29,18 +28,6 @@ using namespace std::chrono_literals;
 constexpr uint8_t kStackMark = 0x5A;
 constexpr std::size_t kMcbBytes = 16;
 constexpr unsigned kEntryRegion = platform::dos::kEntryRegionSize;
-
-std::map<std::string, unsigned> map_symbols(const std::string& map_file) {
-    std::map<std::string, unsigned> symbols;
-    std::ifstream in(map_file);
-    std::regex line(R"(^\s+0x([0-9a-f]+)\s+(__\w+) = )");
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_search(text, m, line))
-            symbols[m[2]] = unsigned(std::stoul(m[1], nullptr, 16));
-    }
-    return symbols;
-}
 
 // Bytes used from the top of [bottom, top): down to the lowest byte that lost its mark.
 unsigned used(const std::string& memory, unsigned bottom, unsigned top) {
@@ -96,13 +83,17 @@ int main() {
     }
     std::this_thread::sleep_for(300ms);
     std::string memory = *session.file("ZANT.MEM");
-    auto symbols = map_symbols(std::string(ZANT_DOS_PROGRAMS) + "/ZANT.map");
+    auto symbols = dos_test::link_map_symbols(dos_test::dos_program("ZANT.map").string());
     unsigned paragraphs = uint8_t(memory[3]) | uint8_t(memory[4]) << 8;
     unsigned entry_bottom = symbols["__stacks_start"];
     unsigned main_bottom = symbols["__stack_bottom"];
     unsigned main_top = symbols["__stack_top"];
 
-    std::printf("ZANT.COM file:                 %u bytes\n", symbols["__image_end"] - 0x100);
+    unsigned image = symbols["__image_end"] - 0x100;
+    unsigned start_up = symbols["__start_up_end"] - symbols["__start_up"];
+    std::printf("ZANT.COM file:                 %u bytes (%u resident, %u start-up code)\n",
+                unsigned(std::filesystem::file_size(dos_test::dos_program("ZANT.COM"))), image,
+                start_up);
     std::printf("uninitialised data:            %u bytes (stacks included)\n",
                 main_top - symbols["__bss_start"]);
     std::printf("resident (DOS memory block):   %u bytes (%u paragraphs, PSP included)\n",

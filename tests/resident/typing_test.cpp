@@ -3,6 +3,8 @@
 #include "zant_test.h"
 
 #include "platform/bios_data_area.h"
+#include "platform/bios_functions.h"
+#include "platform/interrupt_numbers.h"
 #include "resident/zant.h"
 
 #include <cstring>
@@ -37,7 +39,13 @@ class Typing : public ZantTest {
     std::vector<uint16_t> key_words() { return session().foreground_program()->keys(); }
 };
 
-TEST_F(Typing, HeadwordArrivesWithScanCodeZero) {
+// A program that reads through the enhanced keyboard's service (10h), as most programs written for
+// the 101-key keyboard do, gets the whole headword as a program reading through 00h does.
+using Reading = platform::sim::TextProgram::Reading;
+class TypingByReader : public Typing, public testing::WithParamInterface<Reading> {};
+
+TEST_P(TypingByReader, HeadwordArrivesWithScanCodeZero) {
+    session().foreground().reading = GetParam();
     pop_up_over("words", "a house", 3);
     session().key("Ctrl-Enter");
     session().then([&] {
@@ -48,6 +56,13 @@ TEST_F(Typing, HeadwordArrivesWithScanCodeZero) {
     });
     session().run();
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadServices, TypingByReader,
+                         testing::Values(Reading::bios_read, Reading::bios_read_extended),
+                         [](const auto& info) {
+                             return info.param == Reading::bios_read ? "Function00h"
+                                                                     : "Function10h";
+                         });
 
 TEST_F(Typing, OneCharacterHeadwordGoesThroughTheBiosBufferAlone) {
     pop_up_over("long", "a", 0);
@@ -91,18 +106,25 @@ TEST_F(Typing, KeyTypedMeanwhileComesFirst) {
     session().run();
 }
 
-// A program that reads only through the extended service gets the first character; the rest
-// waits for a caller of function 00h.
-TEST_F(Typing, ExtendedReaderGetsTheFirstCharacterOnly) {
+// The peek services, 01h and the enhanced keyboard's 11h, show the next character of the text
+// without taking it.
+TEST_F(Typing, BothPeekServicesShowTheNextCharacterWithoutTakingIt) {
     make_dictionary("words", "DICT");
     start("DICT", {""});
-    session().foreground().reading = platform::sim::TextProgram::Reading::bios_read_extended;
-    session().then([&] { type_house(); });
-    session().wait(1);
     session().then([&] {
-        EXPECT_EQ(typed(), "h");
+        type_house();
+        for (uint8_t function :
+             {platform::keyboard_fn::kPeek, platform::keyboard_fn::kPeekExtended}) {
+            platform::Registers regs{};
+            regs.set_ah(function);
+            pc().interrupt(platform::vec::kKeyboardService, regs);
+            EXPECT_EQ(regs.ax, 'o') << int(function);
+            EXPECT_FALSE(regs.zero()) << int(function);
+        }
         EXPECT_EQ(zant().typing().remaining(), 4);
     });
+    session().wait(1);
+    session().then([&] { EXPECT_EQ(typed(), "house"); });
     session().run();
 }
 
