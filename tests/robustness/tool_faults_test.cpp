@@ -288,6 +288,9 @@ TEST_P(FileFaults, AreReportedAndChangeNothingElse) {
     folder.write("OUT.TXT", "an older text\r\n");
     folder.write("D.index", "cat\tA\tJ\n");
     folder.write("D.dict", "cat\n   kot\n");
+    std::string why_not;
+    if (fault.ordinary_user && !open_to_ordinary_user(folder, why_not))
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << why_not;
     open_to_everyone(folder);
     fault.arrange(folder);
     const auto before = folder.snapshot();
