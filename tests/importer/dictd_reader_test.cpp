@@ -1,4 +1,5 @@
 #include "importer/dictd_reader.h"
+#include "tests/support/temp_folder.h"
 
 #include "importer/import_error.h"
 #include "test_support.h"
@@ -11,7 +12,6 @@ namespace importer {
 namespace {
 
 using test::read_file;
-using test::ScratchFolder;
 using test::write_file;
 
 TEST(DictdNumber, ReadsDictdsBase64) {
@@ -61,8 +61,8 @@ constexpr std::string_view kSource = ":Apple:\n"
 
 class DictdReader : public testing::Test {
   protected:
-    ScratchFolder folder;
-    std::string base = folder.path("words");
+    support::TempFolder folder;
+    std::string base = folder.file("words");
 };
 
 TEST_F(DictdReader, HandsOnEveryIndexLineInIndexOrder) {

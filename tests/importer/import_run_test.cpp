@@ -1,4 +1,6 @@
 #include "importer/import_run.h"
+#include "tests/support/cp866.h"
+#include "tests/support/temp_folder.h"
 
 #include "importer/source_text_writer.h"
 #include "stardict_fixture.h"
@@ -9,11 +11,11 @@
 namespace importer {
 namespace {
 
-using test::cp866;
+using support::cp866;
 
 TEST(ImportRun, ConvertsCountsAndSkipsTheEntriesOfADictdDatabase) {
-    test::ScratchFolder folder;
-    const std::string base = folder.path("w");
+    support::TempFolder folder;
+    const std::string base = folder.file("w");
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, ":Apple:\n  я́блоко — “фрукт”\n"
                                                    ":empty:\n\n"
                                                    ":long:\n  " +
@@ -35,8 +37,8 @@ TEST(ImportRun, ConvertsCountsAndSkipsTheEntriesOfADictdDatabase) {
 }
 
 TEST(ImportRun, WritesOnlyTheFirst65535EntriesAndCountsTheRest) {
-    test::ScratchFolder folder;
-    test::StarDictFixture dictionary(folder.path("big"));
+    support::TempFolder folder;
+    test::StarDictFixture dictionary(folder.file("big"));
     dictionary.set("sametypesequence", "m");
     dictionary.add_word("empty", "");
     for (std::size_t i = 0; i < kEntryLimit + 2; ++i) {
