@@ -113,16 +113,16 @@ TEST(DictionaryWriting, ShortHeadwordGivesKeyPaddedWithInvertedSpaces) {
     MemoryFile file;
     write_dictionary(file, {{"I", "\xef"}}, 3);
     const uint8_t expected[] = {uint8_t(~'I'), 0xDF, 0xDF, 0xDF};
-    EXPECT_EQ(std::memcmp(&file.bytes[46], expected, 4), 0);
+    EXPECT_EQ(std::memcmp(&file.bytes[kIndexOffset], expected, 4), 0);
 }
 
 TEST(DictionaryWriting, LowerCaseRecordUpperCaseKey) {
     MemoryFile file;
     write_dictionary(file, {{"\xa4\xae\xac", "house"}}, 5); // дом
     const uint8_t key[] = {uint8_t(~0x84), uint8_t(~0x8E), uint8_t(~0x8C), 0xDF};
-    EXPECT_EQ(std::memcmp(&file.bytes[46], key, 4), 0);
+    EXPECT_EQ(std::memcmp(&file.bytes[kIndexOffset], key, 4), 0);
     const uint8_t record[] = {3, uint8_t(~0xA4), uint8_t(~0xAE), uint8_t(~0xAC)};
-    EXPECT_EQ(std::memcmp(&file.bytes[4046], record, 4), 0);
+    EXPECT_EQ(std::memcmp(&file.bytes[kHeaderSize], record, 4), 0);
 }
 
 TEST(DictionaryWriting, FailedRecordWriteGivesZeroSize) {
@@ -205,9 +205,10 @@ TEST(OpenDictionary, RejectsBadStructure) {
         {"one byte shorter", [](MemoryFile& f) { f.bytes.pop_back(); }},
         {"shorter than a header", [](MemoryFile& f) { f.bytes.resize(4045); }},
         {"empty file", [](MemoryFile& f) { f.bytes.clear(); }},
-        {"signature in other case", [](MemoryFile& f) { f.bytes[1] = 'z'; }},
-        {"signature last byte", [](MemoryFile& f) { f.bytes[8] = '3'; }},
-        {"negative file size", [](MemoryFile& f) { f.bytes[29] = 0x80; }},
+        {"signature in other case", [](MemoryFile& f) { f.bytes[kSignatureOffset] = 'z'; }},
+        {"signature last byte",
+         [](MemoryFile& f) { f.bytes[kSignatureOffset + kSignatureSize - 1] = '3'; }},
+        {"negative file size", [](MemoryFile& f) { f.bytes[kFileSizeOffset + 3] = 0x80; }},
     };
     for (const auto& c : cases) {
         MemoryFile file = valid_file();
@@ -230,8 +231,8 @@ TEST(OpenDictionary, MissingOrReadOnlyFileCannotBeOpened) {
 
 TEST(OpenDictionary, TakesCountsAsTheyStand) {
     MemoryFile file = valid_file();
-    file.bytes[11] = 0xFF; // record_count far above the records present
-    file.bytes[13] = 0;    // index_step 0
+    file.bytes[kRecordCountOffset] = 0xFF; // far above the records present
+    file.bytes[kIndexStepOffset] = 0;      // index_step 0
     DictionaryHeader header;
     EXPECT_EQ(open_dictionary(file, "x", header), OpenResult::opened);
 }
