@@ -26,6 +26,11 @@ namespace {
                              const ProcessOptions& options, int output, int report) {
     if (dup2(output, STDOUT_FILENO) < 0) fail(report, "standard output");
     if (options.with_errors && dup2(output, STDERR_FILENO) < 0) fail(report, "standard error");
+    if (!options.errors_file.empty()) {
+        const int errors = open(options.errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (errors < 0 || dup2(errors, STDERR_FILENO) < 0)
+            fail(report, options.errors_file.c_str());
+    }
     if (!options.input.empty()) {
         const int input = open(options.input.c_str(), O_RDONLY);
         if (input < 0 || dup2(input, STDIN_FILENO) < 0) fail(report, options.input.c_str());

@@ -20,6 +20,7 @@ struct ProcessOptions {
     std::string directory{};                   // its current directory; empty: ours
     std::string input{};                       // a file as its standard input; empty: ours
     bool with_errors = false;                  // standard error joins the output, else stays ours
+    std::string errors_file{};                 // or goes into this file
     std::optional<uint64_t> file_size_limit{}; // no file grows past this many bytes (EFBIG)
     std::optional<User> user{};                // run as this user (the caller being root)
 };
