@@ -22,19 +22,23 @@ namespace {
     _exit(127);
 }
 
+// Puts `from` in the place of `to` and closes it, so that nothing the program starts (a server
+// that stays behind) keeps a second copy open.
+void move_descriptor(int from, int to, int report, const char* what) {
+    if (from < 0 || dup2(from, to) < 0) fail(report, what);
+    if (from != to) close(from);
+}
+
 [[noreturn]] void exec_child(const std::string& program, const std::vector<std::string>& arguments,
                              const ProcessOptions& options, int output, int report) {
-    if (dup2(output, STDOUT_FILENO) < 0) fail(report, "standard output");
     if (options.with_errors && dup2(output, STDERR_FILENO) < 0) fail(report, "standard error");
-    if (!options.errors_file.empty()) {
-        const int errors = open(options.errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (errors < 0 || dup2(errors, STDERR_FILENO) < 0)
-            fail(report, options.errors_file.c_str());
-    }
-    if (!options.input.empty()) {
-        const int input = open(options.input.c_str(), O_RDONLY);
-        if (input < 0 || dup2(input, STDIN_FILENO) < 0) fail(report, options.input.c_str());
-    }
+    move_descriptor(output, STDOUT_FILENO, report, "standard output");
+    if (!options.errors_file.empty())
+        move_descriptor(open(options.errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                        STDERR_FILENO, report, options.errors_file.c_str());
+    if (!options.input.empty())
+        move_descriptor(open(options.input.c_str(), O_RDONLY), STDIN_FILENO, report,
+                        options.input.c_str());
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
         fail(report, options.directory.c_str());
     if (options.file_size_limit) {
