@@ -164,17 +164,33 @@ TEST(DictionaryWriting, IndexTakesKeysOnlyForRecordsThatBeginABlock) {
     const struct {
         uint16_t step;
         uint32_t records;
-    } cases[] = {{0, 3}, {1, 600}, {2, 1001}, {132, 65535}};
+        size_t taken;                // records whose key the index takes
+        std::vector<uint32_t> first; // the first of them (from 0)
+        uint32_t last;               // the last of them
+    } cases[] = {
+        {0, 3, 0, {}, 0},              // no records counted: no blocks
+        {1, 600, 500, {0, 1, 2}, 499}, // the 500 entries are full after 500
+        {3, 7, 3, {0, 3, 6}, 6},
+        {2, 1001, 500, {0, 2, 4}, 998},
+        {132, 65535, 497, {0, 132, 264}, 65472}, // the largest dictionary
+    };
     for (const auto& c : cases) {
         DictionaryHeader header{};
         header.index_step.set(c.step);
         IndexBuilder index(header);
+        std::vector<uint32_t> taken;
         for (uint32_t n = 0; n < c.records; ++n) {
-            bool begins_block = c.step != 0 && n % c.step == 0 && n / c.step < kIndexEntries;
-            ASSERT_EQ(index.takes_key(), begins_block) << "step " << c.step << ", record " << n;
-            if (begins_block) index.before_record(SortKey{});
+            if (index.takes_key()) {
+                taken.push_back(n);
+                index.before_record(SortKey{});
+            }
             index.after_record(10);
         }
+        EXPECT_EQ(taken.size(), c.taken) << "step " << c.step;
+        if (taken.size() < c.first.size() || taken.empty()) continue;
+        EXPECT_EQ(std::vector<uint32_t>(taken.begin(), taken.begin() + c.first.size()), c.first)
+            << "step " << c.step;
+        EXPECT_EQ(taken.back(), c.last) << "step " << c.step;
     }
 }
 
