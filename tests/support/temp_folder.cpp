@@ -15,13 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The running test's suite and name as a file name ("Table/Faults.Of/3" -> "Table_Faults.Of_3").
+// The running test's name as a file name, cut short so that paths stay short enough to show on
+// one row of a terminal ("Faults/3" -> "Faults_3").
 std::string test_name() {
+    constexpr size_t kLongest = 24;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "zant";
+    std::string name = test ? test->name() : "test";
     for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
-    return name.substr(0, 120);
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+    return name.substr(0, kLongest);
 }
 
 } // namespace

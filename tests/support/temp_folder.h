@@ -1,6 +1,6 @@
 // A fresh folder for one test under the system's temporary folder ($TMPDIR or /tmp), named after
-// the test with a unique ending, so that tests and build trees running at once never share one;
-// removed with everything in it at the end, whatever permissions a test took away.
+// the test with an ending of its own, so that tests and build trees running at once never share
+// one; removed with everything in it at the end, whatever permissions a test took away.
 #pragma once
 
 #include <cstdint>
