@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <ranges>
 #include <sstream>
@@ -31,9 +32,13 @@ void make_dictd(const std::string& name, std::string_view j_form_text, bool comp
     std::vector<std::string> arguments{"-j"};
     for (const auto word : std::views::split(options, ' '))
         arguments.emplace_back(word.begin(), word.end());
-    arguments.insert(arguments.end(), {"-s", "test", "-u", "test", name});
-    const support::ProcessResult format =
-        support::run_process("dictfmt", arguments, {.input = source, .with_errors = true});
+    // dictfmt hands the name on to sort unquoted: given from its own folder, a space in the
+    // folder's name does no harm.
+    const std::filesystem::path path(name);
+    arguments.insert(arguments.end(), {"-s", "test", "-u", "test", path.filename().string()});
+    const support::ProcessResult format = support::run_process(
+        "dictfmt", arguments,
+        {.directory = path.parent_path().string(), .input = source, .with_errors = true});
     ASSERT_EQ(format.exit_code, 0) << "dictfmt (scripts/setup installs it): " << format.output;
     if (compress) {
         const support::ProcessResult zip =
