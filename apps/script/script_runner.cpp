@@ -81,8 +81,10 @@ class ScriptRun {
     bool foreground_planned_ = false;
     size_t tones_reported_ = 0;
     std::optional<sim::RunResult> last_start_;
-    int line_ = 0; // of the step running, which a failure of the PC is blamed on
-    std::vector<int> session_lines_; // of each step handed to the session, in order
+    // The line of the step running, which a failure of the PC is blamed on; and the line of each
+    // step handed to the session, in order.
+    int line_ = 0;
+    std::vector<int> session_lines_;
 };
 
 Session& ScriptRun::session() {

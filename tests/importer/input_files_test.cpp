@@ -9,7 +9,6 @@
 namespace importer {
 namespace {
 
-
 class InputFilesTest : public testing::Test {
   protected:
     void make(std::initializer_list<const char*> names) {
