@@ -52,8 +52,9 @@ class ZantInTmux : public ::testing::Test {
     // zant over bash with a plain prompt, drive C: in the test's folder.
     std::string zant(const std::string& options = "",
                      const std::string& command = "bash --norc --noprofile") {
-        return "env HOME=" + quoted(root_.string()) + " PS1='$ ' INPUTRC=/dev/null " +
-               quoted(ZANT_BINARY) + " --drive " + quoted(drive_.string()) + " " + options + " " +
+        return "env HOME=" + quoted(root_.string()) +
+               " PS1='$ ' INPUTRC=/dev/null HISTFILE=/dev/null " + quoted(ZANT_BINARY) +
+               " --drive " + quoted(drive_.string()) + " " + options + " " +
                quoted((drive_ / "WORDS.DIC").string()) + " -- " + command;
     }
 
@@ -264,7 +265,7 @@ class ZantLeaving : public ZantInTmux {
     void SetUp() override {
         ZantInTmux::SetUp();
         if (HasFatalFailure()) return;
-        tmux_.start("env PS1='> ' INPUTRC=/dev/null bash --norc --noprofile");
+        tmux_.start("env PS1='> ' INPUTRC=/dev/null HISTFILE=/dev/null bash --norc --noprofile");
         ASSERT_TRUE(tmux_.wait_for_text(">"));
         tmux_.type("stty -a > " + (root_ / "before").string() + "; echo outer text\n");
         ASSERT_TRUE(tmux_.wait_for_text("outer text\n>"));
