@@ -83,6 +83,19 @@ constexpr bool decode_utf8(const uint8_t* text, size_t length, size_t& at, uint3
     return true;
 }
 
+// Converts a UTF-8 text to CP866, handing each byte to `put`; false at the first character that
+// is malformed or that CP866 does not hold (the bytes before it handed on).
+template <class Put> constexpr bool from_utf8(const uint8_t* text, size_t length, Put put) {
+    for (size_t at = 0; at < length;) {
+        uint32_t code_point = 0;
+        uint8_t byte = 0;
+        if (!decode_utf8(text, length, at, code_point) || !from_unicode(code_point, byte))
+            return false;
+        put(byte);
+    }
+    return true;
+}
+
 // A CP866 text constant, at most N - 1 bytes.
 template <size_t N> struct Text {
     uint8_t bytes[N];
@@ -100,14 +113,8 @@ template <size_t N> consteval Text<N> text(const char8_t (&utf8)[N]) {
     uint8_t raw[N]{};
     for (size_t i = 0; i < N; ++i)
         raw[i] = uint8_t(utf8[i]);
-    size_t at = 0;
-    while (at < N - 1) {
-        uint32_t code_point = 0;
-        uint8_t byte = 0;
-        if (!decode_utf8(raw, N - 1, at, code_point) || !from_unicode(code_point, byte))
-            character_outside_cp866();
-        result.bytes[result.length++] = byte;
-    }
+    if (!from_utf8(raw, N - 1, [&result](uint8_t byte) { result.bytes[result.length++] = byte; }))
+        character_outside_cp866();
     return result;
 }
 

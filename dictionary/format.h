@@ -55,14 +55,23 @@ struct DictionaryHeader {
     IndexEntry index[kIndexEntries]; // entry b (from 1) is index[b - 1]
 };
 static_assert(sizeof(DictionaryHeader) == kHeaderSize);
-static_assert(offsetof(DictionaryHeader, signature) == 1);
-static_assert(offsetof(DictionaryHeader, column_width) == 9);
-static_assert(offsetof(DictionaryHeader, record_count) == 11);
-static_assert(offsetof(DictionaryHeader, index_step) == 13);
-static_assert(offsetof(DictionaryHeader, title1) == 15);
-static_assert(offsetof(DictionaryHeader, file_size) == 26);
-static_assert(offsetof(DictionaryHeader, title2) == 30);
-static_assert(offsetof(DictionaryHeader, index) == 46);
+// Where the fields lie in the bytes of a file.
+constexpr size_t kSignatureOffset = offsetof(DictionaryHeader, signature);
+constexpr size_t kColumnWidthOffset = offsetof(DictionaryHeader, column_width);
+constexpr size_t kRecordCountOffset = offsetof(DictionaryHeader, record_count);
+constexpr size_t kIndexStepOffset = offsetof(DictionaryHeader, index_step);
+constexpr size_t kTitle1Offset = offsetof(DictionaryHeader, title1);
+constexpr size_t kFileSizeOffset = offsetof(DictionaryHeader, file_size);
+constexpr size_t kTitle2Offset = offsetof(DictionaryHeader, title2);
+constexpr size_t kIndexOffset = offsetof(DictionaryHeader, index);
+static_assert(kSignatureOffset == 1);
+static_assert(kColumnWidthOffset == 9);
+static_assert(kRecordCountOffset == 11);
+static_assert(kIndexStepOffset == 13);
+static_assert(kTitle1Offset == 15);
+static_assert(kFileSizeOffset == 26);
+static_assert(kTitle2Offset == 30);
+static_assert(kIndexOffset == 46);
 
 // One record in memory. Whether the text is plain or still inverted depends on who filled it.
 struct DictionaryRecord {

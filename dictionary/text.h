@@ -47,10 +47,4 @@ bool lacks_extension(const uint8_t* name, size_t length);
 
 constexpr uint8_t kDefaultExtension[] = {'.', 'D', 'I', 'C'};
 
-template <size_t N> void add_default_extension(LengthString<N>& name) {
-    if (!lacks_extension(name.data(), name.length())) return;
-    for (uint8_t byte : kDefaultExtension)
-        name.push_back(byte);
-}
-
 } // namespace dictionary

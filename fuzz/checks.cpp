@@ -2,6 +2,7 @@
 
 #include "dictionary/dictionary_file.h"
 #include "dictionary/host_file.h"
+#include "dictionary/text.h"
 
 #include <cstring>
 
@@ -75,6 +76,20 @@ void check_sort_order(const std::vector<PlainRecord>& records) {
         check(dictionary::compare_sort_keys(sort_key_of(records[i - 1].word),
                                             sort_key_of(records[i].word)) <= 0,
               "records in sort-key order");
+}
+
+bool begins_with(const std::string& word, const std::string& key) {
+    for (size_t i = 0; i < key.size(); ++i) {
+        const uint8_t c = i < word.size() ? uint8_t(word[i]) : dictionary::kSpace;
+        if (dictionary::fold_upper(c) != dictionary::fold_upper(uint8_t(key[i]))) return false;
+    }
+    return true;
+}
+
+uint16_t first_beginning_with(const std::vector<PlainRecord>& records, const std::string& key) {
+    for (size_t i = 0; i < records.size(); ++i)
+        if (begins_with(records[i].word, key)) return uint16_t(i + 1);
+    return 0;
 }
 
 } // namespace fuzz

@@ -46,6 +46,12 @@ void check_sort_order(const std::vector<PlainRecord>& records);
 
 dictionary::SortKey sort_key_of(const std::string& word);
 
+// The reference that ZANT's search is checked against, by a plain scan: whether the word begins
+// with the key, letters folded as the search folds them and the word padded with spaces; and the
+// first record (from 1) that begins with it, 0 for none.
+bool begins_with(const std::string& word, const std::string& key);
+uint16_t first_beginning_with(const std::vector<PlainRecord>& records, const std::string& key);
+
 // A CP866 text constant as bytes, to compare with a tool's message.
 template <size_t N> std::string bytes_of(const dictionary::cp866::Text<N>& constant) {
     return std::string(reinterpret_cast<const char*>(constant.data()), constant.size());

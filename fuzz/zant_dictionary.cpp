@@ -215,21 +215,6 @@ void check_fetches(Zant& zant, const Layout& layout, std::string_view picks) {
     }
 }
 
-bool begins_with(const std::string& word, const std::string& key) {
-    for (size_t i = 0; i < key.size(); ++i) {
-        const uint8_t c = i < word.size() ? uint8_t(word[i]) : uint8_t(' ');
-        if (dictionary::fold_upper(c) != dictionary::fold_upper(uint8_t(key[i]))) return false;
-    }
-    return true;
-}
-
-// The first record that begins with the key, by a plain scan; 0 for none.
-uint16_t first_beginning_with(const std::vector<PlainRecord>& records, const std::string& key) {
-    for (size_t i = 0; i < records.size(); ++i)
-        if (begins_with(records[i].word, key)) return uint16_t(i + 1);
-    return 0;
-}
-
 // Each word's prefixes, as typing it searches them: one character more while found. In a
 // dictionary in order with a sound index the search finds the first record with the prefix.
 void check_searches(Zant& zant, const Layout& layout, const std::vector<std::string>& words) {

@@ -78,6 +78,7 @@ struct Registers {
     constexpr void set_flag(uint16_t bit, bool on) {
         flags = on ? uint16_t(flags | bit) : uint16_t(flags & ~bit);
     }
+    friend constexpr bool operator==(const Registers&, const Registers&) = default;
 };
 static_assert(sizeof(Registers) == 20);
 

@@ -33,7 +33,6 @@ class Dialogue {
 
     // The name from the command line is loaded at the first pop-up.
     void defer_load() { deferred_load_pending_ = true; }
-    bool deferred_load_pending() const { return deferred_load_pending_; }
 
   private:
     void run_passes();

@@ -38,15 +38,9 @@ std::optional<unsigned> number(std::string_view text) {
 
 std::optional<std::string> utf8_to_cp866(std::string_view text) {
     std::string result;
-    auto bytes = reinterpret_cast<const uint8_t*>(text.data());
-    for (size_t at = 0; at < text.size();) {
-        uint32_t code_point = 0;
-        uint8_t byte = 0;
-        if (!dictionary::cp866::decode_utf8(bytes, text.size(), at, code_point) ||
-            !dictionary::cp866::from_unicode(code_point, byte))
-            return std::nullopt;
-        result.push_back(char(byte));
-    }
+    if (!dictionary::cp866::from_utf8(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                                      [&result](uint8_t byte) { result.push_back(char(byte)); }))
+        return std::nullopt;
     return result;
 }
 

@@ -81,7 +81,10 @@ class ScriptRun {
     bool foreground_planned_ = false;
     size_t tones_reported_ = 0;
     std::optional<sim::RunResult> last_start_;
-    int line_ = 0; // of the step running, which a failure of the PC is blamed on
+    // The line of the step running, which a failure of the PC is blamed on; and the line of each
+    // step handed to the session, in order.
+    int line_ = 0;
+    std::vector<int> session_lines_;
 };
 
 Session& ScriptRun::session() {
@@ -95,6 +98,7 @@ void ScriptRun::plan(const Step& step) {
     if (step.kind == StepKind::start) return start_zant(step);
     if (is_foreground_setting(step.kind)) return set_foreground(step);
     foreground_planned_ = true;
+    session_lines_.push_back(step.line);
     if (is_input(step.kind))
         queue(step);
     else
@@ -105,7 +109,13 @@ void ScriptRun::plan(const Step& step) {
 }
 
 void ScriptRun::run() {
-    if (foreground_planned_) session().run();
+    if (!foreground_planned_) return;
+    try {
+        session().run();
+    } catch (const StepsLeft& left) {
+        line_ = session_lines_.at(left.first_step());
+        throw StepFailure{"the foreground program ended before this step ran"};
+    }
 }
 
 void ScriptRun::configure(const Step& step) {

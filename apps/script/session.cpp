@@ -1,6 +1,7 @@
 #include "apps/script/session.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace script {
@@ -11,6 +12,15 @@ namespace {
 
 constexpr char kForegroundPath[] = "C:\\VIEW.COM";
 constexpr int kScreenColumns = 80;
+
+std::string key_step_name(const KeyPress& key) {
+    char name[32];
+    if (key.character)
+        std::snprintf(name, sizeof name, "key of character %02Xh", unsigned(*key.character));
+    else
+        std::snprintf(name, sizeof name, "key of scan code %02Xh", unsigned(key.scan));
+    return name;
+}
 
 } // namespace
 
@@ -34,38 +44,50 @@ sim::TextProgram* Session::foreground_program() {
     return foreground_psp_ == 0 ? nullptr : machine_->program<sim::TextProgram>(foreground_psp_);
 }
 
+void Session::queue(std::function<void()> action, bool queues_events, std::string name) {
+    steps_.push_back({std::move(action), queues_events,
+                      "step " + std::to_string(++steps_queued_) + " (" + name + ")"});
+}
+
 void Session::key(const KeyPress& key) {
-    steps_.push_back({[this, key] {
-                          sim::EventQueue& events = machine_->events();
-                          if (key.character) {
-                              events.type(std::string(1, char(*key.character)));
-                              return;
-                          }
-                          for (uint8_t held : key.held)
-                              events.make(held);
-                          events.press(key.scan);
-                          for (auto held = key.held.rbegin(); held != key.held.rend(); ++held)
-                              events.release(*held);
-                      },
-                      true});
+    queue_key(key, key_step_name(key));
+}
+
+void Session::queue_key(const KeyPress& key, std::string name) {
+    queue(
+        [this, key] {
+            sim::EventQueue& events = machine_->events();
+            if (key.character) {
+                events.type(std::string(1, char(*key.character)));
+                return;
+            }
+            for (uint8_t held : key.held)
+                events.make(held);
+            events.press(key.scan);
+            for (auto held = key.held.rbegin(); held != key.held.rend(); ++held)
+                events.release(*held);
+        },
+        true, std::move(name));
 }
 
 void Session::key(std::string_view name) {
     std::optional<KeyPress> key_press = parse_key_name(name);
     if (!key_press) throw std::invalid_argument("no key is named " + std::string(name));
-    key(*key_press);
+    queue_key(*key_press, "key " + std::string(name));
 }
 
 void Session::type(std::string_view cp866) {
-    steps_.push_back({[this, text = std::string(cp866)] { machine_->events().type(text); }, true});
+    queue([this, text = std::string(cp866)] { machine_->events().type(text); }, true,
+          "type of " + std::to_string(cp866.size()) + " characters");
 }
 
 void Session::wait(unsigned ticks) {
-    steps_.push_back({[this, ticks] { machine_->events().tick(ticks); }, true});
+    queue([this, ticks] { machine_->events().tick(ticks); }, true,
+          "wait of " + std::to_string(ticks) + " ticks");
 }
 
 void Session::then(std::function<void()> check) {
-    steps_.push_back({std::move(check), false});
+    queue(std::move(check), false, "check");
 }
 
 // The program's text covers the whole screen, so that nothing printed before it (ZANT's start-up
@@ -78,6 +100,11 @@ void Session::run() {
     running_ = true;
     machine_->set_idle_hook([this](sim::Machine& m) { return idle(m); });
     machine_->run<sim::TextProgram>(kForegroundPath, "", sim::LoadOptions{}, foreground_);
+    if (!steps_.empty())
+        throw StepsLeft(steps_queued_ - steps_.size(),
+                        "the foreground program ended before " + steps_.front().name + " ran (" +
+                            std::to_string(steps_.size()) + " of " + std::to_string(steps_queued_) +
+                            " steps left)");
 }
 
 // ZANT's tone waits for ticks with HLT: time passes there by itself, and the next step waits

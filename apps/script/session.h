@@ -13,10 +13,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace script {
+
+// The foreground program ended while steps were still queued: a check among them never ran.
+class StepsLeft : public std::runtime_error {
+  public:
+    StepsLeft(size_t first, const std::string& message)
+        : std::runtime_error(message), first_(first) {}
+    size_t first_step() const { return first_; } // counted from 0 in the order queued
+
+  private:
+    size_t first_;
+};
 
 class Session {
   public:
@@ -41,7 +53,8 @@ class Session {
     void wait(unsigned ticks);
     void then(std::function<void()> check);
 
-    // Starts the foreground program and runs the steps; returns when they are done.
+    // Starts the foreground program and runs the steps; returns when they are done, and throws
+    // StepsLeft when the program ended before them.
     void run();
     bool running() const { return running_; }
 
@@ -58,8 +71,13 @@ class Session {
     struct StepAction {
         std::function<void()> action;
         bool queues_events;
+        std::string name; // what a failure says of it
     };
+    void queue(std::function<void()> action, bool queues_events, std::string name);
+    void queue_key(const KeyPress& key, std::string name);
+
     std::deque<StepAction> steps_;
+    size_t steps_queued_ = 0;
 };
 
 } // namespace script

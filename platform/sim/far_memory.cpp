@@ -46,8 +46,7 @@ void Memory::copy_out(FarAddress from, uint8_t* to, uint32_t count) {
 }
 
 void Memory::fill(FarAddress a, uint8_t v, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i)
-        *at(a.linear() + i) = v;
+    for_each_run(a, count, [&](uint8_t* bytes, uint32_t run) { std::memset(bytes, v, run); });
 }
 
 } // namespace platform::sim

@@ -38,9 +38,9 @@ class Memory {
         set_word(a, v.offset);
         set_word(a.plus(2), v.segment);
     }
+    // Fills and copies between the memory from `at` on and host bytes as byte after byte through
+    // far addresses would go: the offset wraps within its segment, the linear address at 1 MiB.
     void fill(FarAddress a, uint8_t v, uint32_t count);
-    // Copies between the memory from `at` on and host bytes as byte after byte through far
-    // addresses would go: the offset wraps within its segment, the linear address at 1 MiB.
     void copy_in(FarAddress to, const uint8_t* from, uint32_t count);
     void copy_out(FarAddress from, uint8_t* to, uint32_t count);
 

@@ -16,7 +16,6 @@ class InterruptController {
     }
     void begin(uint8_t irq) { in_service_ = uint8_t(in_service_ | (1u << irq)); }
     void end_of_interrupt() {
-        ++end_of_interrupts_;
         for (uint8_t irq = 0; irq < 8; ++irq)
             if (in_service_ & (1u << irq)) {
                 in_service_ = uint8_t(in_service_ & ~(1u << irq));
@@ -26,12 +25,10 @@ class InterruptController {
     bool in_service(uint8_t irq) const { return (in_service_ & (1u << irq)) != 0; }
     void set_mask(uint8_t mask) { mask_ = mask; }
     uint8_t mask() const { return mask_; }
-    unsigned end_of_interrupts() const { return end_of_interrupts_; }
 
   private:
     uint8_t in_service_ = 0;
     uint8_t mask_ = 0;
-    unsigned end_of_interrupts_ = 0;
 };
 
 } // namespace platform::sim

@@ -50,13 +50,37 @@ TEST(Cp866Table, EveryByteComesBackFromItsCharacter) {
     EXPECT_EQ(byte, 0x07) << "control characters stay themselves";
 }
 
+template <size_t N> std::string bytes_of(const Text<N>& t) {
+    return std::string(reinterpret_cast<const char*>(t.data()), t.size());
+}
+
 TEST(Cp866Text, ConstantsAreConvertedWhileCompiling) {
-    constexpr auto t = text(u8"Ok Ёё ░");
-    static_assert(t.size() == 7);
-    static_assert(t.data()[3] == 0xF0 && t.data()[4] == 0xF1 && t.data()[6] == 0xB0);
+    constexpr auto t = text(u8"Ok Ёё ░"); // constexpr: the conversion ran in the compiler
+    EXPECT_EQ(bytes_of(t), "Ok \xF0\xF1 \xB0");
     constexpr auto empty = text(u8"");
-    static_assert(empty.size() == 0);
-    SUCCEED();
+    EXPECT_EQ(bytes_of(empty), "");
+}
+
+TEST(FromUtf8, HandsOnTheBytesUpToTheFirstCharacterItCannotConvert) {
+    const struct {
+        std::string utf8;
+        bool converted;
+        std::string bytes; // handed on
+    } cases[] = {
+        {"Ok Ёё ░", true, "Ok \xF0\xF1 \xB0"},
+        {"", true, ""},
+        {"дом€x", false, "\xA4\xAE\xAC"}, // the euro sign is not in CP866
+        {"a\xD0", false, "a"},            // cut inside a character
+        {"ab\xC0\x80", false, "ab"},      // an overlong encoding
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(from_utf8(reinterpret_cast<const uint8_t*>(c.utf8.data()), c.utf8.size(),
+                            [&bytes](uint8_t byte) { bytes.push_back(char(byte)); }),
+                  c.converted)
+            << c.utf8;
+        EXPECT_EQ(bytes, c.bytes) << c.utf8;
+    }
 }
 
 TEST(DecodeUtf8, RejectsMalformedSequences) {

@@ -113,16 +113,16 @@ TEST(DictionaryWriting, ShortHeadwordGivesKeyPaddedWithInvertedSpaces) {
     MemoryFile file;
     write_dictionary(file, {{"I", "\xef"}}, 3);
     const uint8_t expected[] = {uint8_t(~'I'), 0xDF, 0xDF, 0xDF};
-    EXPECT_EQ(std::memcmp(&file.bytes[46], expected, 4), 0);
+    EXPECT_EQ(std::memcmp(&file.bytes[kIndexOffset], expected, 4), 0);
 }
 
 TEST(DictionaryWriting, LowerCaseRecordUpperCaseKey) {
     MemoryFile file;
     write_dictionary(file, {{"\xa4\xae\xac", "house"}}, 5); // дом
     const uint8_t key[] = {uint8_t(~0x84), uint8_t(~0x8E), uint8_t(~0x8C), 0xDF};
-    EXPECT_EQ(std::memcmp(&file.bytes[46], key, 4), 0);
+    EXPECT_EQ(std::memcmp(&file.bytes[kIndexOffset], key, 4), 0);
     const uint8_t record[] = {3, uint8_t(~0xA4), uint8_t(~0xAE), uint8_t(~0xAC)};
-    EXPECT_EQ(std::memcmp(&file.bytes[4046], record, 4), 0);
+    EXPECT_EQ(std::memcmp(&file.bytes[kHeaderSize], record, 4), 0);
 }
 
 TEST(DictionaryWriting, FailedRecordWriteGivesZeroSize) {
@@ -164,17 +164,33 @@ TEST(DictionaryWriting, IndexTakesKeysOnlyForRecordsThatBeginABlock) {
     const struct {
         uint16_t step;
         uint32_t records;
-    } cases[] = {{0, 3}, {1, 600}, {2, 1001}, {132, 65535}};
+        size_t taken;                // records whose key the index takes
+        std::vector<uint32_t> first; // the first of them (from 0)
+        uint32_t last;               // the last of them
+    } cases[] = {
+        {0, 3, 0, {}, 0},              // no records counted: no blocks
+        {1, 600, 500, {0, 1, 2}, 499}, // the 500 entries are full after 500
+        {3, 7, 3, {0, 3, 6}, 6},
+        {2, 1001, 500, {0, 2, 4}, 998},
+        {132, 65535, 497, {0, 132, 264}, 65472}, // the largest dictionary
+    };
     for (const auto& c : cases) {
         DictionaryHeader header{};
         header.index_step.set(c.step);
         IndexBuilder index(header);
+        std::vector<uint32_t> taken;
         for (uint32_t n = 0; n < c.records; ++n) {
-            bool begins_block = c.step != 0 && n % c.step == 0 && n / c.step < kIndexEntries;
-            ASSERT_EQ(index.takes_key(), begins_block) << "step " << c.step << ", record " << n;
-            if (begins_block) index.before_record(SortKey{});
+            if (index.takes_key()) {
+                taken.push_back(n);
+                index.before_record(SortKey{});
+            }
             index.after_record(10);
         }
+        EXPECT_EQ(taken.size(), c.taken) << "step " << c.step;
+        if (taken.size() < c.first.size() || taken.empty()) continue;
+        EXPECT_EQ(std::vector<uint32_t>(taken.begin(), taken.begin() + c.first.size()), c.first)
+            << "step " << c.step;
+        EXPECT_EQ(taken.back(), c.last) << "step " << c.step;
     }
 }
 
@@ -205,9 +221,10 @@ TEST(OpenDictionary, RejectsBadStructure) {
         {"one byte shorter", [](MemoryFile& f) { f.bytes.pop_back(); }},
         {"shorter than a header", [](MemoryFile& f) { f.bytes.resize(4045); }},
         {"empty file", [](MemoryFile& f) { f.bytes.clear(); }},
-        {"signature in other case", [](MemoryFile& f) { f.bytes[1] = 'z'; }},
-        {"signature last byte", [](MemoryFile& f) { f.bytes[8] = '3'; }},
-        {"negative file size", [](MemoryFile& f) { f.bytes[29] = 0x80; }},
+        {"signature in other case", [](MemoryFile& f) { f.bytes[kSignatureOffset] = 'z'; }},
+        {"signature last byte",
+         [](MemoryFile& f) { f.bytes[kSignatureOffset + kSignatureSize - 1] = '3'; }},
+        {"negative file size", [](MemoryFile& f) { f.bytes[kFileSizeOffset + 3] = 0x80; }},
     };
     for (const auto& c : cases) {
         MemoryFile file = valid_file();
@@ -230,8 +247,8 @@ TEST(OpenDictionary, MissingOrReadOnlyFileCannotBeOpened) {
 
 TEST(OpenDictionary, TakesCountsAsTheyStand) {
     MemoryFile file = valid_file();
-    file.bytes[11] = 0xFF; // record_count far above the records present
-    file.bytes[13] = 0;    // index_step 0
+    file.bytes[kRecordCountOffset] = 0xFF; // far above the records present
+    file.bytes[kIndexStepOffset] = 0;      // index_step 0
     DictionaryHeader header;
     EXPECT_EQ(open_dictionary(file, "x", header), OpenResult::opened);
 }

@@ -1,10 +1,10 @@
 #include "dictionary/host_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,21 +15,9 @@ namespace {
 
 class HostFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zant_host_file_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        name_ = dir_ + "/f.bin";
-    }
-    void TearDown() override {
-        unlink(name_.c_str());
-        rmdir(dir_.c_str());
-    }
-    std::string contents() {
-        std::ifstream in(name_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string dir_, name_;
+    std::string contents() { return folder_.read("f.bin"); }
+    support::TempFolder folder_;
+    std::string dir_ = folder_.path(), name_ = folder_.file("f.bin");
 };
 
 TEST_F(HostFileTest, CreateWriteSeekBackAndOverwrite) {

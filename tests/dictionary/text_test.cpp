@@ -1,3 +1,4 @@
+#include "dictionary/argument_text.h"
 #include "dictionary/text.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST(PadSpaces, FillsUpToLengthAndLeavesLongerAlone) {
     EXPECT_EQ(str(small), "ab  ");
 }
 
-TEST(AddDefaultExtension, AppendsOnlyWhenTheNameHasNoDotAnywhere) {
+TEST(WithDefaultExtension, AppendsOnlyWhenTheNameHasNoDotAnywhere) {
     const struct {
         const char* in;
         const char* out;
@@ -136,17 +137,8 @@ TEST(AddDefaultExtension, AppendsOnlyWhenTheNameHasNoDotAnywhere) {
         {"words.txt", "words.txt"},
         {"", ".DIC"},
     };
-    for (const auto& c : cases) {
-        auto s = make<79>(c.in);
-        add_default_extension(s);
-        EXPECT_EQ(str(s), c.out) << c.in;
-    }
-}
-
-TEST(AddDefaultExtension, CutsTheResultToTheCapacity) {
-    auto s = make<8>("ABCDEF");
-    add_default_extension(s);
-    EXPECT_EQ(str(s), "ABCDEF.D");
+    for (const auto& c : cases)
+        EXPECT_EQ(with_default_extension(c.in), c.out) << c.in;
 }
 
 } // namespace

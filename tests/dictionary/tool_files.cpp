@@ -6,79 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace dictionary::testing {
 
-ToolDirectory::ToolDirectory() {
-    char pattern[] = "/tmp/zant_tool_XXXXXX";
-    char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    path_ = made ? made : "/tmp";
-}
-
-ToolDirectory::~ToolDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ToolDirectory::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-void ToolDirectory::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    write(name, std::string(bytes.begin(), bytes.end()));
-}
-
-std::string ToolDirectory::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<uint8_t> ToolDirectory::read_bytes(const std::string& name) const {
-    std::string bytes = read(name);
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-bool ToolDirectory::exists(const std::string& name) const {
-    return std::filesystem::exists(file(name));
-}
-
 ToolResult ToolDirectory::run(const std::string& program,
                               const std::vector<std::string>& arguments) const {
-    int pipe_ends[2];
-    EXPECT_EQ(pipe(pipe_ends), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        if (chdir(path_.c_str()) != 0) _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    ToolResult result;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0)
-        result.output.append(buffer, size_t(got));
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return support::run_process(program, arguments, {.directory = path()});
 }
 
 void write_dictionary_file(const std::string& path, const DictionarySpec& spec) {

@@ -1,8 +1,10 @@
-// Test support for the tools: a fresh directory per test, files in it, a built tool run inside
-// it, and dictionary files written and read through the library.
+// Test support for the tools: a built tool run inside a test's own folder, and dictionary files
+// written and read through the library.
 #pragma once
 
 #include "dictionary/format.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdint>
 #include <string>
@@ -13,32 +15,13 @@ namespace dictionary::testing {
 
 using Entry = std::pair<std::string, std::string>; // headword, translation (plain CP866)
 
-struct ToolResult {
-    std::string output; // standard output, as the console gets it
-    int exit_code = -1;
-};
+using ToolResult = support::ProcessResult; // standard output, as the console gets it
 
-class ToolDirectory {
+// A test's own folder in which the tools run.
+class ToolDirectory : public support::TempFolder {
   public:
-    ToolDirectory();
-    ~ToolDirectory();
-    ToolDirectory(const ToolDirectory&) = delete;
-    ToolDirectory& operator=(const ToolDirectory&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    void write(const std::string& name, const std::string& bytes) const;
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-    std::string read(const std::string& name) const;
-    std::vector<uint8_t> read_bytes(const std::string& name) const;
-    bool exists(const std::string& name) const;
-
     // Runs the program with the directory as its current directory.
     ToolResult run(const std::string& program, const std::vector<std::string>& arguments) const;
-
-  private:
-    std::string path_;
 };
 
 // A dictionary written through the library with records in the order given.

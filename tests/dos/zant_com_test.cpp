@@ -4,12 +4,12 @@
 // removal from memory with every vector and its memory given back (and its refusal), a dictionary
 // DOS cannot open, absolute disk reads through the guard, other adapters and DOS versions.
 #include "tests/dos/dos_test_support.h"
+#include "tests/support/process.h"
 
 #include "platform/bios_data_area.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 namespace dos_test {
@@ -38,9 +38,9 @@ class ZantComTest : public ::testing::Test {
         std::filesystem::create_directory(session.drive() / "ZANTDIR");
         session.put_file("ZANTDIR/ZANT.COM", dos_program("ZANT.COM"));
         session.put_file("WORDS.TXT", ZANT_TEST_WORDS);
-        std::string make = std::string("cd '") + session.drive().string() + "' && '" + VOCMAKE +
-                           "' WORDS.TXT ZANTDIR/TEST.DIC >/dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
+        const support::ProcessResult made = support::run_process(
+            VOCMAKE, {"WORDS.TXT", "ZANTDIR/TEST.DIC"}, {.directory = session.drive().string()});
+        ASSERT_EQ(made.exit_code, 0) << made.output;
         session.put_text("TEXT.TXT", kText);
     }
 

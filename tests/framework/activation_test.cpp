@@ -6,6 +6,7 @@
 #include "platform/interrupt_numbers.h"
 #include "platform/scan_codes.h"
 #include "platform/sim/text_program.h"
+#include "tests/support/registers.h"
 
 namespace framework_test {
 namespace {
@@ -133,19 +134,20 @@ TEST_P(ActivationRestores, RegistersAsTheProcedureLeftThemAndTheWholeDosContext)
     EXPECT_EQ(after, before);
     EXPECT_EQ(after.psp, fg.psp);
     EXPECT_EQ(after.break_state, 1);
-    EXPECT_EQ(result.ax, c.through_keyboard_service ? 0x1071 : 0x1111); // the q that ended the wait
-    EXPECT_EQ(result.bx, 0xBEEF);
-    EXPECT_EQ(result.cx, 0x3333);
-    EXPECT_EQ(result.dx, 0x4444);
-    EXPECT_EQ(result.bp, 0x5555);
-    EXPECT_EQ(result.si, 0x6666);
-    EXPECT_EQ(result.di, 0x7777);
-    EXPECT_EQ(result.ds, 0x8888);
-    EXPECT_EQ(result.es, 0x0E5E);
+    // AX: the q that ended the wait; FLAGS: those of the interrupted program, which the keyboard
+    // service returns with its own.
+    const Registers expected{uint16_t(c.through_keyboard_service ? 0x1071 : 0x1111),
+                             0xBEEF,
+                             0x3333,
+                             0x4444,
+                             0x5555,
+                             0x6666,
+                             0x7777,
+                             0x8888,
+                             0x0E5E,
+                             c.through_keyboard_service ? result.flags : start.flags};
+    EXPECT_EQ(result, expected);
     EXPECT_TRUE(result.carry()) << "the flags of the interrupted program, not of the block";
-    if (!c.through_keyboard_service) {
-        EXPECT_EQ(result.flags, start.flags);
-    }
     EXPECT_EQ(m.read_byte(m.indos_address()), 0);
 }
 

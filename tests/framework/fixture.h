@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/sim/machine.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,7 @@ namespace framework_test {
 
 class MachineTest : public ::testing::Test {
   protected:
-    MachineTest() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        drive_ = std::filesystem::temp_directory_path() / ("zant_framework_" + name);
-        std::filesystem::remove_all(drive_);
-        std::filesystem::create_directories(drive_);
-        config_.drives['C'] = drive_;
-    }
-    ~MachineTest() override { std::filesystem::remove_all(drive_); }
+    MachineTest() { config_.drives['C'] = drive_; }
 
     platform::sim::Machine& machine() {
         if (!machine_) machine_ = std::make_unique<platform::sim::Machine>(config_);
@@ -33,8 +25,9 @@ class MachineTest : public ::testing::Test {
         std::ofstream(drive_ / name, std::ios::binary) << bytes;
     }
 
+    support::TempFolder folder_;
+    std::filesystem::path drive_ = folder_.path();
     platform::sim::MachineConfig config_;
-    std::filesystem::path drive_;
 
   private:
     std::unique_ptr<platform::sim::Machine> machine_;

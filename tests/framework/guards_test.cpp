@@ -5,6 +5,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_functions.h"
 #include "platform/interrupt_numbers.h"
+#include "tests/support/registers.h"
 
 namespace framework_test {
 namespace {
@@ -45,16 +46,7 @@ TEST_F(GuardsTest, WithNoRequestEveryGuardReturnsExactlyWhatThePreviousHandlerRe
         m.interrupt(c.number, call);
         Registers expected = failure_result(c.number);
         SCOPED_TRACE(testing::Message() << "INT " << std::hex << int(c.number) << " AX=" << c.ax);
-        EXPECT_EQ(call.ax, expected.ax);
-        EXPECT_EQ(call.bx, expected.bx);
-        EXPECT_EQ(call.cx, expected.cx);
-        EXPECT_EQ(call.dx, expected.dx);
-        EXPECT_EQ(call.bp, expected.bp);
-        EXPECT_EQ(call.si, expected.si);
-        EXPECT_EQ(call.di, expected.di);
-        EXPECT_EQ(call.ds, expected.ds);
-        EXPECT_EQ(call.es, expected.es);
-        EXPECT_EQ(call.flags, expected.flags);
+        EXPECT_EQ(call, expected);
         EXPECT_TRUE(call.carry()) << "a failing call keeps its carry flag";
         // and the previous handler saw the caller's registers
         EXPECT_EQ(r->seen[c.number].ax, c.ax);

@@ -1,4 +1,6 @@
 #include "importer/dictd_reader.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include "importer/import_error.h"
 #include "test_support.h"
@@ -11,7 +13,6 @@ namespace importer {
 namespace {
 
 using test::read_file;
-using test::ScratchFolder;
 using test::write_file;
 
 TEST(DictdNumber, ReadsDictdsBase64) {
@@ -61,8 +62,8 @@ constexpr std::string_view kSource = ":Apple:\n"
 
 class DictdReader : public testing::Test {
   protected:
-    ScratchFolder folder;
-    std::string base = folder.path("words");
+    support::TempFolder folder;
+    std::string base = folder.file("words");
 };
 
 TEST_F(DictdReader, HandsOnEveryIndexLineInIndexOrder) {
@@ -97,8 +98,8 @@ TEST_F(DictdReader, ReadsTheDictzipFileAsThePlainOne) {
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
     const std::vector<RawEntry> plain = read_all({base + ".index", base + ".dict"});
     // The same data compressed: a second run of dictfmt could stamp another second into it.
-    const test::ProgramRun zip =
-        test::run_command("dictzip -k " + test::shell_quoted(base + ".dict"));
+    const support::ProcessResult zip =
+        support::run_process("dictzip", {"-k", base + ".dict"}, {.with_errors = true});
     ASSERT_EQ(zip.exit_code, 0) << zip.output;
     const std::vector<RawEntry> compressed = read_all({base + ".index", base + ".dict.dz"});
     ASSERT_EQ(plain.size(), compressed.size());

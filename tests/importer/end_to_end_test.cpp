@@ -1,6 +1,9 @@
 // Debian's FreeDict English-Russian database imported, built with VocMake, and looked up in ZANT
 // through its key-script runner.
 #include "test_support.h"
+#include "tests/support/cp866.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +13,7 @@
 namespace importer {
 namespace {
 
-using test::cp866;
-using test::run_command;
-using test::shell_quoted;
+using support::cp866;
 
 constexpr const char* kFreeDict = "/usr/share/dictd/freedict-eng-rus";
 
@@ -30,26 +31,27 @@ TEST(EndToEnd, AnImportedFreeDictFindsAWordInZant) {
     if (!std::filesystem::exists(zant))
         GTEST_SKIP() << "zant (the key-script runner) is not built yet";
 
-    test::ScratchFolder drive;
-    const test::ProgramRun import = run_command(std::string(VOCIMPORT_PROGRAM) + " " + kFreeDict +
-                                                " " + shell_quoted(drive.path("FREEDICT.TXT")));
+    support::TempFolder drive;
+    const support::ProcessResult import = support::run_process(
+        VOCIMPORT_PROGRAM, {kFreeDict, drive.file("FREEDICT.TXT")}, {.with_errors = true});
     ASSERT_EQ(import.exit_code, 0) << import.output;
-    const std::string text = test::read_file(drive.path("FREEDICT.TXT"));
+    const std::string text = test::read_file(drive.file("FREEDICT.TXT"));
     ASSERT_NE(text.find("\r\nhouse\r\n/haus/ " + cp866(u8"дом") + "\r\n"), std::string::npos);
 
-    const test::ProgramRun make = run_command("cd " + shell_quoted(drive.path("")) + " && " +
-                                              shell_quoted(vocmake) + " FREEDICT.TXT FREEDICT.DIC");
+    const support::ProcessResult make =
+        support::run_process(vocmake, {"FREEDICT.TXT", "FREEDICT.DIC"},
+                             {.directory = drive.path(), .with_errors = true});
     ASSERT_EQ(make.exit_code, 0) << make.output;
 
-    test::write_file(drive.path("PAGE.TXT"), "my house is big\r\n");
-    test::write_file(drive.path("LOOKUP.KEY"), "start FREEDICT.DIC\n"
+    test::write_file(drive.file("PAGE.TXT"), "my house is big\r\n");
+    test::write_file(drive.file("LOOKUP.KEY"), "start FREEDICT.DIC\n"
                                                "text PAGE.TXT\n"
                                                "cursor 0 4\n"
                                                "key Alt-Space\n"
                                                "screen\n");
-    const test::ProgramRun look =
-        run_command(shell_quoted(zant) + " --script " + shell_quoted(drive.path("LOOKUP.KEY")) +
-                    " --drive " + shell_quoted(drive.path("")));
+    const support::ProcessResult look =
+        support::run_process(zant, {"--script", drive.file("LOOKUP.KEY"), "--drive", drive.path()},
+                             {.with_errors = true});
     ASSERT_EQ(look.exit_code, 0) << look.output;
     // The pop-up picked the word under the cursor and shows its row: headword and translation.
     EXPECT_NE(look.output.find("Сохранить слово : house"), std::string::npos) << look.output;

@@ -1,4 +1,5 @@
 #include "importer/entry_conversion.h"
+#include "tests/support/cp866.h"
 
 #include "test_support.h"
 
@@ -7,7 +8,7 @@
 namespace importer {
 namespace {
 
-using test::cp866;
+using support::cp866;
 
 RawEntry entry(std::u32string headword, std::u32string definition, bool search_key = false) {
     RawEntry raw;

@@ -1,4 +1,6 @@
 #include "importer/import_run.h"
+#include "tests/support/cp866.h"
+#include "tests/support/temp_folder.h"
 
 #include "importer/source_text_writer.h"
 #include "stardict_fixture.h"
@@ -9,11 +11,11 @@
 namespace importer {
 namespace {
 
-using test::cp866;
+using support::cp866;
 
 TEST(ImportRun, ConvertsCountsAndSkipsTheEntriesOfADictdDatabase) {
-    test::ScratchFolder folder;
-    const std::string base = folder.path("w");
+    support::TempFolder folder;
+    const std::string base = folder.file("w");
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, ":Apple:\n  я́блоко — “фрукт”\n"
                                                    ":empty:\n\n"
                                                    ":long:\n  " +
@@ -39,8 +41,8 @@ TEST(ImportRun, ConvertsCountsAndSkipsTheEntriesOfADictdDatabase) {
 }
 
 TEST(ImportRun, WritesOnlyTheFirst65535EntriesAndCountsTheRest) {
-    test::ScratchFolder folder;
-    test::StarDictFixture dictionary(folder.path("big"));
+    support::TempFolder folder;
+    test::StarDictFixture dictionary(folder.file("big"));
     dictionary.set("sametypesequence", "m");
     dictionary.add_word("empty", "");
     for (std::size_t i = 0; i < kRecordLimit + 2; ++i) {
@@ -61,8 +63,8 @@ TEST(ImportRun, WritesOnlyTheFirst65535EntriesAndCountsTheRest) {
 // "May" and "may" sort as equal: VocMake may put either first, so a long one is joined with the
 // other, which would otherwise be free to stand between its first record and its parts.
 TEST(ImportRun, JoinsEntriesOfEqualSortKeysWhenOneOfThemIsSplit) {
-    test::ScratchFolder folder;
-    test::StarDictFixture dictionary(folder.path("may"));
+    support::TempFolder folder;
+    test::StarDictFixture dictionary(folder.file("may"));
     dictionary.set("sametypesequence", "m");
     const std::string long_text = std::string(300, 'x') + " " + std::string(300, 'y');
     dictionary.add_word("may", long_text);
@@ -87,8 +89,8 @@ TEST(ImportRun, JoinsEntriesOfEqualSortKeysWhenOneOfThemIsSplit) {
 }
 
 TEST(ImportRun, AnEntryWhosePartsCannotBeNamedIsCutToOneRecord) {
-    test::ScratchFolder folder;
-    test::StarDictFixture dictionary(folder.path("long"));
+    support::TempFolder folder;
+    test::StarDictFixture dictionary(folder.file("long"));
     dictionary.set("sametypesequence", "m");
     const std::string headword(36, 'h');
     dictionary.add_word(headword, std::string(300, 'x') + " " + std::string(300, 'y'));
@@ -104,8 +106,8 @@ TEST(ImportRun, AnEntryWhosePartsCannotBeNamedIsCutToOneRecord) {
 
 // Whole entries or none: an entry whose parts would go past the limit is not begun.
 TEST(ImportRun, KeepsWholeEntriesAtTheRecordLimit) {
-    test::ScratchFolder folder;
-    test::StarDictFixture dictionary(folder.path("full"));
+    support::TempFolder folder;
+    test::StarDictFixture dictionary(folder.file("full"));
     dictionary.set("sametypesequence", "m");
     for (std::size_t i = 0; i < kRecordLimit - 2; ++i) {
         dictionary.add_word("w" + std::to_string(i), "t");

@@ -1,4 +1,5 @@
 #include "importer/input_files.h"
+#include "tests/support/temp_folder.h"
 
 #include "importer/import_error.h"
 #include "test_support.h"
@@ -8,15 +9,13 @@
 namespace importer {
 namespace {
 
-using test::ScratchFolder;
-
 class InputFilesTest : public testing::Test {
   protected:
     void make(std::initializer_list<const char*> names) {
         for (const char* name : names)
-            test::write_file(folder.path(name), "");
+            test::write_file(folder.file(name), "");
     }
-    std::string at(const char* name) const { return folder.path(name); }
+    std::string at(const char* name) const { return folder.file(name); }
 
     std::string error_of(const std::string& input) const {
         try {
@@ -27,7 +26,7 @@ class InputFilesTest : public testing::Test {
         return "no error";
     }
 
-    ScratchFolder folder;
+    support::TempFolder folder;
 };
 
 TEST_F(InputFilesTest, FindsADictdDatabaseByAnyOfItsNames) {
@@ -82,7 +81,7 @@ TEST_F(InputFilesTest, NamesWhatIsMissingOrUnknown) {
         {at("t"), "Файл не найден : " + at("t.dict")},
         {at("notes.txt"), "Неизвестный формат словаря : " + at("notes.txt")},
         {at("only.dict"), "Неизвестный формат словаря : " + at("only.dict")},
-        {folder.path(""), "Неизвестный формат словаря : " + folder.path("")},
+        {folder.file(""), "Неизвестный формат словаря : " + folder.file("")},
     };
     for (const auto& [input, message] : cases)
         EXPECT_EQ(error_of(input), message) << input;

@@ -1,6 +1,8 @@
 // The installed Mueller and FreeDict dictionaries imported and built with VocMake: the parts of
 // every split entry stand in order directly after its first record, as VocMake's sort puts them.
 #include "test_support.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,6 @@
 
 namespace importer {
 namespace {
-
-using test::run_command;
-using test::shell_quoted;
 
 using Record = std::pair<std::string, std::string>; // headword, translation
 
@@ -45,19 +44,18 @@ struct Built {
     std::vector<Record> listed; // in the dictionary's order
 };
 
-Built import_and_build(const std::string& input, const test::ScratchFolder& folder) {
-    const std::string in_folder = "cd " + shell_quoted(folder.path("")) + " && ";
-    const test::ProgramRun import = run_command(std::string(VOCIMPORT_PROGRAM) + " " + input + " " +
-                                                shell_quoted(folder.path("SOURCE.TXT")));
+Built import_and_build(const std::string& input, const support::TempFolder& folder) {
+    const support::ProcessOptions in_folder{.directory = folder.path(), .with_errors = true};
+    const support::ProcessResult import = support::run_process(
+        VOCIMPORT_PROGRAM, {input, folder.file("SOURCE.TXT")}, {.with_errors = true});
     EXPECT_EQ(import.exit_code, 0) << import.output;
-    const test::ProgramRun make =
-        run_command(in_folder + shell_quoted(tool("VocMake")) + " SOURCE.TXT WORDS.DIC");
+    const support::ProcessResult make =
+        support::run_process(tool("VocMake"), {"SOURCE.TXT", "WORDS.DIC"}, in_folder);
     EXPECT_EQ(make.exit_code, 0) << make.output;
-    const test::ProgramRun list =
-        run_command(in_folder + shell_quoted(tool("VocList")) + " WORDS.DIC LIST.TXT");
+    const support::ProcessResult list =
+        support::run_process(tool("VocList"), {"WORDS.DIC", "LIST.TXT"}, in_folder);
     EXPECT_EQ(list.exit_code, 0) << list.output;
-    return {records_of(test::read_file(folder.path("SOURCE.TXT"))),
-            records_of(test::read_file(folder.path("LIST.TXT")))};
+    return {records_of(folder.read("SOURCE.TXT")), records_of(folder.read("LIST.TXT"))};
 }
 
 // The largest number of records of one entry, after checking that every split entry's records
@@ -100,7 +98,7 @@ TEST(SplitEntryOrder, PartsFollowTheirFirstRecordInEveryEntryOfTheInstalledDicti
     for (const Installed& dictionary : installed) {
         if (!std::filesystem::exists(std::string(dictionary.database) + ".index")) continue;
         checked = true;
-        test::ScratchFolder folder;
+        support::TempFolder folder;
         const Built built = import_and_build(dictionary.database, folder);
         ASSERT_EQ(built.listed.size(), built.source.size()) << dictionary.database;
         EXPECT_GE(check_parts_follow_their_first_record(built), dictionary.least_most_parts)

@@ -1,4 +1,6 @@
 #include "importer/stardict_reader.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include "importer/import_error.h"
 #include "stardict_fixture.h"
@@ -12,7 +14,6 @@ namespace importer {
 namespace {
 
 using test::binary_field;
-using test::ScratchFolder;
 using test::StarDictFixture;
 using test::text_field;
 
@@ -46,8 +47,8 @@ class StarDictReader : public testing::Test {
         return "no error";
     }
 
-    ScratchFolder folder;
-    std::string base = folder.path("words");
+    support::TempFolder folder;
+    std::string base = folder.file("words");
     StarDictFixture dictionary{base};
 };
 
@@ -132,9 +133,11 @@ TEST_F(StarDictReader, ReadsCompressedIdxAndDictFiles) {
     dictionary.add_word("one", "один");
     dictionary.add_word("two", "два");
     dictionary.write();
-    const test::ProgramRun zip =
-        test::run_command("gzip -n " + test::shell_quoted(base + ".idx") + " && dictzip " +
-                          test::shell_quoted(base + ".dict"));
+    const support::ProcessResult gzip =
+        support::run_process("gzip", {"-n", base + ".idx"}, {.with_errors = true});
+    ASSERT_EQ(gzip.exit_code, 0) << gzip.output;
+    const support::ProcessResult zip =
+        support::run_process("dictzip", {base + ".dict"}, {.with_errors = true});
     ASSERT_EQ(zip.exit_code, 0) << zip.output;
     std::vector<RawEntry> entries;
     read_stardict({base + ".ifo", base + ".idx.gz", base + ".dict.dz", base + ".syn"},

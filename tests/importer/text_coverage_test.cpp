@@ -1,6 +1,7 @@
 #include "importer/text_coverage.h"
 
 #include "importer/import_run.h"
+#include "tests/support/temp_folder.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ struct Imported {
     ImportResult result;
 };
 
-Imported import_fixture(const test::ScratchFolder& folder) {
-    const std::string base = folder.path("run");
+Imported import_fixture(const support::TempFolder& folder) {
+    const std::string base = folder.file("run");
     test::make_dictd(base, long_entries());
     Imported imported;
     read_entries(locate_input(base), [&](const RawEntry& raw) { imported.source.push_back(raw); });
@@ -35,7 +36,7 @@ Imported import_fixture(const test::ScratchFolder& folder) {
 }
 
 TEST(TextCoverage, AllTheTextOfASplitEntryReachesTheRecords) {
-    test::ScratchFolder folder;
+    support::TempFolder folder;
     Imported imported;
     ASSERT_NO_FATAL_FAILURE(imported = import_fixture(folder));
     ASSERT_EQ(imported.result.counts.split, 1u);
@@ -52,7 +53,7 @@ TEST(TextCoverage, AllTheTextOfASplitEntryReachesTheRecords) {
 
 // The measure sees what a dictionary lacks: here the parts of the split entry.
 TEST(TextCoverage, CountsWhatIsMissingFromTheRecords) {
-    test::ScratchFolder folder;
+    support::TempFolder folder;
     Imported imported;
     ASSERT_NO_FATAL_FAILURE(imported = import_fixture(folder));
     std::vector<SourceEntry> first_records;

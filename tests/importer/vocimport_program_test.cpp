@@ -1,6 +1,9 @@
 // VocImport run as a program: its files, its console and its exit codes.
 #include "stardict_fixture.h"
 #include "test_support.h"
+#include "tests/support/cp866.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +16,18 @@
 namespace importer {
 namespace {
 
-using test::cp866;
+using support::cp866;
 using test::read_file;
-using test::run_command;
-using test::ScratchFolder;
-using test::shell_quoted;
 using test::write_file;
 
 constexpr std::string_view kSource = ":house:\n  дом\n:dog:\n  собака\n";
 
-test::ProgramRun vocimport(const std::string& arguments) {
-    return run_command(std::string(VOCIMPORT_PROGRAM) + " " + arguments);
+support::ProcessResult vocimport(const std::vector<std::string>& arguments) {
+    return support::run_process(VOCIMPORT_PROGRAM, arguments, {.with_errors = true});
 }
 
-std::string arguments(const std::string& input, const std::string& output) {
-    return shell_quoted(input) + " " + shell_quoted(output);
+std::vector<std::string> arguments(const std::string& input, const std::string& output) {
+    return {input, output};
 }
 
 // Runs VocImport with its standard output on a pseudo-terminal; gives all it wrote there.
@@ -52,14 +52,14 @@ std::string run_on_terminal(const std::string& input, const std::string& output)
 
 class VocImportProgram : public testing::Test {
   protected:
-    ScratchFolder folder;
-    std::string base = folder.path("words");
-    std::string output = folder.path("words.txt");
+    support::TempFolder folder;
+    std::string base = folder.file("words");
+    std::string output = folder.file("words.txt");
 };
 
 TEST_F(VocImportProgram, WritesTheSourceTextAndOneSummaryLine) {
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource, true));
-    const test::ProgramRun run = vocimport(arguments(base, output));
+    const support::ProcessResult run = vocimport(arguments(base, output));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 8, записано : 2, разделено на части : 0, всего "
                           "записей : 2, укорочено : 0, пропущено : 6\r\n")
@@ -76,7 +76,7 @@ TEST_F(VocImportProgram, TurnsAStarDictDictionaryWithSynonymsIntoASourceText) {
     dictionary.add_word("\u4E2D\u6587", "китайский");
     dictionary.add_synonym("color", 0);
     dictionary.write();
-    const test::ProgramRun run = vocimport(arguments(base + ".ifo", output));
+    const support::ProcessResult run = vocimport(arguments(base + ".ifo", output));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 4, записано : 3, разделено на части : 0, всего "
                           "записей : 3, укорочено : 0, пропущено : 1\r\n");
@@ -99,7 +99,7 @@ TEST_F(VocImportProgram, TheSummarySaysWhenTheLimitWasReached) {
     for (int i = 0; i < 65537; ++i)
         dictionary.add_word("w" + std::to_string(i), "t");
     dictionary.write();
-    const test::ProgramRun run = vocimport(arguments(base, output));
+    const support::ProcessResult run = vocimport(arguments(base, output));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 65537, записано : 65535, разделено на части : 0, "
                           "всего записей : 65535, укорочено : 0, "
@@ -109,11 +109,13 @@ TEST_F(VocImportProgram, TheSummarySaysWhenTheLimitWasReached) {
 }
 
 TEST_F(VocImportProgram, WrongArgumentsShowTheUsage) {
-    for (const std::string& args :
-         {std::string(), shell_quoted(base), arguments(base, output) + " x"}) {
-        const test::ProgramRun run = vocimport(args);
-        EXPECT_EQ(run.exit_code, 1) << args;
-        EXPECT_EQ(run.output, "\aФормат : VocImport  словарь  исходный_текст\r\n") << args;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{base},
+          std::vector<std::string>{base, output, "x"}}) {
+        const support::ProcessResult run = vocimport(args);
+        EXPECT_EQ(run.exit_code, 1) << args.size() << " arguments";
+        EXPECT_EQ(run.output, "\aФормат : VocImport  словарь  исходный_текст\r\n")
+            << args.size() << " arguments";
     }
 }
 
@@ -153,12 +155,12 @@ TEST_F(VocImportProgram, BadInputEndsWithAMessageAndLeavesTheOutputAlone) {
          ".index", "Невозможно прочитать файл : ", "an index that cannot be read"},
     };
     for (const FailureCase& c : cases) {
-        ScratchFolder scratch;
-        const std::string input = scratch.path("in");
-        const std::string out = scratch.path("out.txt");
+        support::TempFolder scratch;
+        const std::string input = scratch.file("in");
+        const std::string out = scratch.file("out.txt");
         ASSERT_NO_FATAL_FAILURE(c.make_input(input));
         write_file(out, "earlier text");
-        const test::ProgramRun run = vocimport(arguments(input, out));
+        const support::ProcessResult run = vocimport(arguments(input, out));
         EXPECT_EQ(run.exit_code, 1) << c.what;
         EXPECT_EQ(run.output, "\a" + c.message_before_base + input + c.message_after_base + "\r\n")
             << c.what;
@@ -169,7 +171,7 @@ TEST_F(VocImportProgram, BadInputEndsWithAMessageAndLeavesTheOutputAlone) {
 TEST_F(VocImportProgram, RefusesToWriteOverItsOwnInput) {
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
     const std::string index = read_file(base + ".index");
-    const test::ProgramRun run = vocimport(arguments(base, base + ".index"));
+    const support::ProcessResult run = vocimport(arguments(base, base + ".index"));
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "\aВыходной файл совпадает с входным : " + base + ".index\r\n");
     EXPECT_EQ(read_file(base + ".index"), index);
@@ -177,8 +179,8 @@ TEST_F(VocImportProgram, RefusesToWriteOverItsOwnInput) {
 
 TEST_F(VocImportProgram, AnOutputThatCannotBeMadeIsNamed) {
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
-    const std::string unreachable = folder.path("no/such/folder.txt");
-    const test::ProgramRun run = vocimport(arguments(base, unreachable));
+    const std::string unreachable = folder.file("no/such/folder.txt");
+    const support::ProcessResult run = vocimport(arguments(base, unreachable));
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "\aНевозможно создать файл : " + unreachable + "\r\n");
 }
@@ -186,7 +188,7 @@ TEST_F(VocImportProgram, AnOutputThatCannotBeMadeIsNamed) {
 TEST_F(VocImportProgram, AnInputWithoutEntriesGivesAnEmptyText) {
     write_file(base + ".index", "");
     write_file(base + ".dict", "");
-    const test::ProgramRun run = vocimport(arguments(base, output));
+    const support::ProcessResult run = vocimport(arguments(base, output));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 0, записано : 0, разделено на части : 0, всего "
                           "записей : 0, укорочено : 0, пропущено : 0\r\n");

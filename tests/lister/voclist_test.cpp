@@ -1,6 +1,8 @@
 // VocList run as a program: the listing, its console counter, messages and exit codes.
+#include "dictionary/format.h"
 #include "tests/dictionary/tool_files.h"
 #include "tests/dictionary/worked_example.h"
+#include "tests/support/damaged_dictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +85,7 @@ TEST(VocList, BytesAfterTheLastCountedRecordAreNotRead) {
     ToolDirectory dir;
     write(dir, "D.DIC", {{"a", "1"}, {"b", "2"}});
     std::string bytes = dir.read("D.DIC");
-    bytes[11] = 1; // record_count 1: the second record is there but not counted
+    support::set_le16(bytes, dictionary::kRecordCountOffset, 1); // the second record not counted
     dir.write("D.DIC", bytes);
     auto result = dir.run(kVocList, {"D", "out"});
     EXPECT_EQ(result.exit_code, 0);
@@ -133,34 +135,8 @@ TEST(VocList, AnyByteZeroIsAccepted) {
 TEST(VocList, DamagedRecordsEndWithTheInputOutputErrorAfterTheRecordsSoFar) {
     ToolDirectory dir;
     write(dir, "GOOD.DIC", {{"a", "1"}, {"b", "2"}});
-    const std::string good = dir.read("GOOD.DIC");
-    auto with_file_size = [](std::string bytes) {
-        uint32_t size = uint32_t(bytes.size());
-        for (int i = 0; i < 4; ++i)
-            bytes[26 + i] = char(size >> (8 * i));
-        return bytes;
-    };
-    const size_t second = 4046 + 5;
-    std::string count_too_large = good;
-    count_too_large[11] = 3;
-    std::string word_length_zero = good;
-    word_length_zero[second] = 0;
-    std::string word_length_41 = good + std::string(60, '\xbe');
-    word_length_41[second] = 41;
-    std::string translation_513 = good + std::string(600, 'x');
-    translation_513[second + 2] = char(0x01);
-    translation_513[second + 3] = char(0x02);
-    const struct {
-        const char* what;
-        std::string bytes;
-        unsigned failing_record;
-    } cases[] = {
-        {"record_count above the records present", count_too_large, 3},
-        {"word_length 0", word_length_zero, 2},
-        {"word_length 41", with_file_size(word_length_41), 2},
-        {"translation_length 513", with_file_size(translation_513), 2},
-        {"cut inside a record", with_file_size(good.substr(0, good.size() - 1)), 2},
-    };
+    const std::vector<support::DamagedDictionary> cases =
+        support::damaged_copies(dir.read("GOOD.DIC"));
     for (const auto& c : cases) {
         dir.write("DAMAGED.DIC", c.bytes);
         auto result = dir.run(kVocList, {"DAMAGED", "out"});

@@ -2,6 +2,7 @@
 // refusal of a new dictionary that is one of its inputs.
 #include "dictionary/format.h"
 #include "tests/dictionary/tool_files.h"
+#include "tests/support/damaged_dictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -191,32 +192,8 @@ TEST(VocJoin, InputsThatCannotBeOpenedOrFailTheCheck) {
 TEST(VocJoin, DamagedRecordsEndWithTheReadError) {
     ToolDirectory dir;
     write(dir, "GOOD.DIC", {{"a", "1"}, {"b", "2"}});
-    const std::string good = dir.read("GOOD.DIC");
-    auto with_file_size = [](std::string bytes) {
-        uint32_t size = uint32_t(bytes.size());
-        for (int i = 0; i < 4; ++i)
-            bytes[26 + i] = char(size >> (8 * i));
-        return bytes;
-    };
-    std::string count_too_large = good;
-    count_too_large[11] = 3;
-    std::string word_length_zero = good;
-    word_length_zero[4046] = 0;
-    std::string word_length_41 = good + std::string(60, '\xbe');
-    word_length_41[4046 + 5] = 41; // the second record
-    std::string translation_513 = good;
-    translation_513[4046 + 2] = char(0x01);
-    translation_513[4046 + 3] = char(0x02);
-    const struct {
-        const char* what;
-        std::string bytes;
-    } cases[] = {
-        {"record_count above the records present", count_too_large},
-        {"word_length 0", word_length_zero},
-        {"word_length 41", with_file_size(word_length_41)},
-        {"translation_length 513", with_file_size(translation_513 + std::string(600, 'x'))},
-        {"cut inside a record", with_file_size(good.substr(0, good.size() - 1))},
-    };
+    const std::vector<support::DamagedDictionary> cases =
+        support::damaged_copies(dir.read("GOOD.DIC"));
     for (const auto& c : cases) {
         dir.write("DAMAGED.DIC", c.bytes);
         auto result = dir.run(kVocJoin, {"DAMAGED", "GOOD", "NEW"});

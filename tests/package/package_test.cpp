@@ -1,11 +1,11 @@
 // The Debian package of this build, unpacked into a scratch root (the test zant_package_made):
 // its control fields, its files, and the installed zant as a user starts it, with a fresh
 // $XDG_DATA_HOME, in tmux.
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 #include "tmux_driver.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 namespace terminal::testing {
 namespace {
@@ -29,7 +29,7 @@ fs::path the_package() {
 }
 
 std::string control_field(const std::string& field) {
-    return run_command({"dpkg-deb", "-f", the_package().string(), field});
+    return support::run_process("dpkg-deb", {"-f", the_package().string(), field}).output;
 }
 
 class InstalledPackage : public ::testing::Test {
@@ -55,26 +55,26 @@ TEST_F(InstalledPackage, PutsTheProgramsTheirFilesAndManualPagesInPlace) {
           "usr/bin/VocImport", "usr/share/zant/ZANT.COM", "usr/share/zant/WORDS.DIC"})
         EXPECT_TRUE(fs::is_regular_file(kRoot / file)) << file;
     for (const char* page : {"zant", "VocMake", "VocJoin", "VocList", "VocImport"}) {
-        int status = -1;
-        std::string text = run_command({"env", "LC_ALL=C.UTF-8", "MANWIDTH=80", "man", "-M",
-                                        (kRoot / "usr/share/man").string(), page},
-                                       &status);
-        EXPECT_EQ(status, 0) << page;
-        EXPECT_NE(text.find("SYNOPSIS"), std::string::npos) << page << ": " << text;
+        const support::ProcessResult man = support::run_process(
+            "env", {"LC_ALL=C.UTF-8", "MANWIDTH=80", "man", "-M", (kRoot / "usr/share/man").string(),
+                    page});
+        EXPECT_EQ(man.exit_code, 0) << page;
+        EXPECT_NE(man.output.find("SYNOPSIS"), std::string::npos) << page << ": " << man.output;
     }
 }
 
 TEST_F(InstalledPackage, ZantAnswersHelpAndVersionOnStandardOutput) {
-    int status = -1;
-    std::string help = run_command({kZant.string(), "--help"}, &status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const support::ProcessResult run_help = support::run_process(kZant.string(), {"--help"});
+    EXPECT_EQ(run_help.exit_code, 0);
+    const std::string& help = run_help.output;
     for (const std::string& part :
          {std::string("usage: zant [--drive DIR] [--hotkey KEY] [DICTIONARY]"),
           std::string("Keys in the window:"), std::string("Ctrl-L"), std::string("Files:"),
           (kRoot / "usr/share/zant").string() + "\n", std::string("Example:\n  zant ")})
         EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;
-    std::string version = run_command({kZant.string(), "--version"}, &status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const support::ProcessResult run_version = support::run_process(kZant.string(), {"--version"});
+    EXPECT_EQ(run_version.exit_code, 0);
+    const std::string& version = run_version.output;
     EXPECT_EQ(version.rfind("zant " ZANT_VERSION "\n", 0), 0u) << version;
 }
 
@@ -82,7 +82,7 @@ class InstalledZantInTmux : public InstalledPackage {
   protected:
     // The installed zant over bash, as a user with nothing in $XDG_DATA_HOME starts it.
     void start(const std::string& arguments) {
-        tmux_.start("env HOME=" + quoted(temp_.path().string()) +
+        tmux_.start("env HOME=" + quoted(temp_.path()) +
                     " XDG_DATA_HOME=" + quoted(data_.string()) + " PS1='$ ' INPUTRC=/dev/null " +
                     quoted(kZant.string()) + " " + arguments + " -- bash --norc --noprofile");
         ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
@@ -97,8 +97,8 @@ class InstalledZantInTmux : public InstalledPackage {
         EXPECT_TRUE(tmux_.wait_for_text(translation)) << tmux_.screen();
     }
 
-    TempFolder temp_;
-    fs::path data_ = temp_.path() / "data";
+    support::TempFolder temp_;
+    fs::path data_ = fs::path(temp_.path()) / "data";
     TmuxDriver tmux_{temp_.path()};
 };
 

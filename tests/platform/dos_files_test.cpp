@@ -3,6 +3,7 @@
 
 #include "platform/dos_functions.h"
 #include "platform/interrupt_numbers.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -91,14 +92,9 @@ struct Caller final : Program {
 class DosFilesTest : public ::testing::Test {
   protected:
     DosFilesTest() {
-        drive_ = fs::temp_directory_path() /
-                 ("zant_dos_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(drive_);
         fs::create_directories(drive_ / "Sub");
         config_.drives['C'] = drive_;
     }
-    ~DosFilesTest() override { fs::remove_all(drive_); }
     void put(const fs::path& name, const std::string& bytes) {
         std::ofstream(drive_ / name, std::ios::binary) << bytes;
     }
@@ -112,7 +108,8 @@ class DosFilesTest : public ::testing::Test {
         ASSERT_EQ(m.run<Caller>("C:\\TEST.COM", "", LoadOptions{}, std::move(body)).outcome,
                   Outcome::exited);
     }
-    fs::path drive_;
+    support::TempFolder folder_;
+    fs::path drive_ = folder_.path();
     MachineConfig config_;
 };
 

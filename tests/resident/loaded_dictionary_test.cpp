@@ -2,13 +2,17 @@
 // through the index and the cache, damaged files, and the largest dictionary.
 #include "zant_test.h"
 
+#include "dictionary/format.h"
 #include "resident/zant.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 namespace zant_test {
 namespace {
+
+namespace df = dictionary;
 
 struct PathCase {
     const char* program_directory;
@@ -182,12 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DamagedHeader,
     testing::Values(
         DamageCase{"FirstByte", 0, 0x33, false, ""},
-        DamageCase{"SignatureCase", 1, 0x20, false, "Ошибочная структура файла:FIVE"},
-        DamageCase{"SignatureLastByte", 8, 1, false, "Ошибочная структура файла:FIVE"},
+        DamageCase{"SignatureCase", df::kSignatureOffset, 0x20, false,
+                   "Ошибочная структура файла:FIVE"},
+        DamageCase{"SignatureLastByte", df::kSignatureOffset + df::kSignatureSize - 1, 1, false,
+                   "Ошибочная структура файла:FIVE"},
         DamageCase{"OneByteLonger", SIZE_MAX, 0, false, "Ошибочная структура файла:FIVE"},
         DamageCase{"OneByteShorter", 0, 1, true, "Ошибочная структура файла:FIVE"},
         DamageCase{"ShorterThanAHeader", 0, 100, true, "Ошибочная структура файла:FIVE"},
-        DamageCase{"RecordedSize", 26, 1, false, "Ошибочная структура файла:FIVE"}),
+        DamageCase{"RecordedSize", df::kFileSizeOffset, 1, false,
+                   "Ошибочная структура файла:FIVE"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ZantTest, ReadOnlyDictionaryIsNotFound) {
@@ -218,9 +225,15 @@ TEST_F(ZantTest, FailedLoadKeepsThePanelWidth) {
     session().run();
 }
 
+// Where index entry n (from 1) holds its record's offset.
+size_t index_offset_field(int n) {
+    return df::kIndexOffset + sizeof(df::IndexEntry) * size_t(n - 1) +
+           offsetof(df::IndexEntry, offset);
+}
+
 // five.DIC with index_step 1: record n starts where index entry n says.
 size_t record_offset(const std::vector<uint8_t>& bytes, int n) {
-    size_t entry = 38 + 8 * size_t(n) + 4;
+    size_t entry = index_offset_field(n);
     return size_t(bytes[entry]) | size_t(bytes[entry + 1]) << 8 | size_t(bytes[entry + 2]) << 16;
 }
 
@@ -283,8 +296,8 @@ class ColumnWidth : public ZantTest, public testing::WithParamInterface<WidthCas
 TEST_P(ColumnWidth, IsClampedToTwoToTwenty) {
     make_dictionary("five", "FIVE");
     std::vector<uint8_t> bytes = read_file("FIVE.DIC");
-    bytes[9] = uint8_t(GetParam().stored);
-    bytes[10] = uint8_t(GetParam().stored >> 8);
+    bytes[df::kColumnWidthOffset] = uint8_t(GetParam().stored);
+    bytes[df::kColumnWidthOffset + 1] = uint8_t(GetParam().stored >> 8);
     write_file("FIVE.DIC", bytes);
     start("FIVE", {""});
     session().key("Alt-Space");
@@ -311,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ColumnWidth,
 TEST_F(ZantTest, IndexStepZeroWithRecordsIsAnError) {
     make_dictionary("five", "FIVE");
     std::vector<uint8_t> bytes = read_file("FIVE.DIC");
-    bytes[13] = 0;
-    bytes[14] = 0;
+    bytes[df::kIndexStepOffset] = 0;
+    bytes[df::kIndexStepOffset + 1] = 0;
     write_file("FIVE.DIC", bytes);
     start("FIVE", {""});
     session().key("Alt-Space");
@@ -331,8 +344,8 @@ TEST_F(ZantTest, IndexStepZeroWithRecordsIsAnError) {
 TEST_F(ZantTest, RecordCountBeyondTheRecordsIsAnError) {
     make_dictionary("five", "FIVE");
     std::vector<uint8_t> bytes = read_file("FIVE.DIC");
-    bytes[11] = 6;
-    size_t entry6 = 38 + 8 * 6 + 4;
+    bytes[df::kRecordCountOffset] = 6;
+    size_t entry6 = index_offset_field(6);
     bytes[entry6] = uint8_t(bytes.size());
     bytes[entry6 + 1] = uint8_t(bytes.size() >> 8);
     write_file("FIVE.DIC", bytes);

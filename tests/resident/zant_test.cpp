@@ -1,31 +1,14 @@
 #include "zant_test.h"
 
 #include "apps/script/screen_text.h"
-#include "dictionary/cp866.h"
+#include "tests/support/process.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace zant_test {
 
 namespace fs = std::filesystem;
-
-std::string cp866(std::string_view utf8) {
-    std::string out;
-    auto bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-    for (size_t at = 0; at < utf8.size();) {
-        uint32_t code_point = 0;
-        uint8_t byte = 0;
-        if (!dictionary::cp866::decode_utf8(bytes, utf8.size(), at, code_point) ||
-            !dictionary::cp866::from_unicode(code_point, byte))
-            throw std::invalid_argument("not CP866: " + std::string(utf8));
-        out.push_back(char(byte));
-    }
-    return out;
-}
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -46,29 +29,24 @@ std::string list_row(const std::string& headword, int w, const std::string& tran
 }
 
 void ZantTest::SetUp() {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    drive_ = fs::temp_directory_path() / ("zant-resident-" + std::to_string(getpid())) / name;
-    fs::remove_all(drive_);
-    fs::create_directories(drive_);
     config_.drives['C'] = drive_;
 }
 
 void ZantTest::TearDown() {
     session_.reset();
-    if (!HasFailure()) fs::remove_all(drive_);
+}
+
+void ZantTest::vocmake(const std::string& source, const std::string& name) {
+    const support::ProcessResult made =
+        support::run_process(ZANT_VOCMAKE, {source, name}, {.directory = folder_.path()});
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    fs::remove(drive_ / source);
 }
 
 void ZantTest::make_dictionary(const std::string& source, const std::string& name) {
     fs::copy_file(fs::path(ZANT_TEST_DICTIONARIES) / (source + ".txt"), drive_ / "source.txt",
                   fs::copy_options::overwrite_existing);
-    std::string command = "cd '" + drive_.string() + "' && '" + ZANT_VOCMAKE + "' source.txt '" +
-                          name + "' > vocmake.log";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    fs::remove(drive_ / "source.txt");
-    fs::remove(drive_ / "vocmake.log");
+    vocmake("source.txt", name);
 }
 
 void ZantTest::make_dictionary(const std::vector<std::pair<std::string, std::string>>& entries,
@@ -76,13 +54,8 @@ void ZantTest::make_dictionary(const std::vector<std::pair<std::string, std::str
     std::string source;
     for (const auto& [headword, translation] : entries)
         source += cp866(headword) + "\r\n" + cp866(translation) + "\r\n";
-    fs::path generated = drive_ / "generated.txt";
-    std::ofstream(generated, std::ios::binary) << source;
-    std::string command = "cd '" + drive_.string() + "' && '" + ZANT_VOCMAKE + "' generated.txt '" +
-                          name + "' > vocmake.log";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    fs::remove(generated);
-    fs::remove(drive_ / "vocmake.log");
+    folder_.write("generated.txt", source);
+    vocmake("generated.txt", name);
 }
 
 std::vector<uint8_t> ZantTest::read_file(const std::string& name) const {

@@ -5,6 +5,8 @@
 
 #include "apps/script/session.h"
 #include "platform/sim/machine.h"
+#include "tests/support/cp866.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +50,18 @@ class ZantTest : public testing::Test {
     // The record the list highlights, by the attribute of its row.
     int highlighted_row();
 
-    std::filesystem::path drive_;
+    support::TempFolder folder_;
+    std::filesystem::path drive_ = folder_.path();
     platform::sim::MachineConfig config_;
 
   private:
+    // Builds NAME.DIC from the source file in the drive, which then goes.
+    void vocmake(const std::string& source, const std::string& name);
+
     std::unique_ptr<script::Session> session_;
 };
 
-// UTF-8 text as CP866 bytes.
-std::string cp866(std::string_view utf8);
+using support::cp866;
 
 std::string repeat(const std::string& s, int n);
 // A list row as the window shows it: frame, headword line of width w, two frames, translation

@@ -1,18 +1,24 @@
 // ZANT's read-ahead on a damaged index, the fault that fuzzing found in ZANT: record 1's block
 // starts at offset 0 (the header, read as a record of length 0, fails) and record 2's at FFFFFFFFh.
 // The in-buffer test used to wrap and copy from 4 GiB past the buffer; both fetches must fail.
+#include "dictionary/format.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/targets.h"
 #include "tests/dictionary/tool_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
+// Entry `entry` (from 1) of the index.
 void set_entry_offset(std::vector<uint8_t>& file, int entry, uint32_t offset) {
-    std::memcpy(&file[size_t(38 + 8 * entry + 4)], &offset, 4); // little-endian, as the host
+    namespace df = dictionary;
+    const size_t at = df::kIndexOffset + sizeof(df::IndexEntry) * size_t(entry - 1) +
+                      offsetof(df::IndexEntry, offset);
+    std::memcpy(&file[at], &offset, 4); // little-endian, as the host
 }
 
 TEST(ReadAhead, PositionNearFourGigabytesIsAnInputError) {

@@ -2,6 +2,7 @@
 // bytes, a full file system), /dev/full, files without permission, read-only files, a directory
 // where a file should be. Each run shows the tool's message and exit code, leaves every input as
 // it was, and leaves no dictionary that passes the header check unless it is complete.
+#include "dictionary/format.h"
 #include "dictionary/tool_messages.h"
 #include "fuzz/checks.h"
 #include "fuzz/dictd_number.h"
@@ -95,7 +96,8 @@ TEST(WriteLimit, VocMakeReportsTheFileThatDidNotFit) {
     const std::string full = folder.read("FULL.DIC");
     const std::string old = folder.read("OLD.DIC");
     const uint64_t most = std::max<uint64_t>(full.size(), source.work_size) + 10;
-    for (uint64_t limit : limits_around({4046, full.size(), source.work_size}, most, 16)) {
+    for (uint64_t limit :
+         limits_around({dictionary::kHeaderSize, full.size(), source.work_size}, most, 16)) {
         SCOPED_TRACE("limit " + std::to_string(limit));
         folder.write("OUT.DIC", old);
         count_fault();
@@ -126,7 +128,8 @@ TEST(WriteLimit, VocJoinLeavesNoValidDictionaryBehind) {
     ASSERT_EQ(run_tool(kVocJoin, {"A", "B", "FULL"}, folder.path()).exit_code, 0);
     const std::string full = folder.read("FULL.DIC");
     const std::string a = folder.read("A.DIC"), b = folder.read("B.DIC");
-    for (uint64_t limit : limits_around({4046, full.size()}, full.size() + 10, 16)) {
+    for (uint64_t limit :
+         limits_around({dictionary::kHeaderSize, full.size()}, full.size() + 10, 16)) {
         SCOPED_TRACE("limit " + std::to_string(limit));
         folder.write("NEW.DIC", a);
         count_fault();
@@ -288,6 +291,9 @@ TEST_P(FileFaults, AreReportedAndChangeNothingElse) {
     folder.write("OUT.TXT", "an older text\r\n");
     folder.write("D.index", "cat\tA\tJ\n");
     folder.write("D.dict", "cat\n   kot\n");
+    std::string why_not;
+    if (fault.ordinary_user && !open_to_ordinary_user(folder, why_not))
+        GTEST_SKIP() << "the user nobody cannot reach the test's folder: " << why_not;
     open_to_everyone(folder);
     fault.arrange(folder);
     const auto before = folder.snapshot();

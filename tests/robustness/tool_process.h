@@ -1,52 +1,38 @@
 // A tool run as a separate process, with the faults that Linux can put in its way: a limit on
 // the size of every file it writes (RLIMIT_FSIZE, the write that fails after N bytes), and, for a
 // test run as root, the rights of an ordinary user, so that files without permission stay closed
-// to it. Also a folder of its own per test, and a snapshot of the files in it.
+// to it. Also a folder of its own per test.
 #pragma once
 
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace robustness {
 
-struct ProcessResult {
-    int exit_code = -1;
-    std::string output; // standard output, CP866 as the console shows it as UTF-8
-};
+using Folder = support::TempFolder;
+using ProcessResult = support::ProcessResult; // standard output, as the console shows it
 
 struct Faults {
     std::optional<uint64_t> file_size_limit; // no file grows past this many bytes
     bool ordinary_user = false;              // root drops to "nobody", for whom permissions hold
 };
 
+// For a test whose tool runs as an ordinary user: opens the folder up to that user. Gives false,
+// with the reason, when a test run as root cannot have that (a folder above is closed to others).
+bool open_to_ordinary_user(const Folder& folder, std::string& why_not);
+
+// Runs the tool in `directory`; as an ordinary user, root runs a copy of it that the user can
+// reach, made in a folder of its own.
 ProcessResult run_tool(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& directory, const Faults& faults = {});
 
 // Counts one fault put in a tool's way, for the figures the robustness tests print at the end.
 void count_fault();
-
-class Folder {
-  public:
-    Folder(); // readable and writable for the ordinary user too
-    ~Folder();
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
-
-    // Every file below the folder with its bytes (a directory as "<dir>", a link as its target).
-    std::map<std::string, std::string> snapshot() const;
-
-  private:
-    std::string path_;
-};
 
 // The UTF-8 a CP866 text constant shows as on the console.
 std::string console_text(const std::string& cp866);

@@ -2,7 +2,6 @@
 // of every headword, searched as typing searches it (one character more while found), the result
 // is the first record whose folded headword has that folded prefix, by a plain scan; a key that
 // no headword begins with is not found.
-#include "dictionary/text.h"
 #include "fuzz/checks.h"
 #include "fuzz/in_process_tool.h"
 #include "fuzz/scratch.h"
@@ -15,21 +14,6 @@ namespace robustness {
 namespace {
 
 using fuzz::PlainRecord;
-
-bool begins_with(const std::string& word, const std::string& key) {
-    for (size_t i = 0; i < key.size(); ++i) {
-        const uint8_t c = i < word.size() ? uint8_t(word[i]) : uint8_t(' ');
-        if (dictionary::fold_upper(c) != dictionary::fold_upper(uint8_t(key[i]))) return false;
-    }
-    return true;
-}
-
-// The first record (from 1) with the prefix; 0 for none.
-uint16_t plain_scan(const std::vector<PlainRecord>& records, const std::string& key) {
-    for (size_t i = 0; i < records.size(); ++i)
-        if (begins_with(records[i].word, key)) return uint16_t(i + 1);
-    return 0;
-}
 
 struct SearchCase {
     uint32_t seed;
@@ -62,7 +46,7 @@ TEST_P(SearchProperty, FindsTheFirstRecordOfEveryPrefix) {
                 ASSERT_TRUE(browser.find_word(reinterpret_cast<const uint8_t*>(key.data()),
                                               uint8_t(length), found))
                     << "key of " << length << " from " << record.word;
-                ASSERT_EQ(found, plain_scan(records, key)) << "key of " << length;
+                ASSERT_EQ(found, fuzz::first_beginning_with(records, key)) << "key of " << length;
                 ++searches;
             }
             // One more character that no headword has there: not found.
@@ -70,7 +54,7 @@ TEST_P(SearchProperty, FindsTheFirstRecordOfEveryPrefix) {
             uint16_t found = 0;
             const bool hit = browser.find_word(reinterpret_cast<const uint8_t*>(missing.data()),
                                                uint8_t(missing.size()), found);
-            EXPECT_EQ(hit, plain_scan(records, missing) != 0);
+            EXPECT_EQ(hit, fuzz::first_beginning_with(records, missing) != 0);
         }
     });
     session().run();

@@ -1,11 +1,10 @@
 // Whole key scripts through the runner: what they print, and the line named when a step fails.
 #include "apps/script/script_runner.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,17 +23,10 @@ std::string repeat(const std::string& s, int n) {
 class Runner : public testing::Test {
   protected:
     void SetUp() override {
-        drive_ = fs::temp_directory_path() / ("zant-script-" + std::to_string(getpid())) /
-                 testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(drive_);
-        fs::create_directories(drive_);
         fs::copy_file(fs::path(ZANT_SCRIPT_DATA) / "words.txt", drive_ / "words.txt");
-        std::string command =
-            "cd '" + drive_.string() + "' && '" + ZANT_VOCMAKE + "' words.txt WORDS > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(drive_);
+        const support::ProcessResult made = support::run_process(
+            ZANT_VOCMAKE, {"words.txt", "WORDS"}, {.directory = folder_.path()});
+        ASSERT_EQ(made.exit_code, 0) << made.output;
     }
     // Runs the script (written beside the data, so that `text page.txt` is found).
     int run(const std::string& script) {
@@ -59,7 +51,8 @@ class Runner : public testing::Test {
             line.pop_back();
         return line;
     }
-    fs::path drive_;
+    support::TempFolder folder_;
+    fs::path drive_ = folder_.path();
     std::ostringstream out_, err_;
 };
 
@@ -139,17 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Runner, ProgramExitsWithTwoOnAFailingStep) {
     fs::path script = drive_ / "bad.zks";
     std::ofstream(script) << "screen\nwait x\n";
-    std::string command = "'" + std::string(ZANT_PROGRAM) + "' --script '" + script.string() +
-                          "' --drive '" + drive_.string() + "' > '" + (drive_ / "out").string() +
-                          "' 2> '" + (drive_ / "err").string() + "'";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const support::ProcessResult run = support::run_process(
+        ZANT_PROGRAM, {"--script", script.string(), "--drive", drive_.string()},
+        {.errors_file = (drive_ / "err").string()});
+    EXPECT_EQ(run.exit_code, 2);
     std::ifstream err(drive_ / "err");
     std::string message;
     std::getline(err, message);
     EXPECT_EQ(message, script.string() + ":2: 'wait' needs a number");
-    EXPECT_EQ(fs::file_size(drive_ / "out"), 0u);
+    EXPECT_EQ(run.output, "");
 }
 
 TEST_F(Runner, UsageWithoutAScript) {

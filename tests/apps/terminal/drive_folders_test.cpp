@@ -1,10 +1,10 @@
 #include "apps/terminal/drive_folders.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace terminal {
 namespace {
@@ -31,19 +31,12 @@ struct Environment {
     }
 };
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char name[] = "/tmp/zant-drive-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path file(const std::string& name) {
-        fs::create_directories((path / name).parent_path());
-        std::ofstream(path / name) << "x";
-        return path / name;
-    }
-};
+// A file of one byte at `name` below the folder, its folders made first.
+fs::path put_file(const fs::path& folder, const std::string& name) {
+    fs::create_directories((folder / name).parent_path());
+    std::ofstream(folder / name) << "x";
+    return folder / name;
+}
 
 TEST(DriveFolders, DriveCFollowsXdgDataHome) {
     {
@@ -58,12 +51,13 @@ TEST(DriveFolders, DriveCFollowsXdgDataHome) {
 }
 
 TEST(DriveFolders, TheFolderIsMadeWhenMissing) {
-    TempFolder t;
+    support::TempFolder t;
+    const fs::path root = t.path();
     std::string error;
-    fs::path folder = t.path / "a" / "zant";
+    fs::path folder = root / "a" / "zant";
     ASSERT_TRUE(prepare_drive_folder(folder, error)) << error;
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_FALSE(prepare_drive_folder(t.file("plain") / "zant", error));
+    EXPECT_FALSE(prepare_drive_folder(put_file(root, "plain") / "zant", error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -95,34 +89,35 @@ TEST(DriveFolders, DosNamesOfHostFiles) {
 }
 
 TEST(DriveFolders, AHostPathBecomesAFileOnAFurtherDrive) {
-    TempFolder t;
-    fs::path drive_c = t.path / "c";
+    support::TempFolder t;
+    const fs::path root = t.path();
+    fs::path drive_c = root / "c";
     fs::create_directories(drive_c);
-    t.file("dicts/Mueller.dic");
-    t.file("c/WORDS.DIC");
+    put_file(root, "dicts/Mueller.dic");
+    put_file(root, "c/WORDS.DIC");
     std::string error;
     DictionaryDrive d;
 
-    ASSERT_TRUE(dictionary_drive((t.path / "dicts/Mueller.dic").string(), drive_c, d, error));
+    ASSERT_TRUE(dictionary_drive((root / "dicts/Mueller.dic").string(), drive_c, d, error));
     EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
     EXPECT_EQ(d.letter, 'D');
-    EXPECT_EQ(d.folder, fs::canonical(t.path / "dicts"));
+    EXPECT_EQ(d.folder, fs::canonical(root / "dicts"));
 
     // Only the file's own name is matched without regard to case, not its folders'.
-    EXPECT_FALSE(dictionary_drive((t.path / "DICTS/MUELLER.dic").string(), drive_c, d, error));
-    ASSERT_TRUE(dictionary_drive((t.path / "dicts/MUELLER.dic").string(), drive_c, d, error));
+    EXPECT_FALSE(dictionary_drive((root / "DICTS/MUELLER.dic").string(), drive_c, d, error));
+    ASSERT_TRUE(dictionary_drive((root / "dicts/MUELLER.dic").string(), drive_c, d, error));
     EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
     ASSERT_TRUE(dictionary_drive((drive_c / "WORDS.DIC").string(), drive_c, d, error));
     EXPECT_EQ(d.dos_name, "C:\\WORDS.DIC"); // drive C:'s own folder needs no further drive
     EXPECT_EQ(d.letter, 0);
 
     fs::path cwd = fs::current_path();
-    fs::current_path(t.path / "dicts");
+    fs::current_path(root / "dicts");
     EXPECT_TRUE(dictionary_drive("../dicts/Mueller.dic", drive_c, d, error));
     EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
     EXPECT_TRUE(dictionary_drive("mueller.DIC", drive_c, d, error)); // a DOS name has no case
     EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
-    EXPECT_EQ(d.folder, fs::canonical(t.path / "dicts"));
+    EXPECT_EQ(d.folder, fs::canonical(root / "dicts"));
     EXPECT_TRUE(dictionary_drive("OTHER.DIC", drive_c, d, error)); // not here: ZANT looks on C:
     EXPECT_EQ(d.dos_name, "OTHER.DIC");
     EXPECT_EQ(d.letter, 0);
@@ -130,14 +125,12 @@ TEST(DriveFolders, AHostPathBecomesAFileOnAFurtherDrive) {
 }
 
 TEST(DriveFolders, ANameWithoutExtensionIsTheDicFileHereBeforeDriveC) {
-    TempFolder t;
-    fs::path drive_c = t.path / "c";
-    t.file("c/MUELLER.DIC");
-    t.file("c/OTHER.DIC");
-    t.file("here/mueller.dic");
-    t.file("here/notes");
-    t.file("here/notes.dic");
-    t.file("here/sub/Small.Dic");
+    support::TempFolder t;
+    const fs::path root = t.path();
+    fs::path drive_c = root / "c";
+    for (const char* file : {"c/MUELLER.DIC", "c/OTHER.DIC", "here/mueller.dic", "here/notes",
+                             "here/notes.dic", "here/sub/Small.Dic"})
+        put_file(root, file);
     const struct {
         const char* argument;
         const char* dos_name;
@@ -151,7 +144,7 @@ TEST(DriveFolders, ANameWithoutExtensionIsTheDicFileHereBeforeDriveC) {
         {"mueller.txt", "mueller.txt", 0},
     };
     fs::path cwd = fs::current_path();
-    fs::current_path(t.path / "here");
+    fs::current_path(root / "here");
     for (const auto& c : cases) {
         std::string error;
         DictionaryDrive d;
@@ -163,13 +156,14 @@ TEST(DriveFolders, ANameWithoutExtensionIsTheDicFileHereBeforeDriveC) {
 }
 
 TEST(DriveFolders, PathsThatCannotBeServedAreRefused) {
-    TempFolder t;
-    t.file("long-file-name.dic");
+    support::TempFolder t;
+    const fs::path root = t.path();
+    put_file(root, "long-file-name.dic");
     std::string error;
     DictionaryDrive d;
-    EXPECT_FALSE(dictionary_drive((t.path / "long-file-name.dic").string(), t.path, d, error));
+    EXPECT_FALSE(dictionary_drive((root / "long-file-name.dic").string(), root, d, error));
     EXPECT_NE(error.find("not a DOS name"), std::string::npos);
-    EXPECT_FALSE(dictionary_drive((t.path / "missing/x.dic").string(), t.path, d, error));
+    EXPECT_FALSE(dictionary_drive((root / "missing/x.dic").string(), root, d, error));
     EXPECT_NE(error.find("no such dictionary file"), std::string::npos);
 }
 

@@ -1,53 +1,15 @@
 #include "tmux_driver.h"
 
+#include "tests/support/process.h"
+
 #include <chrono>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace terminal::testing {
 
 namespace fs = std::filesystem;
-
-std::string run_command(const std::vector<std::string>& argv, int* status, bool quiet) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        if (quiet) freopen("/dev/null", "w", stderr);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, size_t(n));
-    close(out[0]);
-    int s = 0;
-    waitpid(pid, &s, 0);
-    if (status) *status = s;
-    return text;
-}
-
-TempFolder::TempFolder() {
-    char name[] = "/tmp/zant-test-XXXXXX";
-    path_ = mkdtemp(name);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
 
 TmuxDriver::TmuxDriver(const fs::path& folder, int columns, int rows)
     : socket_("zant-test-" + std::to_string(std::hash<std::string>{}(folder.string()))),
@@ -62,7 +24,9 @@ TmuxDriver::~TmuxDriver() {
 std::string TmuxDriver::tmux(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", config_.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return run_command(argv, nullptr, true);
+    return support::run_process(argv.front(), {argv.begin() + 1, argv.end()},
+                                {.errors_file = "/dev/null"})
+        .output;
 }
 
 void TmuxDriver::start(const std::string& shell_command) {

@@ -10,22 +10,6 @@
 
 namespace terminal::testing {
 
-// Runs `argv` and gives what it wrote to standard output; `status` gets its exit status. With
-// `quiet`, what it writes to standard error is dropped.
-std::string run_command(const std::vector<std::string>& argv, int* status = nullptr,
-                        bool quiet = false);
-
-// A fresh folder under /tmp, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 class TmuxDriver {
   public:
     // A private server (its own socket, no user configuration, no status line).

@@ -1,5 +1,7 @@
 // zant itself, the built program, driven in tmux at 80x25 as a person would use it: a shell under
 // it, ZANT popped up over the shell's words with Alt-Space, and the terminal afterwards.
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 #include "tmux_driver.h"
 
 #include <gtest/gtest.h>
@@ -41,20 +43,18 @@ class ZantInTmux : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(drive_);
-        int status = 0;
-        run_command({"sh", "-c",
-                     "cd " + quoted(drive_.string()) + " && " + quoted(VOCMAKE_BINARY) + " " +
-                         quoted(WORDS_SOURCE) + " WORDS.DIC >/dev/null"},
-                    &status);
-        ASSERT_EQ(status, 0) << "VocMake could not build the sample dictionary";
+        const support::ProcessResult made = support::run_process(
+            VOCMAKE_BINARY, {WORDS_SOURCE, "WORDS.DIC"}, {.directory = drive_.string()});
+        ASSERT_EQ(made.exit_code, 0) << "VocMake could not build the sample dictionary";
         ASSERT_TRUE(fs::exists(drive_ / "WORDS.DIC"));
     }
 
     // zant over bash with a plain prompt, drive C: in the test's folder.
     std::string zant(const std::string& options = "",
                      const std::string& command = "bash --norc --noprofile") {
-        return "env HOME=" + quoted(temp_.path().string()) + " PS1='$ ' INPUTRC=/dev/null " +
-               quoted(ZANT_BINARY) + " --drive " + quoted(drive_.string()) + " " + options + " " +
+        return "env HOME=" + quoted(root_.string()) +
+               " PS1='$ ' INPUTRC=/dev/null HISTFILE=/dev/null " + quoted(ZANT_BINARY) +
+               " --drive " + quoted(drive_.string()) + " " + options + " " +
                quoted((drive_ / "WORDS.DIC").string()) + " -- " + command;
     }
 
@@ -77,9 +77,10 @@ class ZantInTmux : public ::testing::Test {
         return tmux_.wait_for([](const std::string& s) { return s.rfind(kTopLine, 0) == 0; });
     }
 
-    TempFolder temp_;
-    fs::path drive_ = temp_.path() / "drive";
-    TmuxDriver tmux_{temp_.path()};
+    support::TempFolder temp_;
+    fs::path root_ = temp_.path();
+    fs::path drive_ = root_ / "drive";
+    TmuxDriver tmux_{root_};
 };
 
 TEST_F(ZantInTmux, TheStartUpMessageComesBeforeTheProgramsFirstScreen) {
@@ -159,7 +160,7 @@ TEST_F(ZantInTmux, CtrlEnterInTheTranslationPanelTypesTheTranslationInCyrillic) 
 }
 
 TEST_F(ZantInTmux, ADictionaryNamedWithoutAFolderIsFoundOnDriveC) {
-    tmux_.start("cd " + quoted(temp_.path().string()) + " && " +
+    tmux_.start("cd " + quoted(root_.string()) + " && " +
                 zant("").replace(zant("").find(quoted((drive_ / "WORDS.DIC").string())),
                                  quoted((drive_ / "WORDS.DIC").string()).size(), "words.dic"));
     ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
@@ -170,18 +171,14 @@ TEST_F(ZantInTmux, ADictionaryNamedWithoutAFolderIsFoundOnDriveC) {
 
 TEST_F(ZantInTmux, CtrlLLoadsADictionaryByItsDosNameOnTheFurtherDrive) {
     // The dictionary of the command line lies in a folder of its own, which becomes drive D:.
-    fs::path dicts = temp_.path() / "dicts";
+    fs::path dicts = root_ / "dicts";
     fs::create_directories(dicts);
     fs::copy_file(drive_ / "WORDS.DIC", dicts / "Words.dic");
     // "zebra" and "зебра" in CP866, as VocMake reads its source.
-    std::ofstream(temp_.path() / "small.txt", std::ios::binary)
-        << "zebra\r\n\xA7\xA5\xA1\xE0\xA0\r\n";
-    int status = 0;
-    run_command({"sh", "-c",
-                 "cd " + quoted(dicts.string()) + " && " + quoted(VOCMAKE_BINARY) +
-                     " ../small.txt" + " SMALL.DIC >/dev/null"},
-                &status);
-    ASSERT_EQ(status, 0);
+    std::ofstream(root_ / "small.txt", std::ios::binary) << "zebra\r\n\xA7\xA5\xA1\xE0\xA0\r\n";
+    const support::ProcessResult made = support::run_process(
+        VOCMAKE_BINARY, {"../small.txt", "SMALL.DIC"}, {.directory = dicts.string()});
+    ASSERT_EQ(made.exit_code, 0) << made.output;
     std::string command = zant();
     command.replace(command.find(quoted((drive_ / "WORDS.DIC").string())),
                     quoted((drive_ / "WORDS.DIC").string()).size(),
@@ -237,13 +234,13 @@ TEST_F(ZantInTmux, TheHotkeyOptionStandsForAltSpace) {
 }
 
 TEST_F(ZantInTmux, AFullScreenProgramAndTheShellAfterIt) {
-    std::ofstream(temp_.path() / "text") << "the house by the sea\nsecond line\n";
+    std::ofstream(root_ / "text") << "the house by the sea\nsecond line\n";
     start_zant();
     command_line("echo before less");
     tmux_.keys({"Enter"});
     ASSERT_TRUE(tmux_.wait_for_text("before less\n$"));
     std::string shell_screen = tmux_.screen(true);
-    tmux_.type("less " + (temp_.path() / "text").string() + "\n");
+    tmux_.type("less " + (root_ / "text").string() + "\n");
     ASSERT_TRUE(tmux_.wait_for_text("second line")) << tmux_.screen();
     std::string less_screen = tmux_.screen(true);
     tmux_.keys({"M-Space"});
@@ -268,9 +265,9 @@ class ZantLeaving : public ZantInTmux {
     void SetUp() override {
         ZantInTmux::SetUp();
         if (HasFatalFailure()) return;
-        tmux_.start("env PS1='> ' INPUTRC=/dev/null bash --norc --noprofile");
+        tmux_.start("env PS1='> ' INPUTRC=/dev/null HISTFILE=/dev/null bash --norc --noprofile");
         ASSERT_TRUE(tmux_.wait_for_text(">"));
-        tmux_.type("stty -a > " + (temp_.path() / "before").string() + "; echo outer text\n");
+        tmux_.type("stty -a > " + (root_ / "before").string() + "; echo outer text\n");
         ASSERT_TRUE(tmux_.wait_for_text("outer text\n>"));
         outer_ = tmux_.screen(true);
     }
@@ -278,14 +275,14 @@ class ZantLeaving : public ZantInTmux {
     // Runs `command` from the outer shell through a script that leaves its pid in a file; waits
     // for ZANT's message.
     void run_zant(const std::string& command) {
-        fs::path script = temp_.path() / "run.sh";
-        std::ofstream(script) << "echo $$ > " << quoted((temp_.path() / "pid").string())
-                              << "\nexec " << command << "\n";
+        fs::path script = root_ / "run.sh";
+        std::ofstream(script) << "echo $$ > " << quoted((root_ / "pid").string()) << "\nexec "
+                              << command << "\n";
         tmux_.type("sh " + script.string() + "\n");
         ASSERT_TRUE(tmux_.wait_for_text(kLoaded)) << tmux_.screen();
     }
 
-    pid_t zant_pid() { return pid_t(std::stol(read_file(temp_.path() / "pid"))); }
+    pid_t zant_pid() { return pid_t(std::stol(read_file(root_ / "pid"))); }
 
     // After zant: the outer screen as it was, then the exit code; the modes as they were.
     void expect_restored_with(int code) {
@@ -297,14 +294,14 @@ class ZantLeaving : public ZantInTmux {
             return after.rfind(">", 0) == 0 || after.find("\n>") != std::string::npos;
         })) << "zant has not ended:\n"
             << tmux_.screen();
-        tmux_.type("echo rc=$?; stty -a > " + (temp_.path() / "after").string() + "\n");
+        tmux_.type("echo rc=$?; stty -a > " + (root_ / "after").string() + "\n");
         std::string rc = "rc=" + std::to_string(code);
         ASSERT_TRUE(tmux_.wait_for_text(rc + "\n>")) << tmux_.screen();
         std::string now = tmux_.screen(true);
         std::string outer_text = outer_.substr(0, outer_.find("outer text") + 10);
         EXPECT_EQ(now.rfind(outer_text, 0), 0u) << now;
         EXPECT_EQ(now.find("inner"), std::string::npos) << now;
-        EXPECT_EQ(read_file(temp_.path() / "before"), read_file(temp_.path() / "after"));
+        EXPECT_EQ(read_file(root_ / "before"), read_file(root_ / "after"));
     }
 
     std::string outer_;
@@ -353,8 +350,8 @@ TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
 }
 
 TEST_F(ZantInTmux, ATerminalSmallerThan80x25GetsAMessage) {
-    fs::create_directories(temp_.path() / "small");
-    TmuxDriver narrow(temp_.path() / "small", 70, 20);
+    fs::create_directories(root_ / "small");
+    TmuxDriver narrow(root_ / "small", 70, 20);
     narrow.start(zant() + "; echo rc=$?; sleep 60");
     EXPECT_TRUE(narrow.wait_for_text("at least 80 columns and 25 rows")) << narrow.screen();
     EXPECT_TRUE(narrow.wait_for_text("rc=1"));

@@ -4,6 +4,8 @@
 #include "apps/terminal/child_process.h"
 #include "apps/terminal/child_screen.h"
 #include "apps/terminal/screen_charset.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 #include "tmux_driver.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +84,9 @@ class ZantOnPty : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(drive_);
-        int status = 0;
-        run_command({"sh", "-c",
-                     "cd '" + drive_.string() + "' && '" + VOCMAKE_BINARY + "' '" + WORDS_SOURCE +
-                         "' WORDS.DIC >/dev/null"},
-                    &status);
-        ASSERT_EQ(status, 0);
+        const support::ProcessResult made = support::run_process(
+            VOCMAKE_BINARY, {WORDS_SOURCE, "WORDS.DIC"}, {.directory = drive_.string()});
+        ASSERT_EQ(made.exit_code, 0) << made.output;
     }
     std::vector<std::string> zant(const std::vector<std::string>& command) {
         std::vector<std::string> argv = {ZANT_BINARY, "--drive", drive_.string(),
@@ -95,8 +94,8 @@ class ZantOnPty : public ::testing::Test {
         argv.insert(argv.end(), command.begin(), command.end());
         return argv;
     }
-    TempFolder temp_;
-    fs::path drive_ = temp_.path() / "drive";
+    support::TempFolder temp_;
+    fs::path drive_ = fs::path(temp_.path()) / "drive";
 };
 
 const std::vector<std::string> kQuietEcho = {"sh", "-c", "stty raw -echo; exec cat"};
