@@ -165,6 +165,16 @@ TEST_F(ZantOnPty, WhatTheProgramAskedForTheUsersTerminalIsAskedForAndItsReportsP
     EXPECT_TRUE(t.until_row_has(2, "^[[200~hM-CM-)M-bM-^BM-,^M^[[201~")) << t.row(2);
 }
 
+TEST_F(ZantOnPty, TheClipboardFilesAndQueriesOfTheUsersTerminalStayOutOfReach) {
+    UsersTerminal t(zant({"sh", "-c",
+                          "printf '\\033]52;c;ZXZpbA==\\007\\033[c\\033[>q\\033]11;?\\007"
+                          "\\033[21t\\033[6n\\033[5i\\033]1337;File=name=eA==:eA==\\007"
+                          "\\033P+q544e\\033\\\\done'; sleep 5"}));
+    ASSERT_TRUE(t.until_row_has(2, "done")) << t.row(2);
+    for (const char* s : {"]52", "\x1b[c", "\x1b[>q", "]11", "[21t", "[6n", "[5i", "]1337", "P+q"})
+        EXPECT_EQ(t.sent.find(s), std::string::npos) << s;
+}
+
 TEST_F(ZantOnPty, CharactersOutsideCp866ReachTheProgramUnchangedInTheirTurn) {
     UsersTerminal t(zant({"sh", "-c", "stty raw -echo; exec od -An -tx1 -w16 -v"}));
     ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
