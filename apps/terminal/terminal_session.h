@@ -83,6 +83,8 @@ class TerminalSession final : public BridgeHost {
     void read_user_keys(long long now);
     // Reads the user's keys when some are waiting, without waiting for any.
     void take_waiting_keys(long long now);
+    // Too much waits for the program already: the user's terminal is not read meanwhile.
+    bool input_held() const;
     void handle_signals();
     void check_size();
     // Keys and replies for the program, written as far as its terminal takes them; the rest waits

@@ -58,16 +58,18 @@ class UsersTerminal {
         return until([&] { return row(r).find(text) != std::string::npos; });
     }
     void send(const std::string& keys) { zant_.write_input(keys.data(), keys.size()); }
-    // Sends as much of `keys` as zant takes within `ms`, reading what it sends meanwhile.
-    void send_for(const std::string& keys, int ms) {
+    // Sends as much of `keys` as zant takes within `ms`, reading what it sends meanwhile; the
+    // bytes taken.
+    size_t send_for(const std::string& keys, int ms) {
         size_t at = 0;
         auto end = Clock::now() + std::chrono::milliseconds(ms);
         while (at < keys.size() && Clock::now() < end) {
             ssize_t n = zant_.write_some(keys.data() + at, keys.size() - at);
-            if (n < 0) return;
+            if (n < 0) break;
             at += size_t(n);
             pump(n == 0 ? 5 : 0);
         }
+        return at;
     }
     ChildProcess& process() { return zant_; }
 
@@ -242,6 +244,17 @@ TEST_F(ZantOnPty, TheReportsAndKeysAskedForAreTurnedOffWhenZantEnds) {
     ASSERT_NE(ended, std::string::npos) << t.sent;
     EXPECT_LT(asked, mouse);
     EXPECT_LT(mouse, ended);
+}
+
+TEST_F(ZantOnPty, APasteIntoAProgramThatReadsNothingWaitsInTheTerminalNotInZant) {
+    UsersTerminal t(zant({"sh", "-c",
+                          "stty raw -echo; echo ready; sleep 1; echo tick-1; sleep 1; echo tick-2; "
+                          "sleep 30"}));
+    ASSERT_TRUE(t.until_row_has(2, "ready"));
+    std::string paste = "\x1b[200~" + std::string(4 << 20, 'p') + "\x1b[201~";
+    size_t taken = t.send_for(paste, 1500);
+    EXPECT_LT(taken, size_t(1) << 20) << "zant kept reading what the program does not take";
+    EXPECT_TRUE(t.until_row_has(4, "tick-2")) << t.row(3);
 }
 
 TEST_F(ZantOnPty, TheUsersScreenIsTakenAndGivenBack) {
