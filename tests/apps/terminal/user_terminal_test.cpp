@@ -90,7 +90,7 @@ TEST(UserTerminal, AfterAStopTheKeysAndReportsAreAskedForAgain) {
     user.reenter();
     EXPECT_EQ(t.sent(), "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J"
                         "\x1b[>4;2m\x1b[=1;1u"
-                        "\x1b[?9h\x1b[?1006h");
+                        "\x1b[?1000h\x1b[?1006h"); // X10's presses, from the normal mode
 }
 
 TEST(UserTerminal, LeaveTwiceRestoresOnce) {
