@@ -50,6 +50,9 @@ class ChildScreen {
     CursorState cursor() const;
     // Bell characters the program sent since the last call.
     int take_bells();
+    // The window title the program set since the last call (UTF-8, as the program wrote it); false
+    // when it set none.
+    bool take_title(std::string& title);
     // An indexed colour as the emulator's palette gives it in RGB.
     void to_rgb(VTermColor& colour) const;
 
@@ -70,6 +73,8 @@ class ChildScreen {
     bool cursor_visible_ = true;
     int bells_ = 0;
     std::string input_;
+    std::string title_;
+    bool title_set_ = false;
 };
 
 } // namespace terminal

@@ -9,6 +9,52 @@
 
 namespace terminal {
 
+namespace {
+
+// X10's presses come from the normal mode, which more terminals offer; the releases are left out
+// on their way to the program.
+int mouse_mode_number(ReportModes::Mouse m) {
+    switch (m) {
+    case ReportModes::Mouse::x10:
+    case ReportModes::Mouse::normal:
+        return 1000;
+    case ReportModes::Mouse::button:
+        return 1002;
+    case ReportModes::Mouse::any:
+        return 1003;
+    case ReportModes::Mouse::none:
+        break;
+    }
+    return 0;
+}
+
+constexpr int kSgrMouse = 1006;
+constexpr int kFocus = 1004;
+constexpr int kBracketedPaste = 2004;
+
+std::string private_mode(int mode, bool set) {
+    return "\x1b[?" + std::to_string(mode) + (set ? "h" : "l");
+}
+
+} // namespace
+
+std::string report_mode_changes(const ReportModes& from, const ReportModes& to) {
+    std::string out;
+    if (from.mouse != to.mouse) {
+        if (from.mouse != ReportModes::Mouse::none) {
+            out += private_mode(mouse_mode_number(from.mouse), false);
+            if (to.mouse == ReportModes::Mouse::none) out += private_mode(kSgrMouse, false);
+        }
+        if (to.mouse != ReportModes::Mouse::none) {
+            out += private_mode(mouse_mode_number(to.mouse), true);
+            if (from.mouse == ReportModes::Mouse::none) out += private_mode(kSgrMouse, true);
+        }
+    }
+    if (from.focus != to.focus) out += private_mode(kFocus, to.focus);
+    if (from.paste != to.paste) out += private_mode(kBracketedPaste, to.paste);
+    return out;
+}
+
 termios raw_mode_of(const termios& cooked) {
     termios raw = cooked;
     cfmakeraw(&raw);
@@ -24,11 +70,14 @@ bool UserTerminal::enter() {
     if (tcsetattr(input_, TCSAFLUSH, &raw) != 0) return false;
     entered_ = true;
     write(seq::kEnterAlternateScreen);
+    write(seq::kAskKeyReports);
     return true;
 }
 
 void UserTerminal::leave() {
     if (!entered_) return;
+    ask_reports({});
+    write(seq::kEndKeyReports);
     write(seq::kLeaveAlternateScreen);
     tcsetattr(input_, TCSADRAIN, &saved_);
     entered_ = false;
@@ -39,6 +88,14 @@ void UserTerminal::reenter() {
     termios raw = raw_mode_of(saved_);
     tcsetattr(input_, TCSANOW, &raw);
     write(seq::kEnterAlternateScreen);
+    write(seq::kRenewKeyReports);
+    write(report_mode_changes({}, asked_));
+}
+
+void UserTerminal::ask_reports(const ReportModes& modes) {
+    if (!entered_) return;
+    write(report_mode_changes(asked_, modes));
+    asked_ = modes;
 }
 
 TerminalSize UserTerminal::size() const {

@@ -1,6 +1,10 @@
 // The user's own terminal: raw mode and the alternate screen while zant runs, and both given back
-// exactly as they were when it ends.
+// exactly as they were when it ends. While zant runs the terminal is asked for unambiguous keys,
+// and for the mouse, focus and paste reports that the program has asked for; all of them are
+// turned off again when zant leaves.
 #pragma once
+
+#include "apps/terminal/program_modes.h"
 
 #include <string>
 #include <termios.h>
@@ -30,6 +34,10 @@ class UserTerminal {
     // After the process was stopped and continued: the shell may have reset the modes.
     void reenter();
 
+    // Asks the terminal for the reports of `modes` (mouse reports always in the SGR form),
+    // turning off those asked for before and no longer wanted.
+    void ask_reports(const ReportModes& modes);
+
     TerminalSize size() const;
     // Writes all bytes, retrying short writes.
     void write(const std::string& bytes) const;
@@ -43,7 +51,11 @@ class UserTerminal {
     int output_;
     bool entered_ = false;
     termios saved_{};
+    ReportModes asked_;
 };
+
+// What turns the reports of `from` into those of `to` on the user's terminal.
+std::string report_mode_changes(const ReportModes& from, const ReportModes& to);
 
 // The raw mode zant works in: no echo, no line editing, no signals from keys, no output
 // processing; reads return at once with what is there.

@@ -7,7 +7,7 @@ namespace terminal {
 namespace {
 
 constexpr char kOptions[] =
-    "usage: zant [--drive DIR] [--hotkey KEY] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
+    "usage: zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
     "       zant --script FILE [--drive DIR]\n"
     "       zant --help | --version\n"
     "\n"
@@ -24,6 +24,8 @@ constexpr char kOptions[] =
     "  --drive DIR    the folder of ZANT's drive C:\n"
     "  --hotkey KEY   a key that stands for Alt-Space, for a terminal that keeps Alt-Space:\n"
     "                 F12, Ctrl-], Alt-z, Ctrl-F5, ...\n"
+    "  --keep-nbsp    a no-break space (U+00A0) reaches the program as one; without it, it is\n"
+    "                 Alt-Space, as xterm sends Alt-Space by default\n"
     "  --script FILE  runs a key script on a fresh simulated PC instead, no terminal needed\n"
     "  --help         this text\n"
     "  --version      the version\n"

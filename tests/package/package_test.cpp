@@ -68,7 +68,7 @@ TEST_F(InstalledPackage, ZantAnswersHelpAndVersionOnStandardOutput) {
     EXPECT_EQ(run_help.exit_code, 0);
     const std::string& help = run_help.output;
     for (const std::string& part :
-         {std::string("usage: zant [--drive DIR] [--hotkey KEY] [DICTIONARY]"),
+         {std::string("usage: zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY]"),
           std::string("Keys in the window:"), std::string("Ctrl-L"), std::string("Files:"),
           (kRoot / "usr/share/zant").string() + "\n", std::string("Example:\n  zant ")})
         EXPECT_NE(help.find(part), std::string::npos) << part << " in\n" << help;

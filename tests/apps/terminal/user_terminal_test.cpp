@@ -53,12 +53,44 @@ TEST(UserTerminal, RawWhileEnteredAndRestoredExactlyAfterwards) {
         EXPECT_EQ(during.c_lflag & (ECHO | ICANON | ISIG), 0u);
         EXPECT_EQ(during.c_oflag & OPOST, 0u);
         EXPECT_EQ(during.c_iflag & ICRNL, 0u);
-        EXPECT_EQ(t.sent(), "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
+        EXPECT_EQ(t.sent(), "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J"
+                            "\x1b[>4;2m\x1b[>1u"); // modifyOtherKeys, kitty's keyboard protocol
     }
     termios after;
     tcgetattr(t.slave, &after);
     EXPECT_TRUE(same_modes(before, after));
-    EXPECT_EQ(t.sent(), "\x1b[0m\x1b[?25h\x1b[?1049l");
+    EXPECT_EQ(t.sent(), "\x1b[>4m\x1b[<u"
+                        "\x1b[0m\x1b[?25h\x1b[?1049l");
+}
+
+TEST(UserTerminal, ReportsAskedForAreChangedStepByStepAndAllTurnedOffAtTheEnd) {
+    FakeUserTerminal t(80, 25);
+    UserTerminal user(t.slave, t.slave);
+    ASSERT_TRUE(user.enter());
+    t.sent();
+    using Mouse = ReportModes::Mouse;
+    user.ask_reports({Mouse::normal, ReportModes::Encoding::bytes, false, true});
+    EXPECT_EQ(t.sent(), "\x1b[?1000h\x1b[?1006h\x1b[?2004h"); // SGR whatever the program's form
+    user.ask_reports({Mouse::any, ReportModes::Encoding::sgr, true, true});
+    EXPECT_EQ(t.sent(), "\x1b[?1000l\x1b[?1003h\x1b[?1004h");
+    user.ask_reports({Mouse::any, ReportModes::Encoding::utf8, true, true});
+    EXPECT_EQ(t.sent(), "");
+    user.leave();
+    EXPECT_EQ(t.sent(), "\x1b[?1003l\x1b[?1006l\x1b[?1004l\x1b[?2004l"
+                        "\x1b[>4m\x1b[<u"
+                        "\x1b[0m\x1b[?25h\x1b[?1049l");
+}
+
+TEST(UserTerminal, AfterAStopTheKeysAndReportsAreAskedForAgain) {
+    FakeUserTerminal t(80, 25);
+    UserTerminal user(t.slave, t.slave);
+    ASSERT_TRUE(user.enter());
+    user.ask_reports({ReportModes::Mouse::x10, ReportModes::Encoding::bytes, false, false});
+    t.sent();
+    user.reenter();
+    EXPECT_EQ(t.sent(), "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J"
+                        "\x1b[>4;2m\x1b[=1;1u"
+                        "\x1b[?1000h\x1b[?1006h"); // X10's presses, from the normal mode
 }
 
 TEST(UserTerminal, LeaveTwiceRestoresOnce) {

@@ -60,16 +60,18 @@ class UsersTerminal {
         return until([&] { return row(r).find(text) != std::string::npos; });
     }
     void send(const std::string& keys) { zant_.write_input(keys.data(), keys.size()); }
-    // Sends as much of `keys` as zant takes within `ms`, reading what it sends meanwhile.
-    void send_for(const std::string& keys, int ms) {
+    // Sends as much of `keys` as zant takes within `ms`, reading what it sends meanwhile; the
+    // bytes taken.
+    size_t send_for(const std::string& keys, int ms) {
         size_t at = 0;
         auto end = Clock::now() + std::chrono::milliseconds(ms);
         while (at < keys.size() && Clock::now() < end) {
             ssize_t n = zant_.write_some(keys.data() + at, keys.size() - at);
-            if (n < 0) return;
+            if (n < 0) break;
             at += size_t(n);
             pump(n == 0 ? 5 : 0);
         }
+        return at;
     }
     ChildProcess& process() { return zant_; }
 
@@ -140,6 +142,117 @@ TEST_F(ZantOnPty, AProgramThatReadsNoKeysDoesNotHoldZant) {
     ASSERT_TRUE(t.until_row_has(2, "ready"));
     // Far more than the program's terminal holds unread.
     t.send_for(std::string(300000, 'a'), 4000);
+    EXPECT_TRUE(t.until_row_has(4, "tick-2")) << t.row(3);
+}
+
+// A program that turns on button-event mouse tracking in the SGR form, focus events and bracketed
+// paste, sets its title, and shows what it reads (ESC as ^[, bytes above 127 as M-).
+const std::vector<std::string> kReportsShown = {
+    "sh", "-c",
+    "printf '\\033[?1002h\\033[?1006h\\033[?1004h\\033[?2004h\\033]2;my title \\320\\266\\007'; "
+    "stty raw -echo; exec cat -v"};
+
+TEST_F(ZantOnPty, WhatTheProgramAskedForTheUsersTerminalIsAskedForAndItsReportsPassOn) {
+    UsersTerminal t(zant(kReportsShown));
+    ASSERT_TRUE(t.until_sent("\x1b[?1002h\x1b[?1006h")) << t.sent;
+    EXPECT_TRUE(t.until_sent("\x1b[?1004h"));
+    EXPECT_TRUE(t.until_sent("\x1b[?2004h"));
+    EXPECT_TRUE(t.until_sent("\x1b]2;my title \xD0\xB6\x1b\\"));
+    t.pump(200);
+    t.send("\x1b[<0;3;4M\x1b[<32;5;4M\x1b[I");
+    EXPECT_TRUE(t.until_row_has(2, "^[[<0;3;4M^[[<32;5;4M^[[I")) << t.row(2);
+    // A paste, bracketed as the program asked, with characters that CP866 lacks.
+    t.send("\x1b[200~h\xC3\xA9\xE2\x82\xAC\r\x1b[201~");
+    EXPECT_TRUE(t.until_row_has(2, "^[[200~hM-CM-)M-bM-^BM-,^M^[[201~")) << t.row(2);
+}
+
+TEST_F(ZantOnPty, TheClipboardFilesAndQueriesOfTheUsersTerminalStayOutOfReach) {
+    UsersTerminal t(zant({"sh", "-c",
+                          "printf '\\033]52;c;ZXZpbA==\\007\\033[c\\033[>q\\033]11;?\\007"
+                          "\\033[21t\\033[6n\\033[5i\\033]1337;File=name=eA==:eA==\\007"
+                          "\\033P+q544e\\033\\\\done'; sleep 5"}));
+    ASSERT_TRUE(t.until_row_has(2, "done")) << t.row(2);
+    for (const char* s : {"]52", "\x1b[c", "\x1b[>q", "]11", "[21t", "[6n", "[5i", "]1337", "P+q"})
+        EXPECT_EQ(t.sent.find(s), std::string::npos) << s;
+}
+
+TEST_F(ZantOnPty, CharactersOutsideCp866ReachTheProgramUnchangedInTheirTurn) {
+    UsersTerminal t(zant({"sh", "-c", "stty raw -echo; exec od -An -tx1 -w16 -v"}));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    t.pump(300);
+    // a, é, д (through the PC), €, Alt-ß, 😀, 16 bytes in all for one line of od.
+    t.send("a\xC3\xA9\xD0\xB4\xE2\x82\xAC\x1b\xC3\x9F\xF0\x9F\x98\x80"
+           "b");
+    EXPECT_TRUE(t.until_row_has(2, "61 c3 a9 d0 b4 e2 82 ac 1b c3 9f f0 9f 98 80 62"))
+        << t.row(1) << "\n"
+        << t.row(2) << "\n"
+        << t.row(3);
+}
+
+TEST_F(ZantOnPty, APasteReachesAProgramThatAskedForNoBracketsAsItWasPasted) {
+    UsersTerminal t(zant({"sh", "-c", "stty raw -echo; exec cat -v"}));
+    ASSERT_TRUE(t.until_sent("\x1b[?2004h")); // zant tells pastes from keys
+    t.pump(300);
+    t.send("\x1b[200~x\xE2\x82\xAC\x1b[A\x1b[201~y");
+    EXPECT_TRUE(t.until_row_has(2, "xM-bM-^BM-,^[[Ay")) << t.row(2);
+}
+
+TEST_F(ZantOnPty, WhileTheWindowIsOpenPastesAndMouseReportsGoNowhere) {
+    UsersTerminal t(zant(kReportsShown));
+    ASSERT_TRUE(t.until_sent("\x1b[?2004h"));
+    t.pump(200);
+    t.send("\x1b ");
+    ASSERT_TRUE(t.until_row_has(0, "ESC - Выход"));
+    t.send("\x1b[200~lost\x1b[201~\x1b[<0;3;4M\x1b[<0;3;4m");
+    t.pump(100);
+    t.send("\x1b");
+    ASSERT_TRUE(t.until([&] { return t.row(0).find("ESC - Выход") == std::string::npos; }));
+    t.send("z");
+    ASSERT_TRUE(t.until_row_has(2, "z"));
+    t.pump(100);
+    EXPECT_EQ(t.row(2).find("lost"), std::string::npos) << t.row(2);
+    EXPECT_EQ(t.row(2).find("^["), std::string::npos) << t.row(2);
+}
+
+TEST_F(ZantOnPty, TodaysTerminalsKeysOpenAndDriveTheWindow) {
+    UsersTerminal t(zant({"sh", "-c", "stty raw -echo; exec cat -v"}));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    t.pump(300);
+    t.send("\xC2\xA0"); // xterm's Alt-Space with its default settings
+    ASSERT_TRUE(t.until_row_has(0, "ESC - Выход"));
+    t.send("tre");
+    ASSERT_TRUE(t.until_row_has(3, "tree"));
+    t.send("\x1b[13;5u"); // Ctrl-Enter in kitty's protocol: the headword is typed
+    EXPECT_TRUE(t.until_row_has(2, "tree")) << t.row(2);
+    EXPECT_TRUE(t.until([&] { return t.row(0).find("ESC - Выход") == std::string::npos; }));
+    t.send("\x1b[32;3u"); // Alt-Space in kitty's protocol, Esc in it too
+    ASSERT_TRUE(t.until_row_has(0, "ESC - Выход"));
+    t.send("\x1b[27u");
+    EXPECT_TRUE(t.until([&] { return t.row(0).find("ESC - Выход") == std::string::npos; }));
+}
+
+TEST_F(ZantOnPty, TheReportsAndKeysAskedForAreTurnedOffWhenZantEnds) {
+    UsersTerminal t(zant({"sh", "-c", "printf '\\033[?1000h'; sleep 0.3; exit 0"}));
+    ASSERT_TRUE(t.until([&] { return t.process().poll_exit(); }));
+    t.pump(100);
+    size_t asked = t.sent.find("\x1b[>4;2m\x1b[>1u");
+    size_t mouse = t.sent.find("\x1b[?1000h\x1b[?1006h");
+    size_t ended = t.sent.find("\x1b[?1000l\x1b[?1006l\x1b[?2004l\x1b[>4m\x1b[<u");
+    ASSERT_NE(asked, std::string::npos) << t.sent;
+    ASSERT_NE(mouse, std::string::npos) << t.sent;
+    ASSERT_NE(ended, std::string::npos) << t.sent;
+    EXPECT_LT(asked, mouse);
+    EXPECT_LT(mouse, ended);
+}
+
+TEST_F(ZantOnPty, APasteIntoAProgramThatReadsNothingWaitsInTheTerminalNotInZant) {
+    UsersTerminal t(zant({"sh", "-c",
+                          "stty raw -echo; echo ready; sleep 1; echo tick-1; sleep 1; echo tick-2; "
+                          "sleep 30"}));
+    ASSERT_TRUE(t.until_row_has(2, "ready"));
+    std::string paste = "\x1b[200~" + std::string(4 << 20, 'p') + "\x1b[201~";
+    size_t taken = t.send_for(paste, 1500);
+    EXPECT_LT(taken, size_t(1) << 20) << "zant kept reading what the program does not take";
     EXPECT_TRUE(t.until_row_has(4, "tick-2")) << t.row(3);
 }
 
