@@ -1,17 +1,14 @@
-// One picture of the 80x25 screen as zant draws it on the user's terminal: each cell's characters
-// and style, and the cursor.
+// One picture of the user's terminal as zant draws it: each cell's characters and style, and the
+// cursor.
 #pragma once
 
 #include "apps/terminal/child_screen.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace terminal {
-
-constexpr int kScreenRows = 25;
-constexpr int kScreenColumns = 80;
-constexpr int kScreenCells = kScreenRows * kScreenColumns;
 
 // A colour: the terminal's default, one of its 256 indexed colours, or RGB.
 namespace colour {
@@ -53,11 +50,16 @@ struct FrameCell {
 };
 
 struct Frame {
-    std::array<FrameCell, kScreenCells> cells{};
+    explicit Frame(int rows = 25, int columns = 80)
+        : rows(rows), columns(columns), cells(size_t(rows * columns)) {}
+
+    int rows;
+    int columns;
+    std::vector<FrameCell> cells;
     CursorState cursor;
 
-    FrameCell& at(int row, int column) { return cells[row * kScreenColumns + column]; }
-    const FrameCell& at(int row, int column) const { return cells[row * kScreenColumns + column]; }
+    FrameCell& at(int row, int column) { return cells[size_t(row * columns + column)]; }
+    const FrameCell& at(int row, int column) const { return cells[size_t(row * columns + column)]; }
 };
 
 } // namespace terminal

@@ -4,6 +4,8 @@
 #include "apps/terminal/screen_charset.h"
 #include "apps/terminal/terminal_sequences.h"
 
+#include <algorithm>
+
 namespace terminal {
 
 namespace {
@@ -54,12 +56,105 @@ std::string sgr_of(const CellStyle& style) {
     return out;
 }
 
+namespace {
+
+// One line as it is written at the start of a row: its cells, then the rest of the row erased in
+// the default colours.
+std::string encoded_line(const std::vector<FrameCell>& line) {
+    size_t end = line.size();
+    while (end > 0 && line[end - 1] == FrameCell{})
+        --end;
+    std::string out;
+    CellStyle style;
+    bool known = false;
+    for (size_t i = 0; i < end; ++i) {
+        const FrameCell& cell = line[i];
+        if (cell.width == 0) continue; // written with its left half
+        if (!known || !(cell.style == style)) {
+            out += sgr_of(cell.style);
+            style = cell.style;
+            known = true;
+        }
+        for (uint32_t c : cell.chars) {
+            if (c == 0) break;
+            append_utf8(out, c);
+        }
+    }
+    out += seq::kDefaultStyle;
+    if (end < line.size()) out += seq::kEraseToEndOfLine;
+    return out;
+}
+
+} // namespace
+
+std::string ScreenRenderer::take_over(int rows, int columns) {
+    std::string out = seq::kFullScrollRegion;
+    out += seq::kDefaultStyle;
+    row_ = column_ = -1;
+    move_to(out, rows - 1, 0);
+    out.append(size_t(rows), '\n');
+    drawn_ = Frame(rows, columns);
+    drawn_.cursor = {rows - 1, 0, true};
+    valid_ = true;
+    style_known_ = true;
+    style_ = {};
+    cursor_shown_ = true;
+    scrolled_shown_ = 0;
+    scrolled_lines_.clear();
+    return out;
+}
+
+void ScreenRenderer::scrolled_off(const std::vector<FrameCell>& line) {
+    bool still_shown = valid_ && scrolled_lines_.empty() && scrolled_shown_ < drawn_.rows &&
+                       int(line.size()) == drawn_.columns &&
+                       std::equal(line.begin(), line.end(),
+                                  drawn_.cells.begin() + scrolled_shown_ * drawn_.columns);
+    if (still_shown)
+        ++scrolled_shown_;
+    else
+        scrolled_lines_.push_back(encoded_line(line));
+}
+
+// Scrolls the terminal's whole screen up by `count` lines, the top ones into its scrollback.
+void ScreenRenderer::scroll_up(std::string& out, int count) {
+    move_to(out, drawn_.rows - 1, 0);
+    out.append(size_t(count), '\n');
+    int kept = std::max(drawn_.rows - count, 0) * drawn_.columns;
+    std::copy(drawn_.cells.end() - kept, drawn_.cells.end(), drawn_.cells.begin());
+    std::fill(drawn_.cells.begin() + kept, drawn_.cells.end(), FrameCell{});
+}
+
+void ScreenRenderer::scroll_lines(std::string& out) {
+    if (scrolled_shown_ == 0 && scrolled_lines_.empty()) return;
+    if (valid_) {
+        // New lines come in blank in the style that writes them.
+        set_style(out, CellStyle{});
+        if (scrolled_shown_ > 0) scroll_up(out, scrolled_shown_);
+        // The rest, a screen at a time: written over the top rows, then scrolled off.
+        for (size_t at = 0; at < scrolled_lines_.size();) {
+            size_t count = std::min(scrolled_lines_.size() - at, size_t(drawn_.rows));
+            for (size_t i = 0; i < count; ++i) {
+                move_to(out, int(i), 0);
+                out += scrolled_lines_[at + i];
+                column_ = -1; // somewhere along the row
+            }
+            scroll_up(out, int(count));
+            at += count;
+        }
+    }
+    scrolled_shown_ = 0;
+    scrolled_lines_.clear();
+}
+
 void ScreenRenderer::mark_changes(const Frame& next) {
-    for (int i = 0; i < kScreenCells; ++i)
-        changed_[i] = !valid_ || !(next.cells[i] == drawn_.cells[i]);
+    size_t cells = next.cells.size();
+    changed_.assign(cells, true);
+    if (valid_)
+        for (size_t i = 0; i < cells; ++i)
+            changed_[i] = !(next.cells[i] == drawn_.cells[i]);
     // The two halves of a wide character, before or after, are drawn together.
-    for (int i = 0; i + 1 < kScreenCells; ++i) {
-        bool pair = next.cells[i].width == 2 || drawn_.cells[i].width == 2;
+    for (size_t i = 0; i + 1 < cells; ++i) {
+        bool pair = next.cells[i].width == 2 || (valid_ && drawn_.cells[i].width == 2);
         if (pair && (changed_[i] || changed_[i + 1])) changed_[i] = changed_[i + 1] = true;
     }
 }
@@ -88,13 +183,13 @@ void ScreenRenderer::put_cell(std::string& out, const FrameCell& cell) {
         append_utf8(out, c);
     }
     column_ += cell.width;
-    if (column_ >= kScreenColumns)
+    if (column_ >= drawn_.columns)
         row_ = -1; // the terminal may or may not have wrapped: position again before writing
 }
 
 void ScreenRenderer::place_cursor(std::string& out, const CursorState& cursor) {
-    bool visible = cursor.visible && cursor.row >= 0 && cursor.row < kScreenRows &&
-                   cursor.column >= 0 && cursor.column < kScreenColumns;
+    bool visible = cursor.visible && cursor.row >= 0 && cursor.row < drawn_.rows &&
+                   cursor.column >= 0 && cursor.column < drawn_.columns;
     if (visible) move_to(out, cursor.row, cursor.column);
     if (visible != cursor_shown_) {
         out += visible ? seq::kShowCursor : seq::kHideCursor;
@@ -104,16 +199,22 @@ void ScreenRenderer::place_cursor(std::string& out, const CursorState& cursor) {
 
 std::string ScreenRenderer::draw(const Frame& next) {
     std::string out;
+    if (valid_ && (next.rows != drawn_.rows || next.columns != drawn_.columns)) valid_ = false;
+    scroll_lines(out);
     if (!valid_) {
-        out += seq::kClearScreen;
+        out += seq::kFullScrollRegion;
         out += seq::kHideCursor;
         cursor_shown_ = false;
         row_ = column_ = -1;
         style_known_ = false;
     }
     mark_changes(next);
+    bool cursor_moved = !valid_ || !(next.cursor.row == drawn_.cursor.row &&
+                                     next.cursor.column == drawn_.cursor.column &&
+                                     next.cursor.visible == drawn_.cursor.visible);
+    drawn_ = next; // the terminal's size for positioning from here on
     bool any = false;
-    for (int i = 0; i < kScreenCells; ++i) {
+    for (size_t i = 0; i < next.cells.size(); ++i) {
         if (!changed_[i]) continue;
         const FrameCell& cell = next.cells[i];
         if (cell.width == 0 && i > 0 && next.cells[i - 1].width == 2)
@@ -123,16 +224,20 @@ std::string ScreenRenderer::draw(const Frame& next) {
             cursor_shown_ = false;
         }
         any = true;
-        move_to(out, i / kScreenColumns, i % kScreenColumns);
+        move_to(out, int(i) / next.columns, int(i) % next.columns);
         set_style(out, cell.style);
         put_cell(out, cell);
     }
-    bool cursor_moved = !valid_ || !(next.cursor.row == drawn_.cursor.row &&
-                                     next.cursor.column == drawn_.cursor.column &&
-                                     next.cursor.visible == drawn_.cursor.visible);
     if (any || cursor_moved) place_cursor(out, next.cursor);
-    drawn_ = next;
     valid_ = true;
+    return out;
+}
+
+std::string ScreenRenderer::leave(const CursorState& cursor) {
+    std::string out = seq::kDefaultStyle;
+    row_ = column_ = -1;
+    move_to(out, cursor.row, cursor.column);
+    out += seq::kShowCursor;
     return out;
 }
 

@@ -23,13 +23,12 @@ bool UserTerminal::enter() {
     termios raw = raw_mode_of(saved_);
     if (tcsetattr(input_, TCSAFLUSH, &raw) != 0) return false;
     entered_ = true;
-    write(seq::kEnterAlternateScreen);
     return true;
 }
 
 void UserTerminal::leave() {
     if (!entered_) return;
-    write(seq::kLeaveAlternateScreen);
+    write(seq::kRestoreDefaults);
     tcsetattr(input_, TCSADRAIN, &saved_);
     entered_ = false;
 }
@@ -38,7 +37,6 @@ void UserTerminal::reenter() {
     if (!entered_) return;
     termios raw = raw_mode_of(saved_);
     tcsetattr(input_, TCSANOW, &raw);
-    write(seq::kEnterAlternateScreen);
 }
 
 TerminalSize UserTerminal::size() const {

@@ -1,5 +1,6 @@
-// The user's own terminal: raw mode and the alternate screen while zant runs, and both given back
-// exactly as they were when it ends.
+// The user's own terminal: raw mode while zant runs, given back exactly as it was when it ends,
+// with the default colours and a visible cursor. zant draws on the terminal's normal screen, so
+// that what scrolls off it goes into the terminal's own scrollback.
 #pragma once
 
 #include <string>
@@ -20,10 +21,10 @@ class UserTerminal {
     UserTerminal& operator=(const UserTerminal&) = delete;
     ~UserTerminal() { leave(); }
 
-    // Saves the terminal's modes, switches to raw input and to the alternate screen. False (and
-    // nothing changed) when `input` is not a terminal.
+    // Saves the terminal's modes and switches to raw input. False (and nothing changed) when
+    // `input` is not a terminal.
     bool enter();
-    // Restores the modes and the screen that `enter` found; does nothing when not entered.
+    // Restores the modes that `enter` found; does nothing when not entered.
     void leave();
     bool entered() const { return entered_; }
 

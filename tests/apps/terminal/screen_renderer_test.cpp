@@ -10,6 +10,8 @@
 namespace terminal {
 namespace {
 
+constexpr int kRows = 25, kColumns = 80;
+
 // A user's terminal of exactly 80x25 that the renderer's output is played into.
 struct UsersTerminal {
     ChildScreen screen{25, 80};
@@ -24,8 +26,8 @@ struct UsersTerminal {
 };
 
 void expect_shows(const UsersTerminal& t, const Frame& f) {
-    for (int r = 0; r < kScreenRows; ++r)
-        for (int c = 0; c < kScreenColumns; ++c)
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
             ASSERT_EQ(t.at(r, c), f.at(r, c)) << "row " << r << " column " << c;
     CursorState cur = t.screen.cursor();
     EXPECT_EQ(cur.visible, f.cursor.visible);
@@ -117,14 +119,14 @@ TEST(ScreenRenderer, AnySequenceOfFramesEndsAsTheLastFrame) {
     for (int round = 0; round < 60; ++round) {
         int edits = round % 7 == 0 ? 400 : 1 + int(random() % 12);
         for (int e = 0; e < edits; ++e) {
-            int row = int(random() % kScreenRows), column = int(random() % kScreenColumns);
+            int row = int(random() % kRows), column = int(random() % kColumns);
             uint32_t c = chars[random() % std::size(chars)];
             CellStyle s = styles[random() % std::size(styles)];
-            bool wide = c == 0x6F22 && column + 1 < kScreenColumns;
+            bool wide = c == 0x6F22 && column + 1 < kColumns;
             if (!wide && c == 0x6F22) c = 'w';
             // Keep the frame well formed: no half of a wide character left alone.
             for (int k = column - 1; k <= column + (wide ? 2 : 1); ++k) {
-                if (k < 0 || k >= kScreenColumns) continue;
+                if (k < 0 || k >= kColumns) continue;
                 FrameCell& n = f.at(row, k);
                 if ((k < column && n.width == 2) || (k > column && n.width == 0))
                     n = text_cell(' ');
@@ -137,7 +139,7 @@ TEST(ScreenRenderer, AnySequenceOfFramesEndsAsTheLastFrame) {
                 f.at(row, column + 1) = cont;
             }
         }
-        f.cursor = {int(random() % kScreenRows), int(random() % kScreenColumns), random() % 4 != 0};
+        f.cursor = {int(random() % kRows), int(random() % kColumns), random() % 4 != 0};
         t.play(r.draw(f));
         expect_shows(t, f);
         if (HasFatalFailure()) return;

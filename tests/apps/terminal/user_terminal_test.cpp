@@ -53,12 +53,12 @@ TEST(UserTerminal, RawWhileEnteredAndRestoredExactlyAfterwards) {
         EXPECT_EQ(during.c_lflag & (ECHO | ICANON | ISIG), 0u);
         EXPECT_EQ(during.c_oflag & OPOST, 0u);
         EXPECT_EQ(during.c_iflag & ICRNL, 0u);
-        EXPECT_EQ(t.sent(), "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
+        EXPECT_EQ(t.sent(), "") << "the picture is drawn on the normal screen";
     }
     termios after;
     tcgetattr(t.slave, &after);
     EXPECT_TRUE(same_modes(before, after));
-    EXPECT_EQ(t.sent(), "\x1b[0m\x1b[?25h\x1b[?1049l");
+    EXPECT_EQ(t.sent(), "\x1b[0m\x1b[?25h");
 }
 
 TEST(UserTerminal, LeaveTwiceRestoresOnce) {
