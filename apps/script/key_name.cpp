@@ -1,11 +1,10 @@
 #include "apps/script/script.h"
 
+#include "apps/key_names.h"
 #include "dictionary/cp866.h"
 #include "platform/scan_codes.h"
 #include "platform/sim/keyboard_layout.h"
 
-#include <algorithm>
-#include <array>
 #include <cctype>
 #include <utility>
 
@@ -15,43 +14,11 @@ namespace scan = platform::scan;
 
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y));
-           });
-}
-
-constexpr std::array<std::pair<std::string_view, uint8_t>, 25> kNamedKeys{{
-    {"Esc", scan::kEsc},       {"Enter", scan::kEnter},
-    {"Tab", scan::kTab},       {"Backspace", scan::kBackspace},
-    {"Space", scan::kSpace},   {"Home", scan::kHome},
-    {"End", scan::kEnd},       {"PgUp", scan::kPageUp},
-    {"PgDn", scan::kPageDown}, {"Up", scan::kUp},
-    {"Down", scan::kDown},     {"Left", scan::kLeft},
-    {"Right", scan::kRight},   {"Del", scan::kDelete},
-    {"F1", scan::kF1},         {"F2", scan::kF2},
-    {"F3", scan::kF3},         {"F4", scan::kF4},
-    {"F5", scan::kF5},         {"F6", scan::kF6},
-    {"F7", scan::kF7},         {"F8", scan::kF8},
-    {"F9", scan::kF9},         {"F10", scan::kF10},
-    {"Ins", scan::kInsert},
-}};
-
-constexpr std::array<std::pair<std::string_view, uint8_t>, 3> kPrefixes{{
-    {"Ctrl-", scan::kCtrl},
-    {"Alt-", scan::kAlt},
-    {"Shift-", scan::kLeftShift},
-}};
-
-// Takes one prefix off the front of `name` when something follows it.
-std::optional<uint8_t> take_prefix(std::string_view& name) {
-    for (const auto& [prefix, held] : kPrefixes) {
-        if (name.size() > prefix.size() && same_name(name.substr(0, prefix.size()), prefix)) {
-            name.remove_prefix(prefix.size());
-            return held;
-        }
-    }
-    return std::nullopt;
+// The key held for a prefix's modifier.
+uint8_t held_key(uint8_t modifier) {
+    if (modifier == terminal::modifier::kCtrl) return scan::kCtrl;
+    if (modifier == terminal::modifier::kAlt) return scan::kAlt;
+    return scan::kLeftShift;
 }
 
 std::optional<uint8_t> single_character(std::string_view name) {
@@ -88,13 +55,12 @@ std::optional<KeyPress> character_key(std::string_view name, KeyPress key) {
 
 std::optional<KeyPress> parse_key_name(std::string_view name) {
     KeyPress key;
-    while (std::optional<uint8_t> held = take_prefix(name))
-        key.held.push_back(*held);
-    for (const auto& [key_name, scan_code] : kNamedKeys) {
-        if (same_name(name, key_name)) {
-            key.scan = scan_code;
-            return key;
-        }
+    while (std::optional<uint8_t> modifier = key_names::take_prefix(name))
+        key.held.push_back(held_key(*modifier));
+    if (const key_names::KeyName* named = key_names::find(name)) {
+        if (named->scan == 0) return std::nullopt; // the PC's keyboard has no such key
+        key.scan = named->scan;
+        return key;
     }
     return character_key(name, std::move(key));
 }

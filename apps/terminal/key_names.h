@@ -1,6 +1,5 @@
-// Keys named on zant's command line (--hotkey): "F12", "Ctrl-]", "Alt-Z", "Ctrl-F5", "Insert".
-// A name is any number of the prefixes Ctrl-, Alt- and Shift- (in any case) followed by F1 to F12,
-// Insert, Delete, Home, End, PgUp, PgDn, Up, Down, Left, Right, Space, or one character.
+// Keys named on zant's command line (--hotkey): "F12", "Ctrl-]", "Alt-Z", "Ctrl-F5", "Insert",
+// in the names of apps/key_names.h.
 #pragma once
 
 #include "apps/terminal/terminal_key.h"

@@ -121,6 +121,8 @@ bool TerminalSession::idle() {
         handle_signals();
         if (stop_) return false;
         long long now = monotonic_ms();
+        // Keys first: what the user typed is taken before the next slice of the program's output.
+        take_waiting_keys(now);
         decoder_.expire(now, decoded_);
         keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
         decoded_.clear();
@@ -331,6 +333,11 @@ void TerminalSession::drain_program_output() {
         pollfd p{output_->ready_fd(), POLLIN, 0};
         poll(&p, 1, int(std::max(0LL, end - monotonic_ms())));
     }
+}
+
+void TerminalSession::take_waiting_keys(long long now) {
+    pollfd p{user_.input(), POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) read_user_keys(now);
 }
 
 void TerminalSession::read_user_keys(long long now) {

@@ -2,7 +2,8 @@
 // the foreground, the program in its pseudo-terminal, and the user's terminal.
 //
 // Everything happens where the PC waits (its idle hook): ticks are given as host time passes, the
-// user's keys become keyboard events one key at a time, the program's output is fed to the
+// user's keys become keyboard events one key at a time (read before each slice of the program's
+// output, so that no amount of output holds a key back), the program's output is fed to the
 // terminal emulator (not while a pop-up is open: the program underneath is stopped then), its
 // screen is copied into video memory, and video memory is drawn on the user's terminal at most
 // about 60 times a second. With nothing to do it sleeps until the next timer tick.
@@ -67,6 +68,8 @@ class TerminalSession final : public BridgeHost {
     // After the program has ended: what it wrote last, for as long as it comes.
     void drain_program_output();
     void read_user_keys(long long now);
+    // Reads the user's keys when some are waiting, without waiting for any.
+    void take_waiting_keys(long long now);
     void handle_signals();
     void check_size();
     void resize_program(TerminalSize size);

@@ -1,5 +1,6 @@
 // zant against tmux and the bare terminal-emulation library: throughput of `cat`, the keystroke
-// round trip, the search keystroke in the pop-up, and CPU use while idle. The bench plays the
+// round trip, Ctrl-C to a program that floods its output, the search keystroke in the pop-up, and
+// CPU use while idle. The bench plays the
 // user's terminal: every program measured runs on a pseudo-terminal of 80x25 that it reads.
 #include "apps/terminal/child_process.h"
 #include "apps/terminal/child_screen.h"
@@ -223,18 +224,34 @@ Spread spread(std::vector<double> v) {
     return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)]};
 }
 
-// Key to echo, through the terminal of `argv`.
-Spread round_trip(const std::vector<std::string>& argv, int keys) {
+// Key to echo through the terminals of `a` and `b`, side by side: the keys go to each in turn, so
+// that the machine's other work falls on both alike.
+std::pair<Spread, Spread> round_trips(const std::vector<std::string>& a,
+                                      const std::vector<std::string>& b, int keys) {
+    UsersTerminal ta(a), tb(b);
+    ta.drain(1500);
+    tb.drain(500);
+    std::vector<double> times_a, times_b;
+    for (int i = 0; i < keys; ++i) {
+        for (auto [t, times] : {std::pair{&ta, &times_a}, std::pair{&tb, &times_b}}) {
+            t->send("#");
+            double d = t->until_sent("#");
+            if (d >= 0) times->push_back(d);
+            t->drain(30);
+        }
+    }
+    return {spread(times_a), spread(times_b)};
+}
+
+// Seconds from Ctrl-C, typed while `yes` has flooded the terminal of `argv` for a second, until
+// the line written after its end reaches the user's terminal.
+double ctrl_c_seconds(const std::vector<std::string>& argv) {
     UsersTerminal t(argv);
     t.drain(1500);
-    std::vector<double> times;
-    for (int i = 0; i < keys; ++i) {
-        t.send("#");
-        double d = t.until_sent("#");
-        if (d >= 0) times.push_back(d);
-        t.drain(60);
-    }
-    return spread(times);
+    t.send("\x03");
+    double d = t.until_sent("ENDED", 30);
+    t.run_to_end();
+    return d;
 }
 
 // Seconds from each letter typed in the pop-up to the window's new picture on the terminal.
@@ -332,10 +349,14 @@ std::string dictionary_for_search(const Setting& s, std::string& name) {
 int main(int argc, char** argv) {
     size_t megabytes = 50;
     int runs = 3;
+    std::string only; // one part: cat, keys, ctrl-c, search, pictures or idle
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--megabytes") megabytes = size_t(std::stoul(argv[i + 1]));
         if (std::string(argv[i]) == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--only") only = argv[i + 1];
     }
+    auto wanted = [&](const std::string& part) { return only.empty() || only == part; };
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     char name[] = "/tmp/zant-bench-XXXXXX";
     Setting s;
     s.folder = mkdtemp(name);
@@ -347,8 +368,10 @@ int main(int argc, char** argv) {
 
     Words words = sample_words();
     fs::path ascii = s.folder / "ascii.txt", cyrillic = s.folder / "cyrillic.txt";
-    write_text(ascii, words.english, megabytes << 20);
-    write_text(cyrillic, words.russian, megabytes << 20);
+    if (wanted("cat")) {
+        write_text(ascii, words.english, megabytes << 20);
+        write_text(cyrillic, words.russian, megabytes << 20);
+    }
 
     auto zant = [&](const std::string& script) { return in_zant(s, {"sh", "-c", script}); };
     auto tmux = [&](const std::string& script) { return in_tmux(s, "sh -c " + quoted(script)); };
@@ -359,46 +382,71 @@ int main(int argc, char** argv) {
             b = std::min(b, measure());
         return b;
     };
-    std::printf("cat of %zu MB, best of %d (seconds)  zant     tmux     libvterm\n", megabytes,
-                runs);
-    double zant_total = 0, tmux_total = 0, bare_total = 0;
-    for (const auto& [label, file] :
-         {std::pair{"ASCII", ascii}, std::pair{"Cyrillic UTF-8", cyrillic}}) {
-        double z = best([&] { return cat_seconds(s, file, zant); });
-        double t = best([&] { return cat_seconds(s, file, tmux); });
-        double b = best([&] { return bare_library_seconds(file); });
-        zant_total += z;
-        tmux_total += t;
-        bare_total += b;
-        std::printf("  %-34s %8.2f %8.2f %8.2f\n", label, z, t, b);
+    if (wanted("cat")) {
+        std::printf("cat of %zu MB, best of %d (seconds)  zant     tmux     libvterm\n", megabytes,
+                    runs);
+        double zant_total = 0, tmux_total = 0, bare_total = 0;
+        for (const auto& [label, file] :
+             {std::pair{"ASCII", ascii}, std::pair{"Cyrillic UTF-8", cyrillic}}) {
+            double z = best([&] { return cat_seconds(s, file, zant); });
+            double t = best([&] { return cat_seconds(s, file, tmux); });
+            double b = best([&] { return bare_library_seconds(file); });
+            zant_total += z;
+            tmux_total += t;
+            bare_total += b;
+            std::printf("  %-34s %8.2f %8.2f %8.2f\n", label, z, t, b);
+        }
+        std::printf("  %-34s %8.2f %8.2f %8.2f\n", "both", zant_total, tmux_total, bare_total);
+        std::printf("  zant / tmux %.2f (target <= 1), zant / libvterm %.2f (target <= 1.3)\n\n",
+                    zant_total / tmux_total, zant_total / bare_total);
     }
-    std::printf("  %-34s %8.2f %8.2f %8.2f\n", "both", zant_total, tmux_total, bare_total);
-    std::printf("  zant / tmux %.2f (target <= 1), zant / libvterm %.2f (target <= 1.3)\n\n",
-                zant_total / tmux_total, zant_total / bare_total);
 
-    const std::string echo = "stty raw -echo; exec cat";
-    Spread rz = round_trip(in_zant(s, {"sh", "-c", echo}), 100);
-    Spread rt = round_trip(in_tmux(s, echo), 100);
-    std::printf("keystroke round trip (ms)     median   95th\n");
-    std::printf("  zant                       %7.2f %7.2f\n", rz.median * 1e3, rz.p95 * 1e3);
-    std::printf("  tmux                       %7.2f %7.2f\n", rt.median * 1e3, rt.p95 * 1e3);
-    std::printf("  zant / tmux (median) %.2f (target <= 1)\n\n", rz.median / rt.median);
+    if (wanted("keys")) {
+        const std::string echo = "stty raw -echo; exec cat";
+        constexpr int kKeys = 200;
+        auto [rz, rt] = round_trips(in_zant(s, {"sh", "-c", echo}), in_tmux(s, echo), kKeys);
+        std::printf("keystroke round trip, %d keys each, side by side (ms)  median   95th\n",
+                    kKeys);
+        std::printf("  zant                       %7.2f %7.2f\n", rz.median * 1e3, rz.p95 * 1e3);
+        std::printf("  tmux                       %7.2f %7.2f\n", rt.median * 1e3, rt.p95 * 1e3);
+        std::printf("  zant / tmux (median) %.2f (target <= 1)\n\n", rz.median / rt.median);
+    }
 
-    std::string dictionary_name;
-    std::string dictionary = dictionary_for_search(s, dictionary_name);
-    const std::vector<std::string> search = {"house", "water", "tree",     "beautiful", "world",
-                                             "quick", "zebra", "language", "mountain",  "yellow"};
-    double first_popup = 0;
-    Spread sk = search_keystrokes(s, dictionary, search, first_popup);
-    std::printf("pop-up on %s\n", dictionary_name.c_str());
-    std::printf("  first Alt-Space to window (loads the dictionary): %.1f ms\n", first_popup * 1e3);
-    std::printf("  search keystroke to updated window: median %.2f ms, 95th %.2f ms\n\n",
-                sk.median * 1e3, sk.p95 * 1e3);
+    if (wanted("ctrl-c")) {
+        // The shell's trap lets it live on past Ctrl-C to say that `yes` has ended.
+        const std::string flood = "trap : INT; sleep 0.5; yes flood; echo; echo ENDED; sleep 0.2";
+        std::vector<double> cz, ct;
+        for (int r = 0; r < runs; ++r) {
+            cz.push_back(ctrl_c_seconds(in_zant(s, {"sh", "-c", flood})));
+            ct.push_back(ctrl_c_seconds(in_tmux(s, "sh -c " + quoted(flood))));
+        }
+        Spread fz = spread(cz), ft = spread(ct);
+        std::printf("Ctrl-C to the end of yes (ms), median of %d   zant     tmux\n", runs);
+        std::printf("  %-34s %8.1f %8.1f\n\n", "", fz.median * 1e3, ft.median * 1e3);
+    }
 
-    std::printf("pictures a second while a program writes without pause: %.1f (at most about 60)\n",
-                pictures_per_second(s));
-    std::printf("idle CPU of zant over a sleeping program: %.3f %% of one core (target < 1)\n",
-                idle_cpu_percent(s));
+    if (wanted("search")) {
+        std::string dictionary_name;
+        std::string dictionary = dictionary_for_search(s, dictionary_name);
+        const std::vector<std::string> search = {"house",    "water", "tree",  "beautiful",
+                                                 "world",    "quick", "zebra", "language",
+                                                 "mountain", "yellow"};
+        double first_popup = 0;
+        Spread sk = search_keystrokes(s, dictionary, search, first_popup);
+        std::printf("pop-up on %s\n", dictionary_name.c_str());
+        std::printf("  first Alt-Space to window (loads the dictionary): %.1f ms\n",
+                    first_popup * 1e3);
+        std::printf("  search keystroke to updated window: median %.2f ms, 95th %.2f ms\n\n",
+                    sk.median * 1e3, sk.p95 * 1e3);
+    }
+
+    if (wanted("pictures"))
+        std::printf(
+            "pictures a second while a program writes without pause: %.1f (at most about 60)\n",
+            pictures_per_second(s));
+    if (wanted("idle"))
+        std::printf("idle CPU of zant over a sleeping program: %.3f %% of one core (target < 1)\n",
+                    idle_cpu_percent(s));
     std::string cleanup = "tmux -L " + s.tmux_socket + " kill-server 2>/dev/null";
     std::system(cleanup.c_str());
     fs::remove_all(s.folder);

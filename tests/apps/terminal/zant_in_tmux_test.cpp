@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -226,6 +227,44 @@ TEST_F(ZantInTmux, CtrlDRemovesZantAndAltSpaceThenReachesTheShell) {
     tmux_.keys({"M-Space", "Enter"});
     ASSERT_TRUE(tmux_.wait_for_text("\n^[\n")) << tmux_.screen();
     EXPECT_NE(tmux_.screen().rfind(kTopLine, 0), 0u);
+}
+
+// Every row of the screen is the line that `yes` writes.
+bool flooded(const std::string& screen) {
+    std::vector<std::string> rows = lines_of(screen);
+    return rows.size() >= 25 &&
+           std::all_of(rows.begin(), rows.end(), [](const std::string& r) { return r == "flood"; });
+}
+
+// No amount of output holds a key back: the key is read before the next slice of output.
+constexpr int kKeyDuringFloodMs = 1000;
+
+TEST_F(ZantInTmux, CtrlCEndsAProgramThatFloodsItsOutputWithinASecond) {
+    start_zant();
+    tmux_.type("yes flood\n");
+    ASSERT_TRUE(tmux_.wait_for(flooded)) << tmux_.screen();
+    tmux_.keys({"C-c"});
+    EXPECT_TRUE(tmux_.wait_for(
+        [](const std::string& s) {
+            std::vector<std::string> rows = lines_of(s);
+            return !rows.empty() && rows.back() == "$" && s.find("^C\n$") != std::string::npos;
+        },
+        kKeyDuringFloodMs))
+        << tmux_.screen();
+}
+
+TEST_F(ZantInTmux, AltSpaceDuringAFloodOpensTheWindowWithinASecondAndEscGivesTheScreenBack) {
+    start_zant();
+    tmux_.type("yes flood\n");
+    ASSERT_TRUE(tmux_.wait_for(flooded)) << tmux_.screen();
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(tmux_.wait_for([](const std::string& s) { return s.rfind(kTopLine, 0) == 0; },
+                               kKeyDuringFloodMs))
+        << tmux_.screen();
+    tmux_.keys({"Escape"});
+    ASSERT_TRUE(tmux_.wait_for(flooded)) << tmux_.screen();
+    tmux_.keys({"C-c"});
+    EXPECT_TRUE(tmux_.wait_for_text("^C\n$")) << tmux_.screen();
 }
 
 TEST_F(ZantInTmux, TheHotkeyOptionStandsForAltSpace) {
