@@ -55,6 +55,8 @@ std::string banner_text(const std::string& cp866) {
     return out;
 }
 
+constexpr TerminalKey kAltSpace = TerminalKey::of(' ', modifier::kAlt);
+
 const char kTooSmall[] = "zant needs a terminal of at least 80 columns and 24 rows.";
 
 // The run of non-blank characters at the cursor, or ending just left of it: the columns from
@@ -164,7 +166,8 @@ bool TerminalSession::give_next_key() {
         keys_.pop_front();
         uint16_t tail = pc_.read_word(bios(bda::kKeyboardTail));
         bool hotkey = setup_.hotkey && key == *setup_.hotkey;
-        if (hotkey && too_small_) continue; // no window where the user cannot see it
+        bool opens_window = hotkey || key == kAltSpace;
+        if (opens_window && too_small_) continue; // no window where the user cannot see it
         if (hotkey)
             queue_hotkey(pc_.events());
         else if (!queue_pc_keys(key, pc_.events()))
