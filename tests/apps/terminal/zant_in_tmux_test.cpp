@@ -411,6 +411,18 @@ TEST_F(ZantInTmux, ATerminalSmallerThan80x24GetsAMessage) {
     EXPECT_TRUE(narrow.wait_for_text("rc=1"));
 }
 
+TEST_F(ZantInTmux, TheStartScriptSaysBeforeItBuildsThatTheTerminalIsTooSmall) {
+    fs::create_directories(temp_.path() / "small");
+    TmuxDriver narrow(temp_.path() / "small", 100, 23);
+    narrow.start(quoted(START_SCRIPT) + "; echo rc=$?; sleep 60");
+    EXPECT_TRUE(narrow.wait_for_text("rc=1")) << narrow.screen();
+    std::string screen = narrow.screen();
+    EXPECT_EQ(screen.rfind("start: zant needs a terminal of at least 80 columns and 24 rows", 0),
+              0u)
+        << screen;
+    EXPECT_EQ(screen.find("building"), std::string::npos) << screen;
+}
+
 TEST_F(ZantInTmux, ShrinkingTheTerminalShowsAMessageUntilItIsLargeEnoughAgain) {
     start_zant();
     command_line("echo still here");
