@@ -43,7 +43,7 @@ void ChildScreen::resize(int rows, int columns) {
 }
 
 void ChildScreen::feed(const char* bytes, size_t size) {
-    vterm_input_write(vt_, bytes, size);
+    rewriter_.write(bytes, size);
 }
 
 void ChildScreen::send_key(VTermKey key, VTermModifier modifiers) {

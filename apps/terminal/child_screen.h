@@ -4,6 +4,8 @@
 // read when the picture is drawn.
 #pragma once
 
+#include "apps/terminal/sgr_rewriter.h"
+
 #include <functional>
 #include <string>
 #include <vterm.h>
@@ -76,6 +78,8 @@ class ChildScreen {
     int columns_;
     VTerm* vt_;
     VTermScreen* screen_;
+    SgrRewriter rewriter_{
+        [this](const char* bytes, size_t size) { vterm_input_write(vt_, bytes, size); }};
     ScreenRect damage_;
     bool cursor_visible_ = true;
     int bells_ = 0;

@@ -44,10 +44,18 @@ void append_colour(std::string& out, uint32_t c, bool background) {
 std::string sgr_of(const CellStyle& style) {
     std::string out = "\x1b[0";
     constexpr struct {
-        uint8_t mark;
+        uint16_t mark;
         const char* code;
-    } kMarks[] = {{mark::kBold, ";1"},  {mark::kItalic, ";3"},  {mark::kUnderline, ";4"},
-                  {mark::kBlink, ";5"}, {mark::kReverse, ";7"}, {mark::kStrike, ";9"}};
+    } kMarks[] = {{mark::kBold, ";1"},
+                  {mark::kFaint, ";2"},
+                  {mark::kItalic, ";3"},
+                  {mark::kUnderline, ";4"},
+                  {mark::kDoubleUnderline, ";4:2"},
+                  {mark::kCurlyUnderline, ";4:3"},
+                  {mark::kBlink, ";5"},
+                  {mark::kReverse, ";7"},
+                  {mark::kConceal, ";8"},
+                  {mark::kStrike, ";9"}};
     for (const auto& m : kMarks)
         if (style.marks & m.mark) out += m.code;
     append_colour(out, style.foreground, false);
