@@ -243,15 +243,28 @@ std::pair<Spread, Spread> round_trips(const std::vector<std::string>& a,
     return {spread(times_a), spread(times_b)};
 }
 
-// Seconds from Ctrl-C, typed while `yes` has flooded the terminal of `argv` for a second, until
-// the line written after its end reaches the user's terminal.
-double ctrl_c_seconds(const std::vector<std::string>& argv) {
-    UsersTerminal t(argv);
+struct Interrupted {
+    double ended; // until the program has ended
+    double shown; // until the line written after it has reached the user's terminal
+};
+
+// Ctrl-C, typed while `yes` has flooded the terminal of `launch(script)` for a second; the shell
+// that ran it notes the time of its end in `ended_file`.
+template <class Launch> Interrupted ctrl_c(const fs::path& ended_file, Launch launch) {
+    fs::remove(ended_file);
+    // The bench's folder has no spaces or quotes in its name.
+    std::string script = "trap \"date +%s%N > " + ended_file.string() +
+                         "\" INT; sleep 0.5; yes flood; echo; echo ENDED; sleep 0.2";
+    UsersTerminal t(launch(script));
     t.drain(1500);
+    auto sent = std::chrono::system_clock::now();
     t.send("\x03");
-    double d = t.until_sent("ENDED", 30);
+    double shown = t.until_sent("ENDED", 30);
     t.run_to_end();
-    return d;
+    double ended_ns = std::stod(read_file(ended_file));
+    double sent_ns = double(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(sent.time_since_epoch()).count());
+    return {(ended_ns - sent_ns) / 1e9, shown};
 }
 
 // Seconds from each letter typed in the pop-up to the window's new picture on the terminal.
@@ -413,16 +426,22 @@ int main(int argc, char** argv) {
     }
 
     if (wanted("ctrl-c")) {
-        // The shell's trap lets it live on past Ctrl-C to say that `yes` has ended.
-        const std::string flood = "trap : INT; sleep 0.5; yes flood; echo; echo ENDED; sleep 0.2";
-        std::vector<double> cz, ct;
+        // The shell's trap lets it live on past Ctrl-C to say when `yes` has ended.
+        fs::path ended = s.folder / "ended.ns";
+        std::vector<double> ez, et, sz, st;
         for (int r = 0; r < runs; ++r) {
-            cz.push_back(ctrl_c_seconds(in_zant(s, {"sh", "-c", flood})));
-            ct.push_back(ctrl_c_seconds(in_tmux(s, "sh -c " + quoted(flood))));
+            Interrupted z = ctrl_c(ended, zant);
+            Interrupted t = ctrl_c(ended, tmux);
+            ez.push_back(z.ended);
+            sz.push_back(z.shown);
+            et.push_back(t.ended);
+            st.push_back(t.shown);
         }
-        Spread fz = spread(cz), ft = spread(ct);
-        std::printf("Ctrl-C to the end of yes (ms), median of %d   zant     tmux\n", runs);
-        std::printf("  %-34s %8.1f %8.1f\n\n", "", fz.median * 1e3, ft.median * 1e3);
+        std::printf("Ctrl-C during yes, median of %d (ms)       zant     tmux\n", runs);
+        std::printf("  %-34s %8.2f %8.2f\n", "until yes has ended", spread(ez).median * 1e3,
+                    spread(et).median * 1e3);
+        std::printf("  %-34s %8.2f %8.2f\n\n", "until the next line is shown",
+                    spread(sz).median * 1e3, spread(st).median * 1e3);
     }
 
     if (wanted("search")) {
