@@ -5,6 +5,8 @@
 #include "apps/terminal/terminal_sequences.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace terminal {
 
@@ -66,31 +68,58 @@ std::string sgr_of(const CellStyle& style) {
 
 namespace {
 
+bool is_blank(const FrameCell& cell) {
+    return cell == FrameCell{};
+}
+
+bool is_blank(const VTermScreenCell& cell) {
+    return (cell.chars[0] == 0 || (cell.chars[0] == ' ' && cell.chars[1] == 0)) &&
+           frame_cell_of(cell) == FrameCell{};
+}
+
+bool same_look(const VTermScreenCell& a, const VTermScreenCell& b) {
+    return (a.chars[0] == 0) == (b.chars[0] == 0) &&
+           std::memcmp(&a.attrs, &b.attrs, sizeof a.attrs) == 0 &&
+           std::memcmp(&a.fg, &b.fg, sizeof a.fg) == 0 &&
+           std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0;
+}
+
 // One line as it is written at the start of a row: its cells, then the rest of the row erased in
 // the default colours.
-std::string encoded_line(const std::vector<FrameCell>& line) {
-    size_t end = line.size();
-    while (end > 0 && line[end - 1] == FrameCell{})
+template <class Cell> void encode_line(const Cell* line, size_t size, std::string& out) {
+    size_t end = size;
+    while (end > 0 && is_blank(line[end - 1]))
         --end;
-    std::string out;
     CellStyle style;
-    bool known = false;
+    const Cell* styled = nullptr; // the last cell whose style was set
     for (size_t i = 0; i < end; ++i) {
-        const FrameCell& cell = line[i];
-        if (cell.width == 0) continue; // written with its left half
-        if (!known || !(cell.style == style)) {
-            out += sgr_of(cell.style);
-            style = cell.style;
-            known = true;
+        const Cell& cell = line[i];
+        FrameCell f;
+        if constexpr (std::is_same_v<Cell, FrameCell>) {
+            f = cell;
+        } else {
+            if (is_wide_continuation(cell)) continue;
+            if (styled && same_look(*styled, cell)) {
+                for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k)
+                    append_utf8(out, cell.chars[k]);
+                if (cell.chars[0] == 0) out += ' ';
+                continue;
+            }
+            f = frame_cell_of(cell);
         }
-        for (uint32_t c : cell.chars) {
+        if (f.width == 0) continue; // written with its left half
+        if (!styled || !(f.style == style)) {
+            out += sgr_of(f.style);
+            style = f.style;
+        }
+        styled = &cell;
+        for (uint32_t c : f.chars) {
             if (c == 0) break;
             append_utf8(out, c);
         }
     }
     out += seq::kDefaultStyle;
-    if (end < line.size()) out += seq::kEraseToEndOfLine;
-    return out;
+    if (end < size) out += seq::kEraseToEndOfLine;
 }
 
 } // namespace
@@ -108,50 +137,67 @@ std::string ScreenRenderer::take_over(int rows, int columns) {
     style_ = {};
     cursor_shown_ = true;
     scrolled_shown_ = 0;
-    scrolled_lines_.clear();
+    scrolled_bytes_.clear();
+    scrolled_starts_.clear();
     return out;
 }
 
+bool ScreenRenderer::may_still_show() const {
+    return valid_ && scrolled_starts_.empty() && scrolled_shown_ < drawn_.rows;
+}
+
 void ScreenRenderer::scrolled_off(const std::vector<FrameCell>& line) {
-    bool still_shown = valid_ && scrolled_lines_.empty() && scrolled_shown_ < drawn_.rows &&
-                       int(line.size()) == drawn_.columns &&
+    bool still_shown = may_still_show() && int(line.size()) == drawn_.columns &&
                        std::equal(line.begin(), line.end(),
                                   drawn_.cells.begin() + scrolled_shown_ * drawn_.columns);
-    if (still_shown)
+    if (still_shown) {
         ++scrolled_shown_;
-    else
-        scrolled_lines_.push_back(encoded_line(line));
+        return;
+    }
+    scrolled_starts_.push_back(scrolled_bytes_.size());
+    encode_line(line.data(), line.size(), scrolled_bytes_);
+}
+
+void ScreenRenderer::scrolled_off(const VTermScreenCell* cells, int columns) {
+    scrolled_starts_.push_back(scrolled_bytes_.size());
+    encode_line(cells, size_t(columns), scrolled_bytes_);
 }
 
 // Scrolls the terminal's whole screen up by `count` lines, the top ones into its scrollback.
 void ScreenRenderer::scroll_up(std::string& out, int count) {
     move_to(out, drawn_.rows - 1, 0);
     out.append(size_t(count), '\n');
-    int kept = std::max(drawn_.rows - count, 0) * drawn_.columns;
-    std::copy(drawn_.cells.end() - kept, drawn_.cells.end(), drawn_.cells.begin());
-    std::fill(drawn_.cells.begin() + kept, drawn_.cells.end(), FrameCell{});
 }
 
 void ScreenRenderer::scroll_lines(std::string& out) {
-    if (scrolled_shown_ == 0 && scrolled_lines_.empty()) return;
+    size_t unseen = scrolled_starts_.size();
+    if (scrolled_shown_ == 0 && unseen == 0) return;
     if (valid_) {
         // New lines come in blank in the style that writes them.
         set_style(out, CellStyle{});
         if (scrolled_shown_ > 0) scroll_up(out, scrolled_shown_);
         // The rest, a screen at a time: written over the top rows, then scrolled off.
-        for (size_t at = 0; at < scrolled_lines_.size();) {
-            size_t count = std::min(scrolled_lines_.size() - at, size_t(drawn_.rows));
+        scrolled_starts_.push_back(scrolled_bytes_.size());
+        for (size_t at = 0; at < unseen;) {
+            size_t count = std::min(unseen - at, size_t(drawn_.rows));
             for (size_t i = 0; i < count; ++i) {
                 move_to(out, int(i), 0);
-                out += scrolled_lines_[at + i];
+                size_t from = scrolled_starts_[at + i];
+                out.append(scrolled_bytes_, from, scrolled_starts_[at + i + 1] - from);
                 column_ = -1; // somewhere along the row
             }
             scroll_up(out, int(count));
             at += count;
         }
+        // What the terminal's screen holds now: the last frame moved up, blank below.
+        int moved = int(std::min<size_t>(scrolled_shown_ + unseen, size_t(drawn_.rows)));
+        int kept = (drawn_.rows - moved) * drawn_.columns;
+        std::copy(drawn_.cells.end() - kept, drawn_.cells.end(), drawn_.cells.begin());
+        std::fill(drawn_.cells.begin() + kept, drawn_.cells.end(), FrameCell{});
     }
     scrolled_shown_ = 0;
-    scrolled_lines_.clear();
+    scrolled_bytes_.clear();
+    scrolled_starts_.clear();
 }
 
 void ScreenRenderer::mark_changes(const Frame& next) {

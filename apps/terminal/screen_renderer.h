@@ -16,8 +16,12 @@ class ScreenRenderer {
     // The bytes that push what the terminal's screen of `rows` x `columns` shows into its
     // scrollback and leave it blank, taken as the picture drawn.
     std::string take_over(int rows, int columns);
-    // A line that scrolled off the top of the program's screen since the last frame.
+    // A line that scrolled off the top of the program's screen since the last frame. While
+    // `may_still_show` the line may be the next top row of the last frame, and is given as
+    // frame cells to be compared with it; after that as the emulator's cells.
+    bool may_still_show() const;
     void scrolled_off(const std::vector<FrameCell>& line);
+    void scrolled_off(const VTermScreenCell* cells, int columns);
     // The bytes that scroll the lines given since into the scrollback and turn the terminal's
     // picture (the last frame drawn) into `next`. The first call, and the first after
     // `invalidate`, draws every cell.
@@ -41,9 +45,11 @@ class ScreenRenderer {
     bool valid_ = false;
     std::vector<bool> changed_;
     // Lines scrolled off since the last frame: the first `scrolled_shown_` are the top rows of the
-    // last frame, still on the terminal's screen; the rest are in `scrolled_lines_`, encoded.
+    // last frame, still on the terminal's screen; the rest follow in `scrolled_bytes_`, encoded,
+    // each starting where `scrolled_starts_` says.
     int scrolled_shown_ = 0;
-    std::vector<std::string> scrolled_lines_;
+    std::string scrolled_bytes_;
+    std::vector<size_t> scrolled_starts_;
     // Where the terminal's cursor stands and which style it writes with, while drawing; row -1:
     // unknown.
     int row_ = -1, column_ = -1;

@@ -3,6 +3,9 @@
 // that what scrolls off it goes into the terminal's own scrollback.
 #pragma once
 
+#include "apps/terminal/output_writer.h"
+
+#include <memory>
 #include <string>
 #include <termios.h>
 
@@ -21,10 +24,11 @@ class UserTerminal {
     UserTerminal& operator=(const UserTerminal&) = delete;
     ~UserTerminal() { leave(); }
 
-    // Saves the terminal's modes and switches to raw input. False (and nothing changed) when
-    // `input` is not a terminal.
+    // Saves the terminal's modes and switches to raw input; from here on output is written on a
+    // thread of its own. False (and nothing changed) when `input` is not a terminal.
     bool enter();
-    // Restores the modes that `enter` found; does nothing when not entered.
+    // Writes everything given and restores the modes that `enter` found; does nothing when not
+    // entered.
     void leave();
     bool entered() const { return entered_; }
 
@@ -32,7 +36,7 @@ class UserTerminal {
     void reenter();
 
     TerminalSize size() const;
-    // Writes all bytes, retrying short writes.
+    // Writes all bytes: at once when not entered, else in order on the writer's thread.
     void write(const std::string& bytes) const;
     void write(const char* bytes, size_t size) const;
 
@@ -44,6 +48,7 @@ class UserTerminal {
     int output_;
     bool entered_ = false;
     termios saved_{};
+    std::unique_ptr<OutputWriter> writer_;
 };
 
 // The raw mode zant works in: no echo, no line editing, no signals from keys, no output
