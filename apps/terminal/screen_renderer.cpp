@@ -73,8 +73,9 @@ bool is_blank(const FrameCell& cell) {
 }
 
 bool is_blank(const VTermScreenCell& cell) {
-    return (cell.chars[0] == 0 || (cell.chars[0] == ' ' && cell.chars[1] == 0)) &&
-           frame_cell_of(cell) == FrameCell{};
+    bool no_mark = cell.attrs.underline == 0 && cell.attrs.reverse == 0 && cell.attrs.font == 0;
+    return (cell.chars[0] == 0 || (cell.chars[0] == ' ' && cell.chars[1] == 0)) && no_mark &&
+           VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && frame_cell_of(cell) == FrameCell{};
 }
 
 bool same_look(const VTermScreenCell& a, const VTermScreenCell& b) {
@@ -84,14 +85,14 @@ bool same_look(const VTermScreenCell& a, const VTermScreenCell& b) {
            std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0;
 }
 
-// One line as it is written at the start of a row: its cells, then the rest of the row erased in
-// the default colours.
+// One line as it is written at the start of a row, in the default style before and after: its
+// cells, then the rest of the row erased.
 template <class Cell> void encode_line(const Cell* line, size_t size, std::string& out) {
     size_t end = size;
     while (end > 0 && is_blank(line[end - 1]))
         --end;
     CellStyle style;
-    const Cell* styled = nullptr; // the last cell whose style was set
+    const Cell* styled = nullptr; // the last cell whose style is known
     for (size_t i = 0; i < end; ++i) {
         const Cell& cell = line[i];
         FrameCell f;
@@ -108,7 +109,7 @@ template <class Cell> void encode_line(const Cell* line, size_t size, std::strin
             f = frame_cell_of(cell);
         }
         if (f.width == 0) continue; // written with its left half
-        if (!styled || !(f.style == style)) {
+        if (!(f.style == style)) {
             out += sgr_of(f.style);
             style = f.style;
         }
@@ -118,7 +119,7 @@ template <class Cell> void encode_line(const Cell* line, size_t size, std::strin
             append_utf8(out, c);
         }
     }
-    out += seq::kDefaultStyle;
+    if (!(style == CellStyle{})) out += seq::kDefaultStyle;
     if (end < size) out += seq::kEraseToEndOfLine;
 }
 
@@ -180,12 +181,13 @@ void ScreenRenderer::scroll_lines(std::string& out) {
         scrolled_starts_.push_back(scrolled_bytes_.size());
         for (size_t at = 0; at < unseen;) {
             size_t count = std::min(unseen - at, size_t(drawn_.rows));
+            move_to(out, 0, 0);
             for (size_t i = 0; i < count; ++i) {
-                move_to(out, int(i), 0);
+                if (i > 0) out += "\r\n"; // the next row, also from a full one
                 size_t from = scrolled_starts_[at + i];
                 out.append(scrolled_bytes_, from, scrolled_starts_[at + i + 1] - from);
-                column_ = -1; // somewhere along the row
             }
+            row_ = column_ = -1; // somewhere along the last row written
             scroll_up(out, int(count));
             at += count;
         }
