@@ -87,6 +87,13 @@ int ChildScreen::take_bells() {
     return n;
 }
 
+bool ChildScreen::take_title(std::string& title) {
+    if (!title_set_) return false;
+    title = title_;
+    title_set_ = false;
+    return true;
+}
+
 void ChildScreen::to_rgb(VTermColor& colour) const {
     vterm_screen_convert_color_to_rgb(screen_, &colour);
 }
@@ -121,8 +128,12 @@ int ChildScreen::on_movecursor(VTermPos, VTermPos, int visible, void* self) {
 }
 
 int ChildScreen::on_settermprop(VTermProp prop, VTermValue* value, void* self) {
-    if (prop == VTERM_PROP_CURSORVISIBLE)
-        static_cast<ChildScreen*>(self)->cursor_visible_ = value->boolean != 0;
+    auto* s = static_cast<ChildScreen*>(self);
+    if (prop == VTERM_PROP_CURSORVISIBLE) s->cursor_visible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_TITLE) {
+        s->title_ = value->string ? value->string : "";
+        s->title_set_ = true;
+    }
     return 1;
 }
 

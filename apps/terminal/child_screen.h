@@ -61,6 +61,9 @@ class ChildScreen {
     CursorState cursor() const;
     // Bell characters the program sent since the last call.
     int take_bells();
+    // The window title the program set since the last call (UTF-8, as the program wrote it); false
+    // when it set none.
+    bool take_title(std::string& title);
     // An indexed colour as the emulator's palette gives it in RGB.
     void to_rgb(VTermColor& colour) const;
 
@@ -86,6 +89,8 @@ class ChildScreen {
     std::string input_;
     LineSink scrolled_off_;
     bool resizing_ = false;
+    std::string title_;
+    bool title_set_ = false;
 };
 
 } // namespace terminal

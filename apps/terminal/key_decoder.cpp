@@ -2,6 +2,9 @@
 
 #include "dictionary/cp866.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace terminal {
@@ -10,12 +13,16 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr int kPasteStart = 200;
+constexpr uint32_t kNoBreakSpace = 0xA0;
+
 // One step of decoding: `used` bytes taken (0 with `more`: wait for further bytes).
 struct Step {
     size_t used = 0;
     bool more = false;
-    bool has_key = false;
-    TerminalKey key;
+    bool has_input = false;
+    UserInput input;
 };
 
 Step wait_for_more() {
@@ -25,7 +32,10 @@ Step skip(size_t n) {
     return {n, false, false, {}};
 }
 Step key(size_t n, TerminalKey k) {
-    return {n, false, true, k};
+    return {n, false, true, UserInput::of(k)};
+}
+Step report(size_t n, UserInput input) {
+    return {n, false, true, std::move(input)};
 }
 
 size_t utf8_length(uint8_t lead) {
@@ -47,19 +57,22 @@ Step character(std::string_view s, bool final) {
     return key(n, TerminalKey::of(c));
 }
 
-// The modifier parameter of xterm's sequences: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8 (taken as Alt).
+// The modifier parameter of xterm's and kitty's sequences: 1 + Shift 1, Alt 2, Ctrl 4, xterm's
+// Meta or kitty's Super 8 and kitty's Meta 32 (taken as Alt); Hyper and the lock keys count for
+// nothing.
 uint8_t modifiers_of(int parameter) {
     if (parameter < 2) return 0;
     int bits = parameter - 1;
     uint8_t m = 0;
     if (bits & 1) m |= modifier::kShift;
-    if (bits & (2 | 8)) m |= modifier::kAlt;
+    if (bits & (2 | 8 | 32)) m |= modifier::kAlt;
     if (bits & 4) m |= modifier::kCtrl;
     return m;
 }
 
 // A character with modifiers as a terminal's keyboard would have sent it plainly: Ctrl with a
-// letter or one of @[\]^_ is the control character, Ctrl-Enter is Ctrl-J.
+// letter or one of @[\]^_ is the control character, Ctrl-Enter is Ctrl-J. Ctrl-J itself stays
+// Ctrl with the letter, so that it is not taken for Ctrl-Enter.
 TerminalKey plain_character(uint32_t c, uint8_t mods) {
     if (mods & modifier::kShift) {
         if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
@@ -67,6 +80,7 @@ TerminalKey plain_character(uint32_t c, uint8_t mods) {
     }
     if (mods & modifier::kCtrl) {
         bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (c == 'j' || c == 'J') return TerminalKey::of('j', mods);
         if (letter || c == '@' || (c >= '[' && c <= '_'))
             c &= 0x1F;
         else if (c == control::kSpace)
@@ -151,6 +165,33 @@ NamedKey named_of_tilde(int n) {
     }
 }
 
+// The keypad's keys in kitty's keyboard protocol, from KP_0 (57399) to KP_DELETE (57426).
+constexpr uint32_t kKittyKeypad = 57399;
+constexpr uint32_t kKittyKeypadKeys = 28;
+// kitty's keys beyond Unicode's characters, such as the modifier keys, are in the private area.
+constexpr uint32_t kPrivateUse = 0xE000;
+
+std::optional<TerminalKey> kitty_keypad_key(uint32_t code, uint8_t mods) {
+    constexpr std::string_view kCharacters = "0123456789./*-+\r=,";
+    constexpr NamedKey kNamed[] = {
+        NamedKey::left,      NamedKey::right, NamedKey::up,  NamedKey::down,   NamedKey::page_up,
+        NamedKey::page_down, NamedKey::home,  NamedKey::end, NamedKey::insert, NamedKey::del};
+    size_t i = code - kKittyKeypad;
+    if (i < kCharacters.size()) return plain_character(uint32_t(kCharacters[i]), mods);
+    i -= kCharacters.size();
+    if (i < std::size(kNamed)) return TerminalKey::of(kNamed[i], mods);
+    return std::nullopt;
+}
+
+Step csi_u_key(size_t used, uint32_t code, uint8_t mods) {
+    if (code >= kKittyKeypad && code < kKittyKeypad + kKittyKeypadKeys) {
+        std::optional<TerminalKey> k = kitty_keypad_key(code, mods);
+        return k ? key(used, *k) : skip(used);
+    }
+    if (code >= kPrivateUse && code < 0xF900) return skip(used);
+    return key(used, plain_character(code, mods));
+}
+
 constexpr int kMaxParameters = 4;
 constexpr int kModifyOtherKeys = 27; // xterm: CSI 27 ; modifiers ; character ~
 
@@ -159,12 +200,37 @@ Step csi_key(size_t used, char final, const int* p, int count) {
     uint8_t mods = modifiers_of(count > 1 ? p[1] : 0);
     if (final == '~' && first == kModifyOtherKeys && count > 2)
         return key(used, plain_character(uint32_t(p[2]), modifiers_of(p[1])));
-    if (final == 'u' && count > 0) return key(used, plain_character(uint32_t(first), mods));
+    if (final == '~' && first == kPasteStart && count == 1)
+        return report(used, UserInput::of(UserInput::Kind::paste_start));
+    if (final == 'u' && count > 0) return csi_u_key(used, uint32_t(first), mods);
+    if (count == 0 && (final == 'I' || final == 'O'))
+        return report(used, UserInput::of(final == 'I' ? UserInput::Kind::focus_in
+                                                       : UserInput::Kind::focus_out));
     if (final == 'Z')
         return key(used, TerminalKey::of(control::kTab, uint8_t(mods | modifier::kShift)));
     NamedKey k = final == '~' ? named_of_tilde(first) : named_of_final(final);
     if (k == NamedKey::none) return skip(used);
     return key(used, TerminalKey::of(k, mods));
+}
+
+// xterm's SGR mouse report: ESC [ < code ; column ; row M (m for a release).
+Step sgr_mouse(size_t used, bool release, const int* p) {
+    UserInput in = UserInput::of(UserInput::Kind::mouse);
+    in.mouse = {p[0], release, p[1], p[2]};
+    return report(used, in);
+}
+
+// The mouse report of X10 and xterm's normal form: ESC [ M and three bytes of 32 + code, column
+// and row; a release has the button 3.
+Step x10_mouse(std::string_view s, bool final) {
+    constexpr size_t kLength = 6;
+    if (s.size() < kLength) return final ? skip(s.size()) : wait_for_more();
+    UserInput in = UserInput::of(UserInput::Kind::mouse);
+    int code = uint8_t(s[3]) - 32;
+    bool release = (code & (mouse_code::kButtons | mouse_code::kMotion | mouse_code::kWheel)) ==
+                   mouse_code::kNoButton;
+    in.mouse = {code, release, uint8_t(s[4]) - 32, uint8_t(s[5]) - 32};
+    return report(kLength, in);
 }
 
 // ESC [ ... : s starts with the ESC.
@@ -177,22 +243,30 @@ Step csi(std::string_view s, bool final) {
             return key(4, TerminalKey::of(NamedKey(int(NamedKey::f1) + (c - 'A'))));
         return skip(4);
     }
+    if (s.size() > 2 && s[2] == 'M') return x10_mouse(s, final);
     int p[kMaxParameters] = {};
     int count = 0;
-    bool private_marker = false;
+    char marker = 0;
+    bool in_sub_parameter = false; // after ':' (kitty's alternate keys and event types)
     for (size_t i = 2; i < s.size(); ++i) {
         unsigned char b = uint8_t(s[i]);
         if (b >= '0' && b <= '9') {
             if (count == 0) count = 1;
-            if (count <= kMaxParameters && p[count - 1] < 100000)
+            if (!in_sub_parameter && count <= kMaxParameters && p[count - 1] < 100000)
                 p[count - 1] = p[count - 1] * 10 + (b - '0');
         } else if (b == ';') {
             count = (count == 0 ? 1 : count) + 1;
-        } else if (b == ':' || (b >= '<' && b <= '?') || (b >= 0x20 && b <= 0x2F)) {
-            private_marker = private_marker || (b >= '<' && b <= '?');
+            in_sub_parameter = false;
+        } else if (b == ':') {
+            in_sub_parameter = true;
+        } else if ((b >= '<' && b <= '?') || (b >= 0x20 && b <= 0x2F)) {
+            if (!marker) marker = char(b);
         } else if (b >= 0x40 && b <= 0x7E) {
-            if (private_marker) return skip(i + 1); // a report, not a key
-            return csi_key(i + 1, char(b), p, count < kMaxParameters ? count : kMaxParameters);
+            int n = count < kMaxParameters ? count : kMaxParameters;
+            if (marker == '<' && (b == 'M' || b == 'm') && n == 3)
+                return sgr_mouse(i + 1, b == 'm', p);
+            if (marker) return skip(i + 1); // a report, not a key
+            return csi_key(i + 1, char(b), p, n);
         } else {
             return skip(i); // broken off: what follows is read on its own
         }
@@ -221,8 +295,8 @@ Step escape(std::string_view s, bool final) {
     if (s[1] == kEsc) return key(1, TerminalKey::of(control::kEscape));
     Step c = character(s.substr(1), final);
     if (c.more) return c;
-    if (!c.has_key) return key(1, TerminalKey::of(control::kEscape));
-    c.key.modifiers |= modifier::kAlt;
+    if (!c.has_input) return key(1, TerminalKey::of(control::kEscape));
+    c.input.key.modifiers |= modifier::kAlt;
     c.used += 1;
     return c;
 }
@@ -234,29 +308,64 @@ Step decode_one(std::string_view s, bool final) {
 } // namespace
 
 void KeyDecoder::feed(const char* bytes, size_t size, long long now_ms,
-                      std::vector<TerminalKey>& keys) {
+                      std::vector<UserInput>& inputs) {
     pending_.append(bytes, size);
     last_byte_ms_ = now_ms;
-    decode(false, keys);
+    decode(false, inputs);
 }
 
-void KeyDecoder::expire(long long now_ms, std::vector<TerminalKey>& keys) {
-    if (!pending_.empty() && now_ms >= deadline()) decode(true, keys);
+void KeyDecoder::expire(long long now_ms, std::vector<UserInput>& inputs) {
+    if (!pending_.empty() && now_ms >= deadline()) decode(true, inputs);
 }
 
 long long KeyDecoder::deadline() const {
-    return pending_.empty() ? -1 : last_byte_ms_ + escape_time_ms_;
+    // A paste waits for its end however long it takes: its text is no key to decide.
+    return pending_.empty() || in_paste_ ? -1 : last_byte_ms_ + escape_time_ms_;
 }
 
-void KeyDecoder::decode(bool final, std::vector<TerminalKey>& keys) {
+void KeyDecoder::decode(bool final, std::vector<UserInput>& inputs) {
     size_t at = 0;
     while (at < pending_.size()) {
+        if (in_paste_) {
+            at = take_paste(at, inputs);
+            if (in_paste_) break;
+            continue;
+        }
         Step step = decode_one(std::string_view(pending_).substr(at), final);
         if (step.more) break;
         at += step.used;
-        if (step.has_key) keys.push_back(step.key);
+        if (!step.has_input) continue;
+        UserInput& in = step.input;
+        in_paste_ = in.kind == UserInput::Kind::paste_start;
+        // xterm's Alt with its default settings: the character with its top bit set.
+        if (eight_bit_alt_ && in.kind == UserInput::Kind::key &&
+            in.key == TerminalKey::of(kNoBreakSpace))
+            in.key = TerminalKey::of(control::kSpace, modifier::kAlt);
+        inputs.push_back(std::move(in));
     }
     pending_.erase(0, at);
+}
+
+size_t KeyDecoder::take_paste(size_t at, std::vector<UserInput>& inputs) {
+    std::string_view rest = std::string_view(pending_).substr(at);
+    size_t end = rest.find(kPasteEnd);
+    size_t text = end;
+    if (end == std::string_view::npos) {
+        // All but what may be the start of the end mark, which the next read completes.
+        size_t keep = std::min(rest.size(), kPasteEnd.size() - 1);
+        while (keep > 0 && rest.substr(rest.size() - keep) != kPasteEnd.substr(0, keep))
+            --keep;
+        text = rest.size() - keep;
+    }
+    if (text > 0) {
+        UserInput in = UserInput::of(UserInput::Kind::paste_text);
+        in.text.assign(rest.substr(0, text));
+        inputs.push_back(std::move(in));
+    }
+    if (end == std::string_view::npos) return at + text;
+    in_paste_ = false;
+    inputs.push_back(UserInput::of(UserInput::Kind::paste_end));
+    return at + end + kPasteEnd.size();
 }
 
 } // namespace terminal

@@ -143,7 +143,8 @@ bool queue_pc_keys(const TerminalKey& key, platform::sim::EventQueue& events) {
     uint32_t c = key.character;
     if (c < control::kSpace || c == control::kBackspace) return queue_control(key, events);
     if (c < 0x80) {
-        type_with(key.modifiers & modifier::kAlt, char(c), events);
+        // Ctrl stays only with a letter whose control character means something else (Ctrl-J).
+        type_with(key.modifiers & (modifier::kAlt | modifier::kCtrl), char(c), events);
         return true;
     }
     uint8_t byte = screen_byte_of(c);

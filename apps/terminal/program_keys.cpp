@@ -96,8 +96,20 @@ EmulatorKey emulator_key_of(const TerminalKey& key) {
     case control::kBackspace:
         return named(VTERM_KEY_BACKSPACE, mods);
     default:
-        return character(key.character, mods);
+        break;
     }
+    uint32_t c = key.character;
+    // Ctrl with a letter is its control character, as a terminal sends it (the emulator would
+    // make a CSI u report of it).
+    if ((key.modifiers & modifier::kCtrl) && c >= 'a' && c <= 'z')
+        return character(c & 0x1F, vterm_modifiers(key.modifiers & uint8_t(~modifier::kCtrl)));
+    return character(c, mods);
+}
+
+std::string character_bytes(const TerminalKey& key) {
+    std::string out = (key.modifiers & modifier::kAlt) ? "\x1b" : "";
+    append_utf8(out, key.character);
+    return out;
 }
 
 std::optional<EmulatorKey> emulator_key_of_word(uint16_t key_word) {

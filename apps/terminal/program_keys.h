@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vterm.h>
 
 namespace terminal {
@@ -21,6 +22,10 @@ struct EmulatorKey {
 // The user's key, when the key word the program read is the one that key gave: every modifier
 // the terminal reported is kept.
 EmulatorKey emulator_key_of(const TerminalKey& key);
+
+// A character the PC has no key for, as a terminal sends it: UTF-8, after an ESC for Alt (the
+// emulator would send Alt with the character cut to a byte).
+std::string character_bytes(const TerminalKey& key);
 
 // A key word (character in the low byte, scan code in the high byte) on its own, as ZANT types a
 // word (CP866 characters with scan code 0); nothing for a key word that has no meaning here.

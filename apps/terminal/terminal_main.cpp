@@ -88,7 +88,9 @@ int terminal_main(const std::vector<std::string>& arguments) {
     int code = 0, ending = 0;
     bool started = false;
     {
-        TerminalSession session(pc, user, signals, {command, options.hotkey, pc.console_output()});
+        TerminalSession session(
+            pc, user, signals,
+            {command, options.hotkey, pc.console_output(), options.eight_bit_alt});
         started = session.run(error);
         code = session.exit_code();
         ending = session.ending_signal();

@@ -7,12 +7,13 @@
 namespace terminal {
 
 const char kTerminalUsage[] =
-    "usage: zant [--drive DIR] [--hotkey KEY] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
+    "usage: zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
     "       zant --script FILE [--drive DIR]\n"
     "Runs COMMAND (default: your shell) with ZANT resident; Alt-Space (or KEY) pops it up.\n"
     "  DICTIONARY    a dictionary file (its folder becomes a further drive of the PC)\n"
     "  --drive DIR   ZANT's drive C: (default: $XDG_DATA_HOME/zant or ~/.local/share/zant)\n"
-    "  --hotkey KEY  a key that stands for Alt-Space, e.g. F12, Ctrl-], Alt-z\n";
+    "  --hotkey KEY  a key that stands for Alt-Space, e.g. F12, Ctrl-], Alt-z\n"
+    "  --keep-nbsp   a no-break space (U+00A0) stays one; else it is xterm's Alt-Space\n";
 
 namespace {
 
@@ -55,6 +56,8 @@ bool parse_terminal_options(const std::vector<std::string>& a, TerminalOptions& 
         }
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--keep-nbsp") {
+            o.eight_bit_alt = false;
         } else if (is_option(arg, "--drive")) {
             if (!take_value(a, i, "--drive", value, error)) return false;
             o.drive = value;

@@ -1,5 +1,5 @@
 // zant's command line in its terminal mode:
-//   zant [--drive DIR] [--hotkey KEY] [DICTIONARY] [-- COMMAND [ARGS...]]
+//   zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY] [-- COMMAND [ARGS...]]
 #pragma once
 
 #include "apps/terminal/terminal_key.h"
@@ -16,6 +16,7 @@ struct TerminalOptions {
     std::optional<TerminalKey> hotkey; // delivered to the PC as Alt-Space
     std::string hotkey_name;
     std::vector<std::string> command; // empty: the user's shell
+    bool eight_bit_alt = true;        // U+00A0 is Alt-Space; --keep-nbsp keeps it a character
     bool help = false;
 };
 

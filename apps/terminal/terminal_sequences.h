@@ -14,5 +14,15 @@ constexpr const char kFullScrollRegion[] = "\x1b[r";
 constexpr const char kHideCursor[] = "\x1b[?25l";
 constexpr const char kShowCursor[] = "\x1b[?25h";
 constexpr const char kBell[] = "\a";
+// Unambiguous keys where the terminal offers them: xterm's modifyOtherKeys at level 2 (modified
+// keys as CSI 27 ; modifiers ; key ~) and the first level of kitty's progressive keyboard
+// protocol (Esc and the keys that are otherwise ambiguous as CSI key ; modifiers u). Terminals
+// without them ignore both.
+constexpr const char kAskKeyReports[] = "\x1b[>4;2m\x1b[>1u";
+// The same again after zant was stopped and continued: kitty's level set on the stack's top
+// rather than pushed once more.
+constexpr const char kRenewKeyReports[] = "\x1b[>4;2m\x1b[=1;1u";
+// modifyOtherKeys back to the terminal's own setting; kitty's level taken off its stack.
+constexpr const char kEndKeyReports[] = "\x1b[>4m\x1b[<u";
 
 } // namespace terminal::seq

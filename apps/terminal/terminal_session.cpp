@@ -2,8 +2,10 @@
 
 #include "apps/terminal/pc_keyboard.h"
 #include "apps/terminal/program_keys.h"
+#include "apps/terminal/program_reports.h"
 #include "apps/terminal/screen_charset.h"
 #include "apps/terminal/terminal_sequences.h"
+#include "apps/terminal/window_title.h"
 #include "platform/bios_data_area.h"
 #include "platform/memory_map.h"
 #include "platform/ports.h"
@@ -85,7 +87,8 @@ long long monotonic_ms() {
 
 TerminalSession::TerminalSession(sim::Machine& pc, UserTerminal& user, SignalWatch& signals,
                                  SessionSetup setup)
-    : pc_(pc), user_(user), signals_(signals), setup_(std::move(setup)) {}
+    : pc_(pc), user_(user), signals_(signals), setup_(std::move(setup)),
+      decoder_(kEscapeTimeMs, setup_.eight_bit_alt) {}
 
 bool TerminalSession::run(std::string& error) {
     TerminalSize size = user_.size();
@@ -130,9 +133,9 @@ bool TerminalSession::idle() {
         // Keys first: what the user typed is taken before the next slice of the program's output.
         take_waiting_keys(now);
         decoder_.expire(now, decoded_);
-        keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+        inputs_.insert(inputs_.end(), decoded_.begin(), decoded_.end());
         decoded_.clear();
-        if (give_due_tick(now) || give_next_key()) return true;
+        if (give_due_tick(now) || give_next_input()) return true;
         if (child_.exited()) {
             drain_program_output();
             copy_program_screen();
@@ -162,25 +165,74 @@ bool TerminalSession::keyboard_buffer_full() {
     return next == head;
 }
 
-bool TerminalSession::give_next_key() {
-    while (!keys_.empty() && !keyboard_buffer_full()) {
-        if (!popup_open())
-            copy_program_screen(); // ZANT picks its word from the screen as it is now
-        TerminalKey key = keys_.front();
-        keys_.pop_front();
-        uint16_t tail = pc_.read_word(bios(bda::kKeyboardTail));
-        bool hotkey = setup_.hotkey && key == *setup_.hotkey;
-        bool opens_window = hotkey || key == kAltSpace;
-        if (opens_window && too_small_) continue; // no window where the user cannot see it
-        if (hotkey)
-            queue_hotkey(pc_.events());
-        else if (!queue_pc_keys(key, pc_.events()))
-            continue;
-        slot_keys_[slot_index(tail)] = key;
-        changed_ = true;
-        return true;
+bool TerminalSession::keyboard_buffer_empty() {
+    return pc_.read_word(bios(bda::kKeyboardHead)) == pc_.read_word(bios(bda::kKeyboardTail));
+}
+
+bool TerminalSession::give_next_input() {
+    while (!inputs_.empty()) {
+        const UserInput& input = inputs_.front();
+        if (input.kind == UserInput::Kind::key) {
+            if (keyboard_buffer_full()) return false;
+            if (type_on_pc(input.key)) {
+                inputs_.pop_front();
+                return true;
+            }
+        }
+        // In its turn: after the program has had every key typed before it.
+        if (!keyboard_buffer_empty()) return false;
+        hand_to_program(input);
+        inputs_.pop_front();
     }
     return false;
+}
+
+bool TerminalSession::type_on_pc(const TerminalKey& key) {
+    if (!popup_open()) copy_program_screen(); // ZANT picks its word from the screen as it is now
+    uint16_t tail = pc_.read_word(bios(bda::kKeyboardTail));
+    bool hotkey = setup_.hotkey && key == *setup_.hotkey;
+    if ((hotkey || key == kAltSpace) && too_small_)
+        return true; // taken, and dropped: no window where the user cannot see it
+    if (hotkey)
+        queue_hotkey(pc_.events());
+    else if (!queue_pc_keys(key, pc_.events()))
+        return false;
+    slot_keys_[slot_index(tail)] = key;
+    changed_ = true;
+    return true;
+}
+
+void TerminalSession::hand_to_program(const UserInput& input) {
+    using Kind = UserInput::Kind;
+    const ReportModes& modes = modes_.modes();
+    bool open = popup_open();
+    switch (input.kind) {
+    case Kind::key:
+        if (open) return; // the window takes only the keys of the PC
+        if (input.key.named != NamedKey::none)
+            send_to_emulator(emulator_key_of(input.key));
+        else
+            write_to_program(character_bytes(input.key));
+        return;
+    case Kind::mouse:
+        if (!open) write_to_program(mouse_for_program(input.mouse, modes));
+        return;
+    case Kind::focus_in:
+    case Kind::focus_out:
+        if (!open) write_to_program(focus_for_program(input.kind == Kind::focus_in, modes));
+        return;
+    case Kind::paste_start:
+        pasting_ = !open;
+        if (pasting_) write_to_program(paste_start_for_program(modes));
+        return;
+    case Kind::paste_text:
+        if (pasting_) write_to_program(input.text);
+        return;
+    case Kind::paste_end:
+        if (pasting_) write_to_program(paste_end_for_program(modes));
+        pasting_ = false;
+        return;
+    }
 }
 
 void TerminalSession::key_read(uint16_t key_word, uint16_t slot) {
@@ -191,11 +243,14 @@ void TerminalSession::key_read(uint16_t key_word, uint16_t slot) {
     else
         key = emulator_key_of_word(key_word);
     behind.reset();
-    if (!key) return;
-    if (key->named)
-        screen_.send_key(key->key, key->modifiers);
+    if (key) send_to_emulator(*key);
+}
+
+void TerminalSession::send_to_emulator(const EmulatorKey& key) {
+    if (key.named)
+        screen_.send_key(key.key, key.modifiers);
     else
-        screen_.send_char(key->character, key->modifiers);
+        screen_.send_char(key.character, key.modifiers);
     write_to_program(screen_.take_input());
 }
 
@@ -318,9 +373,11 @@ bool TerminalSession::read_program_output() {
     bool got = output_at_ < output_bytes_.size();
     if (got) {
         size_t piece = std::min(kFeedPiece, output_bytes_.size() - output_at_);
+        modes_.feed(output_bytes_.data() + output_at_, piece);
         screen_.feed(output_bytes_.data() + output_at_, piece);
         output_at_ += piece;
         changed_ = true;
+        pass_reports_on();
     }
     // The emulator's replies to the program's queries.
     if (screen_.has_input()) write_to_program(screen_.take_input());
@@ -329,6 +386,12 @@ bool TerminalSession::read_program_output() {
         child_.poll_exit();
     }
     return got;
+}
+
+void TerminalSession::pass_reports_on() {
+    user_.ask_reports(modes_.modes());
+    std::string title;
+    if (screen_.take_title(title)) user_.write(title_sequence(title));
 }
 
 void TerminalSession::drain_program_output() {
@@ -357,7 +420,7 @@ void TerminalSession::read_user_keys(long long now) {
     }
     if (n > 0) {
         decoder_.feed(buffer, size_t(n), now, decoded_);
-        keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+        inputs_.insert(inputs_.end(), decoded_.begin(), decoded_.end());
         decoded_.clear();
     }
 }

@@ -3,7 +3,8 @@
 //
 // Everything happens where the PC waits (its idle hook): ticks are given as host time passes, the
 // user's keys become keyboard events one key at a time (read before each slice of the program's
-// output, so that no amount of output holds a key back), the program's output is fed to the
+// output, so that no amount of output holds a key back; what the PC has no key for goes to the
+// program directly, in its turn after the keys before it), the program's output is fed to the
 // terminal emulator (not while a pop-up is open: the program underneath is stopped then), its
 // screen is copied into video memory, and video memory is drawn on the user's terminal at most
 // about 60 times a second. With nothing to do it sleeps until the next timer tick.
@@ -14,11 +15,14 @@
 #include "apps/terminal/child_screen.h"
 #include "apps/terminal/frame_pacer.h"
 #include "apps/terminal/key_decoder.h"
+#include "apps/terminal/program_keys.h"
+#include "apps/terminal/program_modes.h"
 #include "apps/terminal/program_output.h"
 #include "apps/terminal/screen_mirror.h"
 #include "apps/terminal/screen_renderer.h"
 #include "apps/terminal/signal_watch.h"
 #include "apps/terminal/terminal_key.h"
+#include "apps/terminal/user_input.h"
 #include "apps/terminal/user_terminal.h"
 #include "platform/sim/machine.h"
 
@@ -33,7 +37,8 @@ namespace terminal {
 struct SessionSetup {
     std::vector<std::string> command;
     std::optional<TerminalKey> hotkey;
-    std::string banner; // what ZANT printed at start-up, CP866
+    std::string banner;        // what ZANT printed at start-up, CP866
+    bool eight_bit_alt = true; // U+00A0 is Alt-Space (xterm's Alt with its default settings)
 };
 
 class TerminalSession final : public BridgeHost {
@@ -56,7 +61,18 @@ class TerminalSession final : public BridgeHost {
     bool idle();
     bool popup_open();
     bool give_due_tick(long long now);
-    bool give_next_key();
+    // The next of the user's keys for the PC, or what goes to the program directly; true when
+    // the PC has a key to take.
+    bool give_next_input();
+    // Types `key` on the PC's keyboard; false when the PC has no such key.
+    bool type_on_pc(const TerminalKey& key);
+    // What the PC has no key for (characters outside CP866, F11 and F12, mouse, focus, pastes):
+    // to the program as it asked for it while the window is closed, nowhere while it is open.
+    void hand_to_program(const UserInput& input);
+    bool keyboard_buffer_empty();
+    void send_to_emulator(const EmulatorKey& key);
+    // The program's modes for the user's terminal's reports, and the title it set, passed on.
+    void pass_reports_on();
     void copy_program_screen();
     void write_video(ScreenRect area);
     void put_pc_cursor(CursorState cursor);
@@ -93,8 +109,10 @@ class TerminalSession final : public BridgeHost {
     ScreenMirror mirror_;
     ScreenRenderer renderer_;
     KeyDecoder decoder_;
-    std::vector<TerminalKey> decoded_;
-    std::deque<TerminalKey> keys_;
+    ProgramModes modes_;
+    std::vector<UserInput> decoded_;
+    std::deque<UserInput> inputs_;
+    bool pasting_ = false; // a paste goes to the program (it began while the window was closed)
     // The user's key behind each slot of the BIOS keyboard buffer, for the program to get the key
     // with every modifier the terminal reported.
     std::array<std::optional<TerminalKey>, 16> slot_keys_{};

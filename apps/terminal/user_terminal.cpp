@@ -7,6 +7,51 @@
 
 namespace terminal {
 
+namespace {
+
+int mouse_mode_number(ReportModes::Mouse m) {
+    switch (m) {
+    case ReportModes::Mouse::x10:
+        return 9;
+    case ReportModes::Mouse::normal:
+        return 1000;
+    case ReportModes::Mouse::button:
+        return 1002;
+    case ReportModes::Mouse::any:
+        return 1003;
+    case ReportModes::Mouse::none:
+        break;
+    }
+    return 0;
+}
+
+constexpr int kSgrMouse = 1006;
+constexpr int kFocus = 1004;
+constexpr int kBracketedPaste = 2004;
+
+std::string private_mode(int mode, bool set) {
+    return "\x1b[?" + std::to_string(mode) + (set ? "h" : "l");
+}
+
+} // namespace
+
+std::string report_mode_changes(const ReportModes& from, const ReportModes& to) {
+    std::string out;
+    if (from.mouse != to.mouse) {
+        if (from.mouse != ReportModes::Mouse::none) {
+            out += private_mode(mouse_mode_number(from.mouse), false);
+            if (to.mouse == ReportModes::Mouse::none) out += private_mode(kSgrMouse, false);
+        }
+        if (to.mouse != ReportModes::Mouse::none) {
+            out += private_mode(mouse_mode_number(to.mouse), true);
+            if (from.mouse == ReportModes::Mouse::none) out += private_mode(kSgrMouse, true);
+        }
+    }
+    if (from.focus != to.focus) out += private_mode(kFocus, to.focus);
+    if (from.paste != to.paste) out += private_mode(kBracketedPaste, to.paste);
+    return out;
+}
+
 termios raw_mode_of(const termios& cooked) {
     termios raw = cooked;
     cfmakeraw(&raw);
@@ -22,11 +67,14 @@ bool UserTerminal::enter() {
     if (tcsetattr(input_, TCSAFLUSH, &raw) != 0) return false;
     entered_ = true;
     writer_ = std::make_unique<OutputWriter>(output_);
+    write(seq::kAskKeyReports);
     return true;
 }
 
 void UserTerminal::leave() {
     if (!entered_) return;
+    ask_reports({});
+    write(seq::kEndKeyReports);
     write(seq::kRestoreDefaults);
     writer_.reset();
     tcsetattr(input_, TCSADRAIN, &saved_);
@@ -37,6 +85,14 @@ void UserTerminal::reenter() {
     if (!entered_) return;
     termios raw = raw_mode_of(saved_);
     tcsetattr(input_, TCSANOW, &raw);
+    write(seq::kRenewKeyReports);
+    write(report_mode_changes({}, asked_));
+}
+
+void UserTerminal::ask_reports(const ReportModes& modes) {
+    if (!entered_) return;
+    write(report_mode_changes(asked_, modes));
+    asked_ = modes;
 }
 
 TerminalSize UserTerminal::size() const {

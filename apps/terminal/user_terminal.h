@@ -1,9 +1,12 @@
 // The user's own terminal: raw mode while zant runs, given back exactly as it was when it ends,
 // with the default colours and a visible cursor. zant draws on the terminal's normal screen, so
-// that what scrolls off it goes into the terminal's own scrollback.
+// that what scrolls off it goes into the terminal's own scrollback. While zant runs the terminal
+// is asked for unambiguous keys, and for the mouse, focus and paste reports that the program has
+// asked for; all of them are turned off again when zant leaves.
 #pragma once
 
 #include "apps/terminal/output_writer.h"
+#include "apps/terminal/program_modes.h"
 
 #include <memory>
 #include <string>
@@ -35,10 +38,18 @@ class UserTerminal {
     // After the process was stopped and continued: the shell may have reset the modes.
     void reenter();
 
+    // Asks the terminal for the reports of `modes` (mouse reports always in the SGR form),
+    // turning off those asked for before and no longer wanted.
+    void ask_reports(const ReportModes& modes);
+
     TerminalSize size() const;
     // Writes all bytes: at once when not entered, else in order on the writer's thread.
     void write(const std::string& bytes) const;
     void write(const char* bytes, size_t size) const;
+    // Returns once everything written so far has reached the terminal.
+    void flush() const {
+        if (writer_) writer_->flush();
+    }
 
     int input() const { return input_; }
     int output() const { return output_; }
@@ -48,8 +59,12 @@ class UserTerminal {
     int output_;
     bool entered_ = false;
     termios saved_{};
+    ReportModes asked_;
     std::unique_ptr<OutputWriter> writer_;
 };
+
+// What turns the reports of `from` into those of `to` on the user's terminal.
+std::string report_mode_changes(const ReportModes& from, const ReportModes& to);
 
 // The raw mode zant works in: no echo, no line editing, no signals from keys, no output
 // processing; reads return at once with what is there.

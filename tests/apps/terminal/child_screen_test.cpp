@@ -33,6 +33,20 @@ TEST(ChildScreen, ShowsTheProgramsText) {
     EXPECT_EQ(c.column, 5);
 }
 
+TEST(ChildScreen, TheWindowTitleOfOsc0And2IsTakenOnceEach) {
+    Screen s;
+    std::string title;
+    EXPECT_FALSE(s.take_title(title));
+    s.feed("\x1b]0;first\a");
+    ASSERT_TRUE(s.take_title(title));
+    EXPECT_EQ(title, "first");
+    EXPECT_FALSE(s.take_title(title));
+    s.feed("\x1b]2;вторая\x1b\\\x1b]1;icon only\a");
+    ASSERT_TRUE(s.take_title(title));
+    EXPECT_EQ(title, "вторая");
+    EXPECT_FALSE(s.take_title(title));
+}
+
 TEST(ChildScreen, DecLineDrawingArrivesAsUnicodeBoxCharacters) {
     Screen s;
     s.feed("\x1b(0lqkx\x1b(B");

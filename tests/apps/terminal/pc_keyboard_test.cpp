@@ -37,6 +37,7 @@ TEST(PcKeyboard, TheUsersKeysGiveThePcsKeyWords) {
         {K::of('~'), 0x297E},
         {K::of(control::kEnter), 0x1C0D},
         {K::of(control::kLineFeed), 0x1C0A}, // Ctrl-J is Ctrl-Enter
+        {K::of('j', kCtrl), 0x240A},         // ... unless the terminal told the two apart
         {K::of(control::kTab), 0x0F09},
         {K::of(control::kTab, kShift), 0x0F00},
         {K::of(control::kEscape), 0x011B},

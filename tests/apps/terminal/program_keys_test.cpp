@@ -46,9 +46,20 @@ TEST(ProgramKeys, TheUsersKeyKeepsEveryModifier) {
         {TerminalKey::of(NamedKey::f1), "\x1bOP"},
         {TerminalKey::of(NamedKey::f5), "\x1b[15~"},
         {TerminalKey::of(NamedKey::f10), "\x1b[21~"},
+        {TerminalKey::of(NamedKey::f12), "\x1b[24~"},
+        {TerminalKey::of('j', modifier::kCtrl), "\n"}, // its control character, not CSI u
+        {TerminalKey::of('j', modifier::kCtrl | modifier::kAlt), "\x1b\n"},
+        {TerminalKey::of(0x20AC), "\xE2\x82\xAC"}, // €: not in CP866, to the program as it is
     };
     for (const auto& c : cases)
         EXPECT_EQ(bytes_for(emulator_key_of(c.key)), c.bytes) << c.bytes;
+}
+
+TEST(ProgramKeys, CharactersThePcLacksGoAsUtf8WithAnEscForAlt) {
+    EXPECT_EQ(character_bytes(TerminalKey::of(0xE9)), "\xC3\xA9");
+    EXPECT_EQ(character_bytes(TerminalKey::of(0xE9, modifier::kAlt)), "\x1b\xC3\xA9");
+    EXPECT_EQ(character_bytes(TerminalKey::of(0x1F600)), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(character_bytes(TerminalKey::of(0x4E2D, modifier::kCtrl)), "\xE4\xB8\xAD");
 }
 
 TEST(ProgramKeys, CursorKeysFollowTheProgramsApplicationMode) {

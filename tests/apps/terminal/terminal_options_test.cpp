@@ -18,6 +18,14 @@ TEST(TerminalOptions, DictionaryDriveHotkeyAndCommand) {
     EXPECT_EQ(o.hotkey, TerminalKey::of(NamedKey::f12));
     EXPECT_EQ(o.command, (std::vector<std::string>{"vim", "--", "-x"}));
     EXPECT_FALSE(o.help);
+    EXPECT_TRUE(o.eight_bit_alt);
+}
+
+TEST(TerminalOptions, KeepNbspTurnsOffTheEightBitAlt) {
+    TerminalOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_terminal_options({"--keep-nbsp", "--", "vim"}, o, error)) << error;
+    EXPECT_FALSE(o.eight_bit_alt);
 }
 
 TEST(TerminalOptions, NothingGivenMeansNoDictionaryAndTheShell) {

@@ -80,6 +80,11 @@ void TmuxDriver::type(const std::string& text) {
     tmux({"send-keys", "-t", "t", "-l", text});
 }
 
+void TmuxDriver::paste(const std::string& text) {
+    tmux({"set-buffer", "-b", "test", text});
+    tmux({"paste-buffer", "-p", "-d", "-b", "test", "-t", "t"});
+}
+
 std::string TmuxDriver::screen(bool escapes) {
     if (escapes) return tmux({"capture-pane", "-p", "-e", "-N", "-t", "t"});
     return tmux({"capture-pane", "-p", "-t", "t"});

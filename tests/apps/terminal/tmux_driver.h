@@ -37,6 +37,8 @@ class TmuxDriver {
     // tmux key names: "M-Space", "Escape", "C-j", "F6", "Enter", ...
     void keys(const std::vector<std::string>& names);
     void type(const std::string& text); // literally
+    // Pastes `text`, bracketed when the pane's program asked for bracketed paste.
+    void paste(const std::string& text);
     // The pane's text, one line a row; with `escapes`, its colours and attributes too.
     std::string screen(bool escapes = false);
     std::vector<std::string> rows();

@@ -269,6 +269,16 @@ TEST_F(ZantInTmux, AltSpaceDuringAFloodOpensTheWindowWithinASecondAndEscGivesThe
     EXPECT_TRUE(tmux_.wait_for_text("^C\n$")) << tmux_.screen();
 }
 
+TEST_F(ZantInTmux, APasteIntoTheShellWaitsForEnterAsItDoesWithoutZant) {
+    start_zant();
+    tmux_.paste("echo one\necho two\n");
+    // Had the shell run the first line at once, its output would stand before the second line.
+    ASSERT_TRUE(tmux_.wait_for_text("echo two")) << tmux_.screen();
+    EXPECT_NE(tmux_.screen().find("$ echo one\necho two"), std::string::npos) << tmux_.screen();
+    tmux_.keys({"Enter"});
+    EXPECT_TRUE(tmux_.wait_for_text("one\ntwo\n$")) << tmux_.screen();
+}
+
 TEST_F(ZantInTmux, TheHotkeyOptionStandsForAltSpace) {
     start_zant("--hotkey F12");
     command_line("echo house");

@@ -145,6 +145,88 @@ TEST_F(ZantOnPty, AProgramThatReadsNoKeysDoesNotHoldZant) {
     EXPECT_TRUE(t.until_row_has(4, "tick-2")) << t.row(3);
 }
 
+// A program that turns on button-event mouse tracking in the SGR form, focus events and bracketed
+// paste, sets its title, and shows what it reads (ESC as ^[, bytes above 127 as M-).
+const std::vector<std::string> kReportsShown = {
+    "sh", "-c",
+    "printf '\\033[?1002h\\033[?1006h\\033[?1004h\\033[?2004h\\033]2;my title \\320\\266\\007'; "
+    "stty raw -echo; exec cat -v"};
+
+TEST_F(ZantOnPty, WhatTheProgramAskedForTheUsersTerminalIsAskedForAndItsReportsPassOn) {
+    UsersTerminal t(zant(kReportsShown));
+    ASSERT_TRUE(t.until_sent("\x1b[?1002h\x1b[?1006h")) << t.sent;
+    EXPECT_TRUE(t.until_sent("\x1b[?1004h"));
+    EXPECT_TRUE(t.until_sent("\x1b[?2004h"));
+    EXPECT_TRUE(t.until_sent("\x1b]2;my title \xD0\xB6\x1b\\"));
+    t.pump(200);
+    t.send("\x1b[<0;3;4M\x1b[<32;5;4M\x1b[I");
+    EXPECT_TRUE(t.until_row_has(2, "^[[<0;3;4M^[[<32;5;4M^[[I")) << t.row(2);
+    // A paste, bracketed as the program asked, with characters that CP866 lacks.
+    t.send("\x1b[200~h\xC3\xA9\xE2\x82\xAC\r\x1b[201~");
+    EXPECT_TRUE(t.until_row_has(2, "^[[200~hM-CM-)M-bM-^BM-,^M^[[201~")) << t.row(2);
+}
+
+TEST_F(ZantOnPty, CharactersOutsideCp866ReachTheProgramUnchangedInTheirTurn) {
+    UsersTerminal t(zant({"sh", "-c", "stty raw -echo; exec od -An -tx1 -w16 -v"}));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    t.pump(300);
+    // a, é, д (through the PC), €, Alt-ß, 😀, 16 bytes in all for one line of od.
+    t.send("a\xC3\xA9\xD0\xB4\xE2\x82\xAC\x1b\xC3\x9F\xF0\x9F\x98\x80"
+           "b");
+    EXPECT_TRUE(t.until_row_has(2, "61 c3 a9 d0 b4 e2 82 ac 1b c3 9f f0 9f 98 80 62"))
+        << t.row(1) << "\n"
+        << t.row(2) << "\n"
+        << t.row(3);
+}
+
+TEST_F(ZantOnPty, WhileTheWindowIsOpenPastesAndMouseReportsGoNowhere) {
+    UsersTerminal t(zant(kReportsShown));
+    ASSERT_TRUE(t.until_sent("\x1b[?2004h"));
+    t.pump(200);
+    t.send("\x1b ");
+    ASSERT_TRUE(t.until_row_has(0, "ESC - Выход"));
+    t.send("\x1b[200~lost\x1b[201~\x1b[<0;3;4M\x1b[<0;3;4m");
+    t.pump(100);
+    t.send("\x1b");
+    ASSERT_TRUE(t.until([&] { return t.row(0).find("ESC - Выход") == std::string::npos; }));
+    t.send("z");
+    ASSERT_TRUE(t.until_row_has(2, "z"));
+    t.pump(100);
+    EXPECT_EQ(t.row(2).find("lost"), std::string::npos) << t.row(2);
+    EXPECT_EQ(t.row(2).find("^["), std::string::npos) << t.row(2);
+}
+
+TEST_F(ZantOnPty, TodaysTerminalsKeysOpenAndDriveTheWindow) {
+    UsersTerminal t(zant({"sh", "-c", "stty raw -echo; exec cat -v"}));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    t.pump(300);
+    t.send("\xC2\xA0"); // xterm's Alt-Space with its default settings
+    ASSERT_TRUE(t.until_row_has(0, "ESC - Выход"));
+    t.send("tre");
+    ASSERT_TRUE(t.until_row_has(3, "tree"));
+    t.send("\x1b[13;5u"); // Ctrl-Enter in kitty's protocol: the headword is typed
+    EXPECT_TRUE(t.until_row_has(2, "tree")) << t.row(2);
+    EXPECT_TRUE(t.until([&] { return t.row(0).find("ESC - Выход") == std::string::npos; }));
+    t.send("\x1b[32;3u"); // Alt-Space in kitty's protocol, Esc in it too
+    ASSERT_TRUE(t.until_row_has(0, "ESC - Выход"));
+    t.send("\x1b[27u");
+    EXPECT_TRUE(t.until([&] { return t.row(0).find("ESC - Выход") == std::string::npos; }));
+}
+
+TEST_F(ZantOnPty, TheReportsAndKeysAskedForAreTurnedOffWhenZantEnds) {
+    UsersTerminal t(zant({"sh", "-c", "printf '\\033[?1000h'; sleep 0.3; exit 0"}));
+    ASSERT_TRUE(t.until([&] { return t.process().poll_exit(); }));
+    t.pump(100);
+    size_t asked = t.sent.find("\x1b[>4;2m\x1b[>1u");
+    size_t mouse = t.sent.find("\x1b[?1000h\x1b[?1006h");
+    size_t ended = t.sent.find("\x1b[?1000l\x1b[?1006l\x1b[>4m\x1b[<u");
+    ASSERT_NE(asked, std::string::npos) << t.sent;
+    ASSERT_NE(mouse, std::string::npos) << t.sent;
+    ASSERT_NE(ended, std::string::npos) << t.sent;
+    EXPECT_LT(asked, mouse);
+    EXPECT_LT(mouse, ended);
+}
+
 TEST_F(ZantOnPty, TheProgramsLastScreenStaysOnTheNormalScreenWithTheCursorBelowIt) {
     UsersTerminal t(zant({"sh", "-c", "echo inner; sleep 0.3; exit 4"}));
     ASSERT_TRUE(t.until([&] { return t.process().poll_exit(); }));
