@@ -266,6 +266,9 @@ void TerminalSession::copy_program_screen() {
         mirror_.copy(screen_, area, nullptr);
         return;
     }
+    // The text mode that the terminal's height allows, also after a resize under a pop-up.
+    int pc_rows = pc_rows_for(screen_.rows());
+    if (pc_.rows() != pc_rows) pc_.set_text_rows(pc_rows);
     CursorState c = screen_.cursor();
     int word_start = 0, word_end = 0;
     word_at_cursor(screen_, c, word_start, word_end);
@@ -456,17 +459,15 @@ void TerminalSession::check_size() {
     if (size.rows != screen_.rows() || size.columns != screen_.columns()) resize_program(size);
 }
 
-// The program, its screen and the PC's screen at the terminal's size. While a pop-up is open the
-// PC keeps its rows and its window, moved only as far as it must be to stay whole.
+// The program and its screen at the terminal's size; the PC's screen follows at the next copy.
+// While a pop-up is open the PC keeps its rows and its window, moved only as far as it must be to
+// stay whole.
 void TerminalSession::resize_program(TerminalSize size) {
     child_.resize(size.columns, size.rows);
     screen_.resize(size.rows, size.columns);
     mirror_.resize(size.rows, size.columns);
     window_stale_ = true;
-    if (!popup_open()) {
-        pc_.set_text_rows(pc_rows_for(size.rows));
-        return;
-    }
+    if (!popup_open()) return;
     PcWindow w = mirror_.window();
     w.top = std::min(w.top, std::max(0, size.rows - w.rows));
     w.left = std::min(w.left, size.columns - kPcColumns);
