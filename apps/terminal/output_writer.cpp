@@ -35,6 +35,11 @@ OutputWriter::~OutputWriter() {
 
 void OutputWriter::write(const char* bytes, size_t size) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (size <= kWrittenAtOnce && waiting_.empty() && !writing_ && !gone_) {
+        // A key's echo or a cursor move: written at once, without waking the thread.
+        gone_ = !write_all(fd_, bytes, size);
+        return;
+    }
     changed_.wait(lock, [&] { return gone_ || waiting_.size() < kMostWaiting; });
     if (gone_) return; // nothing more can be shown
     waiting_.append(bytes, size);

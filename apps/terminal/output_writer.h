@@ -1,7 +1,8 @@
 // What zant shows, written to the user's terminal on a thread of its own, so that the main thread
 // goes on with the program's output while the terminal takes in the last picture and the lines
-// scrolled off. At most `kMostWaiting` bytes wait: beyond that `write` waits for the terminal, so
-// that a slow terminal holds zant back no more than it held back the program without zant.
+// scrolled off; a small piece while nothing waits is written at once. At most `kMostWaiting` bytes
+// wait: beyond that `write` waits for the terminal, so that a slow terminal holds zant back no more
+// than it held back the program without zant.
 #pragma once
 
 #include <condition_variable>
@@ -18,6 +19,8 @@ bool write_all(int fd, const char* bytes, size_t size);
 class OutputWriter {
   public:
     static constexpr size_t kMostWaiting = 512 * 1024;
+    // At most this much, while nothing waits, is written on the caller's thread.
+    static constexpr size_t kWrittenAtOnce = 4096;
 
     explicit OutputWriter(int fd);
     OutputWriter(const OutputWriter&) = delete;

@@ -110,6 +110,7 @@ bool TerminalSession::run(std::string& error) {
     screen_.feed(banner.data(), banner.size());
     start_ms_ = monotonic_ms();
     check_size();
+    pass_reports_on();
     pc_.set_sound_hook([this] { ++bells_; });
     pc_.set_idle_hook([this](sim::Machine&) { return idle(); });
     pc_.run<BridgeProgram>(kBridgePath, "", sim::LoadOptions{}, static_cast<BridgeHost&>(*this));
@@ -392,7 +393,11 @@ bool TerminalSession::read_program_output() {
 }
 
 void TerminalSession::pass_reports_on() {
-    user_.ask_reports(modes_.modes());
+    ReportModes asked = modes_.modes();
+    // Pastes always come bracketed, so that zant can tell them from keys: passed on whole to the
+    // program (bracketed only when it asked), or dropped while the window is open.
+    asked.paste = true;
+    user_.ask_reports(asked);
     std::string title;
     if (screen_.take_title(title)) user_.write(title_sequence(title));
 }

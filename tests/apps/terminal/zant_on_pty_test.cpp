@@ -179,6 +179,14 @@ TEST_F(ZantOnPty, CharactersOutsideCp866ReachTheProgramUnchangedInTheirTurn) {
         << t.row(3);
 }
 
+TEST_F(ZantOnPty, APasteReachesAProgramThatAskedForNoBracketsAsItWasPasted) {
+    UsersTerminal t(zant({"sh", "-c", "stty raw -echo; exec cat -v"}));
+    ASSERT_TRUE(t.until_sent("\x1b[?2004h")); // zant tells pastes from keys
+    t.pump(300);
+    t.send("\x1b[200~x\xE2\x82\xAC\x1b[A\x1b[201~y");
+    EXPECT_TRUE(t.until_row_has(2, "xM-bM-^BM-,^[[Ay")) << t.row(2);
+}
+
 TEST_F(ZantOnPty, WhileTheWindowIsOpenPastesAndMouseReportsGoNowhere) {
     UsersTerminal t(zant(kReportsShown));
     ASSERT_TRUE(t.until_sent("\x1b[?2004h"));
@@ -219,7 +227,7 @@ TEST_F(ZantOnPty, TheReportsAndKeysAskedForAreTurnedOffWhenZantEnds) {
     t.pump(100);
     size_t asked = t.sent.find("\x1b[>4;2m\x1b[>1u");
     size_t mouse = t.sent.find("\x1b[?1000h\x1b[?1006h");
-    size_t ended = t.sent.find("\x1b[?1000l\x1b[?1006l\x1b[>4m\x1b[<u");
+    size_t ended = t.sent.find("\x1b[?1000l\x1b[?1006l\x1b[?2004l\x1b[>4m\x1b[<u");
     ASSERT_NE(asked, std::string::npos) << t.sent;
     ASSERT_NE(mouse, std::string::npos) << t.sent;
     ASSERT_NE(ended, std::string::npos) << t.sent;
