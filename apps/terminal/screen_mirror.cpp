@@ -78,6 +78,8 @@ ScreenRect ScreenMirror::copy(const ChildScreen& screen, ScreenRect area, uint8_
 void ScreenMirror::compose(const uint8_t* video, CursorState cursor, Frame& out) const {
     if (out.rows != rows_ || out.columns != columns_) out = Frame(rows_, columns_);
     std::copy(program_cells_.begin(), program_cells_.end(), out.cells.begin());
+    out.cursor = cursor;
+    if (!video) return;
     int shown_rows = std::min(window_.rows, rows_ - window_.top);
     for (int r = 0; r < shown_rows; ++r)
         for (int c = 0; c < kPcColumns; ++c) {
@@ -87,7 +89,6 @@ void ScreenMirror::compose(const uint8_t* video, CursorState cursor, Frame& out)
                 out.at(window_.top + r, window_.left + c) = frame_cell_of(now);
         }
     mend_wide_halves(video, out);
-    out.cursor = cursor;
 }
 
 // A wide character shows whole or not at all: both halves must still be the program's.

@@ -41,7 +41,8 @@ class ScreenMirror {
     // `video` too, unless it is null. Gives the rectangle of the PC's screen that was written
     // (empty when none).
     ScreenRect copy(const ChildScreen& screen, ScreenRect area, uint8_t* video);
-    // The picture: the program's cells with what the PC changed in video memory over them.
+    // The picture: the program's cells with what the PC changed in video memory over them; with
+    // no `video`, the program's cells alone.
     void compose(const uint8_t* video, CursorState cursor, Frame& out) const;
 
   private:

@@ -114,8 +114,19 @@ bool TerminalSession::run(std::string& error) {
     pc_.set_sound_hook([this] { ++bells_; });
     pc_.set_idle_hook([this](sim::Machine&) { return idle(); });
     pc_.run<BridgeProgram>(kBridgePath, "", sim::LoadOptions{}, static_cast<BridgeHost&>(*this));
-    if (!too_small_) user_.write(renderer_.leave(frame_.cursor));
+    if (!too_small_) leave_program_screen();
     return true;
+}
+
+// What the terminal keeps when zant ends: the program's screen, without a window that was open,
+// and its cursor.
+void TerminalSession::leave_program_screen() {
+    if (popup_open()) {
+        mirror_.copy(screen_, screen_.take_damage(), nullptr);
+        mirror_.compose(nullptr, screen_.cursor(), frame_);
+        user_.write(renderer_.draw(frame_));
+    }
+    user_.write(renderer_.leave(screen_.cursor()));
 }
 
 void TerminalSession::bridge_started() {

@@ -88,6 +88,7 @@ class TerminalSession final : public BridgeHost {
     void take_waiting_keys(long long now);
     void handle_signals();
     void check_size();
+    void leave_program_screen();
     void resize_program(TerminalSize size);
     // Keys and replies for the program, written as far as its terminal takes them; the rest waits
     // in `to_program_`, so that a program that neither reads nor stops writing cannot hold zant.

@@ -408,6 +408,17 @@ TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
     }
 }
 
+TEST_F(ZantLeaving, EndedWithTheWindowOpenZantLeavesTheProgramsScreenWithoutIt) {
+    run_zant(zant());
+    tmux_.type("echo inner\n");
+    ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(tmux_.wait_for_text(kTopLine)) << tmux_.screen();
+    ASSERT_EQ(kill(zant_pid(), SIGTERM), 0);
+    expect_restored_with(128 + SIGTERM, "inner\n$");
+    EXPECT_EQ(tmux_.history().find(kTopLine), std::string::npos) << tmux_.history();
+}
+
 TEST_F(ZantLeaving, ZantsOwnLastMessageStaysOnTheScreen) {
     run_zant(zant("", "nosuchcmd"));
     expect_restored_with(127, "zant: cannot run nosuchcmd: No such file or directory");
