@@ -169,7 +169,7 @@ NamedKey named_of_tilde(int n) {
 constexpr uint32_t kKittyKeypad = 57399;
 constexpr uint32_t kKittyKeypadKeys = 28;
 // kitty's keys beyond Unicode's characters, such as the modifier keys, are in the private area.
-constexpr uint32_t kPrivateUse = 0xE000;
+constexpr uint32_t kPrivateUse = 0xE000, kPrivateUseEnd = 0xF900;
 
 std::optional<TerminalKey> kitty_keypad_key(uint32_t code, uint8_t mods) {
     constexpr std::string_view kCharacters = "0123456789./*-+\r=,";
@@ -188,7 +188,7 @@ Step csi_u_key(size_t used, uint32_t code, uint8_t mods) {
         std::optional<TerminalKey> k = kitty_keypad_key(code, mods);
         return k ? key(used, *k) : skip(used);
     }
-    if (code >= kPrivateUse && code < 0xF900) return skip(used);
+    if (code >= kPrivateUse && code < kPrivateUseEnd) return skip(used);
     return key(used, plain_character(code, mods));
 }
 

@@ -87,15 +87,20 @@ int terminal_main(const std::vector<std::string>& arguments) {
     if (!user.enter()) return fail("cannot set up the terminal");
     int code = 0, ending = 0;
     bool started = false;
-    {
+    std::string fault;
+    try {
         TerminalSession session(
             pc, user, signals,
             {command, options.hotkey, pc.console_output(), options.eight_bit_alt});
         started = session.run(error);
         code = session.exit_code();
         ending = session.ending_signal();
+    } catch (const sim::MachineFault& f) {
+        // The program is hung up with the session; the terminal is given back before the message.
+        fault = f.what();
     }
     user.leave();
+    if (!fault.empty()) return fail("the PC stopped: " + fault, kPcStopped);
     if (!started) return fail(error);
     if (ending) end_by_signal(ending);
     return code;

@@ -29,6 +29,11 @@ constexpr char kBridgePath[] = "C:\\BRIDGE.COM";
 constexpr char kProgramTerm[] = "xterm-256color";
 // The program's output is fed to the emulator in pieces of this size.
 constexpr size_t kFeedPiece = 4 * 1024;
+// While this much waits for the program, or this many of the user's keys and reports wait for
+// their turn, the user's terminal is not read: as with a program on the terminal itself, a paste
+// into a program that does not read waits in the terminal, not in zant's memory.
+constexpr size_t kToProgramLimit = 64 * 1024;
+constexpr size_t kInputsLimit = 4096;
 // How long the output of a program that has ended may still take to arrive.
 constexpr long long kLastOutputMs = 200;
 // The cursor shapes the program's cursor is given in the BIOS data area (end line low, start
@@ -370,6 +375,7 @@ void TerminalSession::wait_for_host(long long now, bool popup) {
                      {output_->ready_fd(), POLLIN, 0},
                      {child_.master(), POLLOUT, 0}};
     if (to_program_.empty()) fds[3].fd = -1; // poll leaves out a negative descriptor
+    if (input_held()) fds[1].fd = -1;
     // While a pop-up is open the program underneath is stopped: its output waits.
     if (popup != output_paused_) output_->pause(output_paused_ = popup);
     if (popup || program_output_closed_) fds[2].fd = -1;
@@ -424,7 +430,12 @@ void TerminalSession::drain_program_output() {
     }
 }
 
+bool TerminalSession::input_held() const {
+    return to_program_.size() >= kToProgramLimit || inputs_.size() >= kInputsLimit;
+}
+
 void TerminalSession::take_waiting_keys(long long now) {
+    if (input_held()) return;
     pollfd p{user_.input(), POLLIN, 0};
     if (poll(&p, 1, 0) > 0) read_user_keys(now);
 }

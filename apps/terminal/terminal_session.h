@@ -86,6 +86,8 @@ class TerminalSession final : public BridgeHost {
     void read_user_keys(long long now);
     // Reads the user's keys when some are waiting, without waiting for any.
     void take_waiting_keys(long long now);
+    // Too much waits for the program already: the user's terminal is not read meanwhile.
+    bool input_held() const;
     void handle_signals();
     void check_size();
     void leave_program_screen();

@@ -9,10 +9,11 @@ namespace terminal {
 
 namespace {
 
+// X10's presses come from the normal mode, which more terminals offer; the releases are left out
+// on their way to the program.
 int mouse_mode_number(ReportModes::Mouse m) {
     switch (m) {
     case ReportModes::Mouse::x10:
-        return 9;
     case ReportModes::Mouse::normal:
         return 1000;
     case ReportModes::Mouse::button:

@@ -91,7 +91,7 @@ TEST(UserTerminal, AfterAStopTheKeysAndReportsAreAskedForAgain) {
     t.sent(&user);
     user.reenter();
     EXPECT_EQ(t.sent(&user), "\x1b[>4;2m\x1b[=1;1u"
-                             "\x1b[?9h\x1b[?1006h");
+                             "\x1b[?1000h\x1b[?1006h"); // X10's presses, from the normal mode
 }
 
 TEST(UserTerminal, LeaveTwiceRestoresOnce) {

@@ -59,16 +59,18 @@ class UsersTerminal {
         return until([&] { return row(r).find(text) != std::string::npos; });
     }
     void send(const std::string& keys) { zant_.write_input(keys.data(), keys.size()); }
-    // Sends as much of `keys` as zant takes within `ms`, reading what it sends meanwhile.
-    void send_for(const std::string& keys, int ms) {
+    // Sends as much of `keys` as zant takes within `ms`, reading what it sends meanwhile; the
+    // bytes taken.
+    size_t send_for(const std::string& keys, int ms) {
         size_t at = 0;
         auto end = Clock::now() + std::chrono::milliseconds(ms);
         while (at < keys.size() && Clock::now() < end) {
             ssize_t n = zant_.write_some(keys.data() + at, keys.size() - at);
-            if (n < 0) return;
+            if (n < 0) break;
             at += size_t(n);
             pump(n == 0 ? 5 : 0);
         }
+        return at;
     }
     ChildProcess& process() { return zant_; }
 
@@ -166,6 +168,16 @@ TEST_F(ZantOnPty, WhatTheProgramAskedForTheUsersTerminalIsAskedForAndItsReportsP
     EXPECT_TRUE(t.until_row_has(2, "^[[200~hM-CM-)M-bM-^BM-,^M^[[201~")) << t.row(2);
 }
 
+TEST_F(ZantOnPty, TheClipboardFilesAndQueriesOfTheUsersTerminalStayOutOfReach) {
+    UsersTerminal t(zant({"sh", "-c",
+                          "printf '\\033]52;c;ZXZpbA==\\007\\033[c\\033[>q\\033]11;?\\007"
+                          "\\033[21t\\033[6n\\033[5i\\033]1337;File=name=eA==:eA==\\007"
+                          "\\033P+q544e\\033\\\\done'; sleep 5"}));
+    ASSERT_TRUE(t.until_row_has(2, "done")) << t.row(2);
+    for (const char* s : {"]52", "\x1b[c", "\x1b[>q", "]11", "[21t", "[6n", "[5i", "]1337", "P+q"})
+        EXPECT_EQ(t.sent.find(s), std::string::npos) << s;
+}
+
 TEST_F(ZantOnPty, CharactersOutsideCp866ReachTheProgramUnchangedInTheirTurn) {
     UsersTerminal t(zant({"sh", "-c", "stty raw -echo; exec od -An -tx1 -w16 -v"}));
     ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
@@ -233,6 +245,17 @@ TEST_F(ZantOnPty, TheReportsAndKeysAskedForAreTurnedOffWhenZantEnds) {
     ASSERT_NE(ended, std::string::npos) << t.sent;
     EXPECT_LT(asked, mouse);
     EXPECT_LT(mouse, ended);
+}
+
+TEST_F(ZantOnPty, APasteIntoAProgramThatReadsNothingWaitsInTheTerminalNotInZant) {
+    UsersTerminal t(zant({"sh", "-c",
+                          "stty raw -echo; echo ready; sleep 1; echo tick-1; sleep 1; echo tick-2; "
+                          "sleep 30"}));
+    ASSERT_TRUE(t.until_row_has(2, "ready"));
+    std::string paste = "\x1b[200~" + std::string(4 << 20, 'p') + "\x1b[201~";
+    size_t taken = t.send_for(paste, 1500);
+    EXPECT_LT(taken, size_t(1) << 20) << "zant kept reading what the program does not take";
+    EXPECT_TRUE(t.until_row_has(4, "tick-2")) << t.row(3);
 }
 
 TEST_F(ZantOnPty, TheProgramsLastScreenStaysOnTheNormalScreenWithTheCursorBelowIt) {
