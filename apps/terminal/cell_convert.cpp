@@ -67,11 +67,16 @@ FrameCell frame_cell_of(const VTermScreenCell& cell) {
         out.chars[i] = cell.chars[i];
     if (out.chars[0] == 0) out.chars[0] = ' ';
     out.width = cell.width == 2 ? 2 : 1;
-    out.style.foreground = frame_colour_of(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
     out.style.background = frame_colour_of(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
-    uint8_t marks = 0;
+    // An erased cell keeps only the background colour it was erased with, as in xterm.
+    if (cell.chars[0] == 0) return out;
+    out.style.foreground = frame_colour_of(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+    constexpr uint16_t kUnderlines[] = {0, mark::kUnderline, mark::kDoubleUnderline,
+                                        mark::kCurlyUnderline};
+    uint16_t marks = kUnderlines[cell.attrs.underline & 3];
     if (cell.attrs.bold) marks |= mark::kBold;
-    if (cell.attrs.underline) marks |= mark::kUnderline;
+    if (cell.attrs.font & SgrRewriter::kFaintFont) marks |= mark::kFaint;
+    if (cell.attrs.font & SgrRewriter::kConcealFont) marks |= mark::kConceal;
     if (cell.attrs.italic) marks |= mark::kItalic;
     if (cell.attrs.blink) marks |= mark::kBlink;
     if (cell.attrs.reverse) marks |= mark::kReverse;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -88,6 +89,13 @@ bool ChildProcess::start(const std::vector<std::string>& argv, int columns, int 
     pid_ = pid;
     exited_ = false;
     return true;
+}
+
+void ChildProcess::resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
 }
 
 ssize_t ChildProcess::read_output(char* buffer, size_t size) {

@@ -1,5 +1,5 @@
-// The program that runs under zant: a child process on the slave side of a pseudo-terminal of a
-// fixed size, whose master side zant reads the program's output from and writes its keys to.
+// The program that runs under zant: a child process on the slave side of a pseudo-terminal, whose
+// master side zant reads the program's output from and writes its keys to.
 #pragma once
 
 #include <string>
@@ -24,6 +24,9 @@ class ChildProcess {
     // shell.
     bool start(const std::vector<std::string>& argv, int columns, int rows, const char* term,
                std::string& error);
+
+    // Gives the pseudo-terminal a new size; the kernel tells the program with SIGWINCH.
+    void resize(int columns, int rows);
 
     int master() const { return master_; }
     pid_t pid() const { return pid_; }

@@ -16,7 +16,7 @@ ChildScreen::ChildScreen(int rows, int columns)
         .settermprop = &ChildScreen::on_settermprop,
         .bell = &ChildScreen::on_bell,
         .resize = nullptr,
-        .sb_pushline = nullptr,
+        .sb_pushline = &ChildScreen::on_pushline,
         .sb_popline = nullptr,
     };
     vterm_screen_set_callbacks(screen_, &callbacks, this);
@@ -32,8 +32,18 @@ ChildScreen::~ChildScreen() {
     vterm_free(vt_);
 }
 
+void ChildScreen::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    resizing_ = true;
+    vterm_set_size(vt_, rows, columns);
+    resizing_ = false;
+    vterm_screen_flush_damage(screen_);
+    damage_all();
+}
+
 void ChildScreen::feed(const char* bytes, size_t size) {
-    vterm_input_write(vt_, bytes, size);
+    rewriter_.write(bytes, size);
 }
 
 void ChildScreen::send_key(VTermKey key, VTermModifier modifiers) {
@@ -129,6 +139,12 @@ int ChildScreen::on_settermprop(VTermProp prop, VTermValue* value, void* self) {
 
 int ChildScreen::on_bell(void* self) {
     ++static_cast<ChildScreen*>(self)->bells_;
+    return 1;
+}
+
+int ChildScreen::on_pushline(int columns, const VTermScreenCell* cells, void* self) {
+    auto* s = static_cast<ChildScreen*>(self);
+    if (!s->resizing_ && s->scrolled_off_) s->scrolled_off_(cells, columns);
     return 1;
 }
 

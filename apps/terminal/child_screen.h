@@ -4,6 +4,9 @@
 // read when the picture is drawn.
 #pragma once
 
+#include "apps/terminal/sgr_rewriter.h"
+
+#include <functional>
 #include <string>
 #include <vterm.h>
 
@@ -29,6 +32,14 @@ class ChildScreen {
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
+    // The program's terminal has a new size; the whole screen is damaged. Lines the emulator
+    // moves off the top to keep the cursor on the screen are not reported as scrolled off.
+    void resize(int rows, int columns);
+
+    // Called with each line that scrolls off the top of the program's normal screen (never of
+    // its alternate screen), before the screen moves up.
+    using LineSink = std::function<void(const VTermScreenCell* cells, int columns)>;
+    void on_scrolled_off(LineSink sink) { scrolled_off_ = std::move(sink); }
 
     // The program's output.
     void feed(const char* bytes, size_t size);
@@ -62,6 +73,7 @@ class ChildScreen {
     static int on_movecursor(VTermPos pos, VTermPos old, int visible, void* self);
     static int on_settermprop(VTermProp prop, VTermValue* value, void* self);
     static int on_bell(void* self);
+    static int on_pushline(int columns, const VTermScreenCell* cells, void* self);
     static void on_output(const char* bytes, size_t size, void* self);
     void add_damage(const VTermRect& rect);
 
@@ -69,10 +81,14 @@ class ChildScreen {
     int columns_;
     VTerm* vt_;
     VTermScreen* screen_;
+    SgrRewriter rewriter_{
+        [this](const char* bytes, size_t size) { vterm_input_write(vt_, bytes, size); }};
     ScreenRect damage_;
     bool cursor_visible_ = true;
     int bells_ = 0;
     std::string input_;
+    LineSink scrolled_off_;
+    bool resizing_ = false;
     std::string title_;
     bool title_set_ = false;
 };

@@ -1,17 +1,14 @@
-// One picture of the 80x25 screen as zant draws it on the user's terminal: each cell's characters
-// and style, and the cursor.
+// One picture of the user's terminal as zant draws it: each cell's characters and style, and the
+// cursor.
 #pragma once
 
 #include "apps/terminal/child_screen.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace terminal {
-
-constexpr int kScreenRows = 25;
-constexpr int kScreenColumns = 80;
-constexpr int kScreenCells = kScreenRows * kScreenColumns;
 
 // A colour: the terminal's default, one of its 256 indexed colours, or RGB.
 namespace colour {
@@ -28,18 +25,22 @@ constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) {
 } // namespace colour
 
 namespace mark {
-constexpr uint8_t kBold = 0x01;
-constexpr uint8_t kUnderline = 0x02;
-constexpr uint8_t kItalic = 0x04;
-constexpr uint8_t kBlink = 0x08;
-constexpr uint8_t kReverse = 0x10;
-constexpr uint8_t kStrike = 0x20;
+constexpr uint16_t kBold = 0x001;
+constexpr uint16_t kUnderline = 0x002;
+constexpr uint16_t kItalic = 0x004;
+constexpr uint16_t kBlink = 0x008;
+constexpr uint16_t kReverse = 0x010;
+constexpr uint16_t kStrike = 0x020;
+constexpr uint16_t kFaint = 0x040;
+constexpr uint16_t kConceal = 0x080;
+constexpr uint16_t kDoubleUnderline = 0x100;
+constexpr uint16_t kCurlyUnderline = 0x200;
 } // namespace mark
 
 struct CellStyle {
     uint32_t foreground = colour::kDefault;
     uint32_t background = colour::kDefault;
-    uint8_t marks = 0;
+    uint16_t marks = 0;
     friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
@@ -53,11 +54,16 @@ struct FrameCell {
 };
 
 struct Frame {
-    std::array<FrameCell, kScreenCells> cells{};
+    explicit Frame(int rows = 25, int columns = 80)
+        : rows(rows), columns(columns), cells(size_t(rows * columns)) {}
+
+    int rows;
+    int columns;
+    std::vector<FrameCell> cells;
     CursorState cursor;
 
-    FrameCell& at(int row, int column) { return cells[row * kScreenColumns + column]; }
-    const FrameCell& at(int row, int column) const { return cells[row * kScreenColumns + column]; }
+    FrameCell& at(int row, int column) { return cells[size_t(row * columns + column)]; }
+    const FrameCell& at(int row, int column) const { return cells[size_t(row * columns + column)]; }
 };
 
 } // namespace terminal

@@ -10,52 +10,107 @@ PcCell video_cell(const uint8_t* video, int index) {
     return {video[2 * index], video[2 * index + 1]};
 }
 
+void put_video_cell(uint8_t* video, int index, PcCell cell) {
+    video[2 * index] = cell.character;
+    video[2 * index + 1] = cell.attribute;
+}
+
+// A half of a wide character whose other half is not shown: a space in its style.
+FrameCell lone_half(const FrameCell& half) {
+    FrameCell c;
+    c.style = half.style;
+    return c;
+}
+
 } // namespace
 
 ScreenMirror::ScreenMirror() {
     copied_.fill(PcCell{});
-    program_cells_.fill(FrameCell{});
+    resize(rows_, columns_);
 }
 
-void ScreenMirror::copy(const ChildScreen& screen, ScreenRect area, uint8_t* video) {
-    int bottom = std::min(area.bottom, kScreenRows);
-    int right = std::min(area.right, kScreenColumns);
+void ScreenMirror::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    program_cells_.assign(size_t(rows * columns), FrameCell{});
+}
+
+void ScreenMirror::place(const ChildScreen& screen, PcWindow window, uint8_t* video) {
+    window_ = window;
+    for (int i = 0; i < kPcColumns * kPcMaxRows; ++i) {
+        copied_[i] = PcCell{};
+        put_video_cell(video, i, copied_[i]);
+    }
+    copy(screen, {window.top, window.left, window.top + window.rows, window.left + kPcColumns},
+         video);
+}
+
+ScreenRect ScreenMirror::copy(const ChildScreen& screen, ScreenRect area, uint8_t* video) {
+    int top = std::max(area.top, 0), bottom = std::min(area.bottom, rows_);
+    int left = std::max(area.left, 0), right = std::min(area.right, columns_);
+    ScreenRect pc;
     VTermScreenCell cell;
-    for (int row = std::max(area.top, 0); row < bottom; ++row) {
-        for (int column = std::max(area.left, 0); column < right; ++column) {
+    for (int row = top; row < bottom; ++row) {
+        for (int column = left; column < right; ++column) {
             screen.cell(row, column, cell);
-            int i = row * kScreenColumns + column;
-            PcCell pc;
+            program_cells_[size_t(row * columns_ + column)] = frame_cell_of(cell);
+            int r = row - window_.top, c = column - window_.left;
+            if (!video || r < 0 || r >= window_.rows || c < 0 || c >= kPcColumns) continue;
+            PcCell p;
             if (!is_wide_continuation(cell)) {
-                pc = pc_cell_of(cell, screen);
+                p = pc_cell_of(cell, screen);
             } else if (column > 0) {
-                VTermScreenCell left;
-                screen.cell(row, column - 1, left);
-                pc = pc_continuation_of(pc_cell_of(left, screen));
+                VTermScreenCell left_half;
+                screen.cell(row, column - 1, left_half);
+                p = pc_continuation_of(pc_cell_of(left_half, screen));
             }
-            copied_[i] = pc;
-            program_cells_[i] = frame_cell_of(cell);
-            video[2 * i] = pc.character;
-            video[2 * i + 1] = pc.attribute;
+            copied_[r * kPcColumns + c] = p;
+            put_video_cell(video, r * kPcColumns + c, p);
         }
     }
+    pc.top = std::max(top - window_.top, 0);
+    pc.bottom = std::min(bottom - window_.top, window_.rows);
+    pc.left = std::max(left - window_.left, 0);
+    pc.right = std::min(right - window_.left, kPcColumns);
+    return pc.empty() || !video ? ScreenRect{} : pc;
 }
 
 void ScreenMirror::compose(const uint8_t* video, CursorState cursor, Frame& out) const {
-    for (int i = 0; i < kScreenCells; ++i) {
-        PcCell now = video_cell(video, i);
-        out.cells[i] = now == copied_[i] ? program_cells_[i] : frame_cell_of(now);
-    }
-    // A wide character shows whole or not at all: both halves must still be the program's.
-    for (int i = 0; i < kScreenCells; ++i) {
-        FrameCell& c = out.cells[i];
-        bool last_column = i % kScreenColumns == kScreenColumns - 1;
-        if (c.width == 2 && (last_column || out.cells[i + 1].width != 0))
-            c = frame_cell_of(video_cell(video, i));
-        else if (c.width == 0 && (i % kScreenColumns == 0 || out.cells[i - 1].width != 2))
-            c = frame_cell_of(video_cell(video, i));
-    }
+    if (out.rows != rows_ || out.columns != columns_) out = Frame(rows_, columns_);
+    std::copy(program_cells_.begin(), program_cells_.end(), out.cells.begin());
     out.cursor = cursor;
+    if (!video) return;
+    int shown_rows = std::min(window_.rows, rows_ - window_.top);
+    for (int r = 0; r < shown_rows; ++r)
+        for (int c = 0; c < kPcColumns; ++c) {
+            int i = r * kPcColumns + c;
+            PcCell now = video_cell(video, i);
+            if (!(now == copied_[i]))
+                out.at(window_.top + r, window_.left + c) = frame_cell_of(now);
+        }
+    mend_wide_halves(video, out);
+}
+
+// A wide character shows whole or not at all: both halves must still be the program's.
+void ScreenMirror::mend_wide_halves(const uint8_t* video, Frame& out) const {
+    int shown_rows = std::min(window_.rows, rows_ - window_.top);
+    int first = std::max(window_.left - 1, 0);
+    int last = std::min(window_.left + kPcColumns, columns_ - 1);
+    for (int r = 0; r < shown_rows; ++r) {
+        int row = window_.top + r;
+        for (int column = first; column <= last; ++column) {
+            FrameCell& c = out.at(row, column);
+            bool broken =
+                (c.width == 2 && (column == columns_ - 1 || out.at(row, column + 1).width != 0)) ||
+                (c.width == 0 && (column == 0 || out.at(row, column - 1).width != 2));
+            if (!broken) continue;
+            int pc_column = column - window_.left;
+            if (pc_column >= 0 && pc_column < kPcColumns)
+                c = frame_cell_of(video_cell(video, r * kPcColumns + pc_column));
+            else
+                c = lone_half(c);
+        }
+    }
 }
 
 } // namespace terminal

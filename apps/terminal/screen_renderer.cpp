@@ -4,6 +4,10 @@
 #include "apps/terminal/screen_charset.h"
 #include "apps/terminal/terminal_sequences.h"
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 namespace terminal {
 
 namespace {
@@ -42,10 +46,18 @@ void append_colour(std::string& out, uint32_t c, bool background) {
 std::string sgr_of(const CellStyle& style) {
     std::string out = "\x1b[0";
     constexpr struct {
-        uint8_t mark;
+        uint16_t mark;
         const char* code;
-    } kMarks[] = {{mark::kBold, ";1"},  {mark::kItalic, ";3"},  {mark::kUnderline, ";4"},
-                  {mark::kBlink, ";5"}, {mark::kReverse, ";7"}, {mark::kStrike, ";9"}};
+    } kMarks[] = {{mark::kBold, ";1"},
+                  {mark::kFaint, ";2"},
+                  {mark::kItalic, ";3"},
+                  {mark::kUnderline, ";4"},
+                  {mark::kDoubleUnderline, ";4:2"},
+                  {mark::kCurlyUnderline, ";4:3"},
+                  {mark::kBlink, ";5"},
+                  {mark::kReverse, ";7"},
+                  {mark::kConceal, ";8"},
+                  {mark::kStrike, ";9"}};
     for (const auto& m : kMarks)
         if (style.marks & m.mark) out += m.code;
     append_colour(out, style.foreground, false);
@@ -54,12 +66,151 @@ std::string sgr_of(const CellStyle& style) {
     return out;
 }
 
+namespace {
+
+bool is_blank(const FrameCell& cell) {
+    return cell == FrameCell{};
+}
+
+bool is_blank(const VTermScreenCell& cell) {
+    bool no_mark = cell.attrs.underline == 0 && cell.attrs.reverse == 0 && cell.attrs.font == 0;
+    return (cell.chars[0] == 0 || (cell.chars[0] == ' ' && cell.chars[1] == 0)) && no_mark &&
+           VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && frame_cell_of(cell) == FrameCell{};
+}
+
+bool same_look(const VTermScreenCell& a, const VTermScreenCell& b) {
+    return (a.chars[0] == 0) == (b.chars[0] == 0) &&
+           std::memcmp(&a.attrs, &b.attrs, sizeof a.attrs) == 0 &&
+           std::memcmp(&a.fg, &b.fg, sizeof a.fg) == 0 &&
+           std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0;
+}
+
+// One line as it is written at the start of a row, in the default style before and after: its
+// cells, then the rest of the row erased.
+template <class Cell> void encode_line(const Cell* line, size_t size, std::string& out) {
+    size_t end = size;
+    while (end > 0 && is_blank(line[end - 1]))
+        --end;
+    CellStyle style;
+    const Cell* styled = nullptr; // the last cell whose style is known
+    for (size_t i = 0; i < end; ++i) {
+        const Cell& cell = line[i];
+        FrameCell f;
+        if constexpr (std::is_same_v<Cell, FrameCell>) {
+            f = cell;
+        } else {
+            if (is_wide_continuation(cell)) continue;
+            if (styled && same_look(*styled, cell)) {
+                for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k)
+                    append_utf8(out, cell.chars[k]);
+                if (cell.chars[0] == 0) out += ' ';
+                continue;
+            }
+            f = frame_cell_of(cell);
+        }
+        if (f.width == 0) continue; // written with its left half
+        if (!(f.style == style)) {
+            out += sgr_of(f.style);
+            style = f.style;
+        }
+        styled = &cell;
+        for (uint32_t c : f.chars) {
+            if (c == 0) break;
+            append_utf8(out, c);
+        }
+    }
+    if (!(style == CellStyle{})) out += seq::kDefaultStyle;
+    if (end < size) out += seq::kEraseToEndOfLine;
+}
+
+} // namespace
+
+std::string ScreenRenderer::take_over(int rows, int columns) {
+    std::string out = seq::kFullScrollRegion;
+    out += seq::kDefaultStyle;
+    row_ = column_ = -1;
+    move_to(out, rows - 1, 0);
+    out.append(size_t(rows), '\n');
+    drawn_ = Frame(rows, columns);
+    drawn_.cursor = {rows - 1, 0, true};
+    valid_ = true;
+    style_known_ = true;
+    style_ = {};
+    cursor_shown_ = true;
+    scrolled_shown_ = 0;
+    scrolled_bytes_.clear();
+    scrolled_starts_.clear();
+    return out;
+}
+
+bool ScreenRenderer::may_still_show() const {
+    return valid_ && scrolled_starts_.empty() && scrolled_shown_ < drawn_.rows;
+}
+
+void ScreenRenderer::scrolled_off(const std::vector<FrameCell>& line) {
+    bool still_shown = may_still_show() && int(line.size()) == drawn_.columns &&
+                       std::equal(line.begin(), line.end(),
+                                  drawn_.cells.begin() + scrolled_shown_ * drawn_.columns);
+    if (still_shown) {
+        ++scrolled_shown_;
+        return;
+    }
+    scrolled_starts_.push_back(scrolled_bytes_.size());
+    encode_line(line.data(), line.size(), scrolled_bytes_);
+}
+
+void ScreenRenderer::scrolled_off(const VTermScreenCell* cells, int columns) {
+    scrolled_starts_.push_back(scrolled_bytes_.size());
+    encode_line(cells, size_t(columns), scrolled_bytes_);
+}
+
+// Scrolls the terminal's whole screen up by `count` lines, the top ones into its scrollback.
+void ScreenRenderer::scroll_up(std::string& out, int count) {
+    move_to(out, drawn_.rows - 1, 0);
+    out.append(size_t(count), '\n');
+}
+
+void ScreenRenderer::scroll_lines(std::string& out) {
+    size_t unseen = scrolled_starts_.size();
+    if (scrolled_shown_ == 0 && unseen == 0) return;
+    if (valid_) {
+        // New lines come in blank in the style that writes them.
+        set_style(out, CellStyle{});
+        if (scrolled_shown_ > 0) scroll_up(out, scrolled_shown_);
+        // The rest, a screen at a time: written over the top rows, then scrolled off.
+        scrolled_starts_.push_back(scrolled_bytes_.size());
+        for (size_t at = 0; at < unseen;) {
+            size_t count = std::min(unseen - at, size_t(drawn_.rows));
+            move_to(out, 0, 0);
+            for (size_t i = 0; i < count; ++i) {
+                if (i > 0) out += "\r\n"; // the next row, also from a full one
+                size_t from = scrolled_starts_[at + i];
+                out.append(scrolled_bytes_, from, scrolled_starts_[at + i + 1] - from);
+            }
+            row_ = column_ = -1; // somewhere along the last row written
+            scroll_up(out, int(count));
+            at += count;
+        }
+        // What the terminal's screen holds now: the last frame moved up, blank below.
+        int moved = int(std::min<size_t>(scrolled_shown_ + unseen, size_t(drawn_.rows)));
+        int kept = (drawn_.rows - moved) * drawn_.columns;
+        std::copy(drawn_.cells.end() - kept, drawn_.cells.end(), drawn_.cells.begin());
+        std::fill(drawn_.cells.begin() + kept, drawn_.cells.end(), FrameCell{});
+    }
+    scrolled_shown_ = 0;
+    scrolled_bytes_.clear();
+    scrolled_starts_.clear();
+}
+
 void ScreenRenderer::mark_changes(const Frame& next) {
-    for (int i = 0; i < kScreenCells; ++i)
-        changed_[i] = !valid_ || !(next.cells[i] == drawn_.cells[i]);
+    size_t cells = next.cells.size();
+    changed_.assign(cells, true);
+    if (valid_)
+        for (size_t i = 0; i < cells; ++i)
+            changed_[i] = !(next.cells[i] == drawn_.cells[i]);
     // The two halves of a wide character, before or after, are drawn together.
-    for (int i = 0; i + 1 < kScreenCells; ++i) {
-        bool pair = next.cells[i].width == 2 || drawn_.cells[i].width == 2;
+    for (size_t i = 0; i + 1 < cells; ++i) {
+        bool pair = next.cells[i].width == 2 || (valid_ && drawn_.cells[i].width == 2);
         if (pair && (changed_[i] || changed_[i + 1])) changed_[i] = changed_[i + 1] = true;
     }
 }
@@ -88,13 +239,13 @@ void ScreenRenderer::put_cell(std::string& out, const FrameCell& cell) {
         append_utf8(out, c);
     }
     column_ += cell.width;
-    if (column_ >= kScreenColumns)
+    if (column_ >= drawn_.columns)
         row_ = -1; // the terminal may or may not have wrapped: position again before writing
 }
 
 void ScreenRenderer::place_cursor(std::string& out, const CursorState& cursor) {
-    bool visible = cursor.visible && cursor.row >= 0 && cursor.row < kScreenRows &&
-                   cursor.column >= 0 && cursor.column < kScreenColumns;
+    bool visible = cursor.visible && cursor.row >= 0 && cursor.row < drawn_.rows &&
+                   cursor.column >= 0 && cursor.column < drawn_.columns;
     if (visible) move_to(out, cursor.row, cursor.column);
     if (visible != cursor_shown_) {
         out += visible ? seq::kShowCursor : seq::kHideCursor;
@@ -104,16 +255,22 @@ void ScreenRenderer::place_cursor(std::string& out, const CursorState& cursor) {
 
 std::string ScreenRenderer::draw(const Frame& next) {
     std::string out;
+    if (valid_ && (next.rows != drawn_.rows || next.columns != drawn_.columns)) valid_ = false;
+    scroll_lines(out);
     if (!valid_) {
-        out += seq::kClearScreen;
+        out += seq::kFullScrollRegion;
         out += seq::kHideCursor;
         cursor_shown_ = false;
         row_ = column_ = -1;
         style_known_ = false;
     }
     mark_changes(next);
+    bool cursor_moved = !valid_ || !(next.cursor.row == drawn_.cursor.row &&
+                                     next.cursor.column == drawn_.cursor.column &&
+                                     next.cursor.visible == drawn_.cursor.visible);
+    drawn_ = next; // the terminal's size for positioning from here on
     bool any = false;
-    for (int i = 0; i < kScreenCells; ++i) {
+    for (size_t i = 0; i < next.cells.size(); ++i) {
         if (!changed_[i]) continue;
         const FrameCell& cell = next.cells[i];
         if (cell.width == 0 && i > 0 && next.cells[i - 1].width == 2)
@@ -123,16 +280,20 @@ std::string ScreenRenderer::draw(const Frame& next) {
             cursor_shown_ = false;
         }
         any = true;
-        move_to(out, i / kScreenColumns, i % kScreenColumns);
+        move_to(out, int(i) / next.columns, int(i) % next.columns);
         set_style(out, cell.style);
         put_cell(out, cell);
     }
-    bool cursor_moved = !valid_ || !(next.cursor.row == drawn_.cursor.row &&
-                                     next.cursor.column == drawn_.cursor.column &&
-                                     next.cursor.visible == drawn_.cursor.visible);
     if (any || cursor_moved) place_cursor(out, next.cursor);
-    drawn_ = next;
     valid_ = true;
+    return out;
+}
+
+std::string ScreenRenderer::leave(const CursorState& cursor) {
+    std::string out = seq::kDefaultStyle;
+    row_ = column_ = -1;
+    move_to(out, cursor.row, cursor.column);
+    out += seq::kShowCursor;
     return out;
 }
 

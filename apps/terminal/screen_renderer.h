@@ -1,22 +1,40 @@
-// Draws frames on the user's terminal: only the cells that differ from the frame drawn before, with
-// the fewest cursor moves and style changes, in one piece of output per frame.
+// Draws frames on the user's terminal, on its normal screen: only the cells that differ from the
+// frame drawn before, with the fewest cursor moves and style changes, in one piece of output per
+// frame. The lines that scroll off the top of the program's screen are scrolled off the top of the
+// terminal's screen too, in order, so that they reach the terminal's own scrollback.
 #pragma once
 
 #include "apps/terminal/frame.h"
 
 #include <string>
+#include <vector>
 
 namespace terminal {
 
 class ScreenRenderer {
   public:
-    // The bytes that turn the terminal's picture (the last frame drawn) into `next`. The first
-    // call, and the first after `invalidate`, clears the terminal and draws everything.
+    // The bytes that push what the terminal's screen of `rows` x `columns` shows into its
+    // scrollback and leave it blank, taken as the picture drawn.
+    std::string take_over(int rows, int columns);
+    // A line that scrolled off the top of the program's screen since the last frame. While
+    // `may_still_show` the line may be the next top row of the last frame, and is given as
+    // frame cells to be compared with it; after that as the emulator's cells.
+    bool may_still_show() const;
+    void scrolled_off(const std::vector<FrameCell>& line);
+    void scrolled_off(const VTermScreenCell* cells, int columns);
+    // The bytes that scroll the lines given since into the scrollback and turn the terminal's
+    // picture (the last frame drawn) into `next`. The first call, and the first after
+    // `invalidate`, draws every cell.
     std::string draw(const Frame& next);
-    // The terminal's picture is unknown (it was cleared, resized or covered by a message).
+    // The terminal's picture is unknown (it was resized or covered by a message).
     void invalidate() { valid_ = false; }
+    // The bytes that leave the terminal as a program would at its end: default colours, the
+    // cursor shown where `cursor` is.
+    std::string leave(const CursorState& cursor);
 
   private:
+    void scroll_lines(std::string& out);
+    void scroll_up(std::string& out, int count);
     void mark_changes(const Frame& next);
     void move_to(std::string& out, int row, int column);
     void set_style(std::string& out, const CellStyle& style);
@@ -25,7 +43,13 @@ class ScreenRenderer {
 
     Frame drawn_;
     bool valid_ = false;
-    std::array<bool, kScreenCells> changed_{};
+    std::vector<bool> changed_;
+    // Lines scrolled off since the last frame: the first `scrolled_shown_` are the top rows of the
+    // last frame, still on the terminal's screen; the rest follow in `scrolled_bytes_`, encoded,
+    // each starting where `scrolled_starts_` says.
+    int scrolled_shown_ = 0;
+    std::string scrolled_bytes_;
+    std::vector<size_t> scrolled_starts_;
     // Where the terminal's cursor stands and which style it writes with, while drawing; row -1:
     // unknown.
     int row_ = -1, column_ = -1;

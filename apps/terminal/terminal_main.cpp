@@ -73,8 +73,8 @@ int terminal_main(const std::vector<std::string>& arguments) {
 
     UserTerminal user(STDIN_FILENO, STDOUT_FILENO);
     TerminalSize size = user.size();
-    if (size.columns < kScreenColumns || size.rows < kScreenRows)
-        return fail("needs a terminal of at least 80 columns and 25 rows (this one has " +
+    if (size.columns < kMinimumColumns || size.rows < kMinimumRows)
+        return fail("needs a terminal of at least 80 columns and 24 rows (this one has " +
                     std::to_string(size.columns) + "x" + std::to_string(size.rows) + ")");
 
     sim::MachineConfig config;

@@ -3,11 +3,14 @@
 
 namespace terminal::seq {
 
-// Alternate screen with the cursor saved, cleared, default colours, cursor home.
-constexpr const char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
-// Default colours and a visible cursor, then back to the user's own screen and cursor.
-constexpr const char kLeaveAlternateScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr const char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
+// Default colours and a visible cursor: the terminal as zant found it.
+constexpr const char kRestoreDefaults[] = "\x1b[0m\x1b[?25h";
+constexpr const char kDefaultStyle[] = "\x1b[0m";
+constexpr const char kEraseToEndOfLine[] = "\x1b[K";
+constexpr const char kEraseBelow[] = "\x1b[J";
+constexpr const char kCursorHome[] = "\x1b[H";
+// The scrolling region the whole screen, so that lines scrolled off its top reach the scrollback.
+constexpr const char kFullScrollRegion[] = "\x1b[r";
 constexpr const char kHideCursor[] = "\x1b[?25l";
 constexpr const char kShowCursor[] = "\x1b[?25h";
 constexpr const char kBell[] = "\a";

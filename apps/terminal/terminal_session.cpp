@@ -62,7 +62,25 @@ std::string banner_text(const std::string& cp866) {
     return out;
 }
 
-const char kTooSmall[] = "zant needs a terminal of at least 80 columns and 25 rows.";
+constexpr TerminalKey kAltSpace = TerminalKey::of(' ', modifier::kAlt);
+
+const char kTooSmall[] = "zant needs a terminal of at least 80 columns and 24 rows.";
+
+// The run of non-blank characters at the cursor, or ending just left of it: the columns from
+// `start` to `end` (exclusive), empty when there is none.
+void word_at_cursor(const ChildScreen& screen, CursorState cursor, int& start, int& end) {
+    auto blank = [&](int column) {
+        VTermScreenCell cell;
+        screen.cell(cursor.row, column, cell);
+        return cell.chars[0] == 0 || cell.chars[0] == ' ';
+    };
+    start = cursor.column;
+    while (start > 0 && !blank(start - 1))
+        --start;
+    end = cursor.column;
+    while (end < screen.columns() && !blank(end))
+        ++end;
+}
 
 } // namespace
 
@@ -78,9 +96,21 @@ TerminalSession::TerminalSession(sim::Machine& pc, UserTerminal& user, SignalWat
       decoder_(kEscapeTimeMs, setup_.eight_bit_alt) {}
 
 bool TerminalSession::run(std::string& error) {
-    if (!child_.start(setup_.command, kScreenColumns, kScreenRows, kProgramTerm, error))
-        return false;
+    TerminalSize size = user_.size();
+    if (!child_.start(setup_.command, size.columns, size.rows, kProgramTerm, error)) return false;
     output_.emplace(child_.master());
+    screen_.on_scrolled_off([this](const VTermScreenCell* cells, int columns) {
+        if (!renderer_.may_still_show()) {
+            renderer_.scrolled_off(cells, columns);
+            return;
+        }
+        scrolled_line_.resize(size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            scrolled_line_[size_t(i)] = frame_cell_of(cells[i]);
+        renderer_.scrolled_off(scrolled_line_);
+    });
+    resize_program(size);
+    user_.write(renderer_.take_over(size.rows, size.columns));
     std::string banner = banner_text(setup_.banner);
     screen_.feed(banner.data(), banner.size());
     start_ms_ = monotonic_ms();
@@ -89,7 +119,19 @@ bool TerminalSession::run(std::string& error) {
     pc_.set_sound_hook([this] { ++bells_; });
     pc_.set_idle_hook([this](sim::Machine&) { return idle(); });
     pc_.run<BridgeProgram>(kBridgePath, "", sim::LoadOptions{}, static_cast<BridgeHost&>(*this));
+    if (!too_small_) leave_program_screen();
     return true;
+}
+
+// What the terminal keeps when zant ends: the program's screen, without a window that was open,
+// and its cursor.
+void TerminalSession::leave_program_screen() {
+    if (popup_open()) {
+        mirror_.copy(screen_, screen_.take_damage(), nullptr);
+        mirror_.compose(nullptr, screen_.cursor(), frame_);
+        user_.write(renderer_.draw(frame_));
+    }
+    user_.write(renderer_.leave(screen_.cursor()));
 }
 
 void TerminalSession::bridge_started() {
@@ -97,7 +139,7 @@ void TerminalSession::bridge_started() {
 }
 
 bool TerminalSession::popup_open() {
-    return pc_.current_psp() != bridge_psp_;
+    return bridge_psp_ != 0 && pc_.current_psp() != bridge_psp_;
 }
 
 bool TerminalSession::idle() {
@@ -165,7 +207,10 @@ bool TerminalSession::give_next_input() {
 bool TerminalSession::type_on_pc(const TerminalKey& key) {
     if (!popup_open()) copy_program_screen(); // ZANT picks its word from the screen as it is now
     uint16_t tail = pc_.read_word(bios(bda::kKeyboardTail));
-    if (setup_.hotkey && key == *setup_.hotkey)
+    bool hotkey = setup_.hotkey && key == *setup_.hotkey;
+    if ((hotkey || key == kAltSpace) && too_small_)
+        return true; // taken, and dropped: no window where the user cannot see it
+    if (hotkey)
         queue_hotkey(pc_.events());
     else if (!queue_pc_keys(key, pc_.events()))
         return false;
@@ -228,18 +273,50 @@ void TerminalSession::send_to_emulator(const EmulatorKey& key) {
 
 void TerminalSession::copy_program_screen() {
     ScreenRect area = screen_.take_damage();
-    uint16_t base = pc_.read_word(bios(bda::kPageStart));
     if (!area.empty()) {
-        mirror_.copy(screen_, area, video_);
         picture_stale_ = true;
-        for (int row = area.top; row < area.bottom; ++row)
-            for (int i = 2 * (row * kScreenColumns + area.left);
-                 i < 2 * (row * kScreenColumns + area.right); ++i)
-                pc_.write_byte({uint16_t(base + i), platform::segment::kColourText}, video_[i]);
         changed_ = true;
     }
+    if (popup_open()) {
+        // ZANT's window is in video memory: only the program's own cells are kept up.
+        window_stale_ = window_stale_ || !area.empty();
+        mirror_.copy(screen_, area, nullptr);
+        return;
+    }
+    // The text mode that the terminal's height allows, also after a resize under a pop-up.
+    int pc_rows = pc_rows_for(screen_.rows());
+    if (pc_.rows() != pc_rows) pc_.set_text_rows(pc_rows);
     CursorState c = screen_.cursor();
-    uint16_t position = uint16_t((c.row << 8) | c.column);
+    int word_start = 0, word_end = 0;
+    word_at_cursor(screen_, c, word_start, word_end);
+    PcWindow window = place_pc_window(screen_.rows(), screen_.columns(), pc_.rows(), c.row,
+                                      c.column, word_start, word_end);
+    if (window_stale_ || !(window == mirror_.window())) {
+        mirror_.place(screen_, window, video_);
+        write_video({0, 0, window.rows, kPcColumns});
+        window_stale_ = false;
+        picture_stale_ = true;
+        changed_ = true;
+    }
+    write_video(mirror_.copy(screen_, area, video_));
+    put_pc_cursor(c);
+    bells_ += unsigned(screen_.take_bells());
+}
+
+void TerminalSession::write_video(ScreenRect area) {
+    uint16_t base = pc_.read_word(bios(bda::kPageStart));
+    for (int row = area.top; row < area.bottom; ++row)
+        for (int i = 2 * (row * kPcColumns + area.left); i < 2 * (row * kPcColumns + area.right);
+             ++i)
+            pc_.write_byte({uint16_t(base + i), platform::segment::kColourText}, video_[i]);
+}
+
+// The program's cursor in the BIOS data area, where it lies on the PC's screen.
+void TerminalSession::put_pc_cursor(CursorState c) {
+    const PcWindow& w = mirror_.window();
+    int row = std::clamp(c.row - w.top, 0, w.rows - 1);
+    int column = std::clamp(c.column - w.left, 0, kPcColumns - 1);
+    uint16_t position = uint16_t((row << 8) | column);
     uint16_t shape = c.visible ? kVisibleCursorShape : kHiddenCursorShape;
     uint8_t page = pc_.read_byte(bios(bda::kActivePage));
     FarAddress position_at = bios(uint16_t(bda::kCursorPositions + 2 * page));
@@ -248,27 +325,34 @@ void TerminalSession::copy_program_screen() {
         pc_.write_word(bios(bda::kCursorShape), shape);
         changed_ = true;
     }
-    bells_ += unsigned(screen_.take_bells());
+}
+
+// The cursor the user sees: the program's, or while a pop-up is open the PC's.
+CursorState TerminalSession::shown_cursor() {
+    if (!popup_open()) return screen_.cursor();
+    sim::Cursor c = pc_.cursor();
+    const PcWindow& w = mirror_.window();
+    return {c.row + w.top, c.column + w.left, c.visible()};
 }
 
 void TerminalSession::draw(long long now) {
-    if (!popup_open()) copy_program_screen();
+    copy_program_screen();
     changed_ = false;
     if (too_small_) return;
+    int video_bytes = 2 * kPcColumns * pc_.rows();
     uint16_t base = pc_.read_word(bios(bda::kPageStart));
-    for (int i = 0; i < kVideoBytes; ++i)
+    for (int i = 0; i < video_bytes; ++i)
         shown_[i] = pc_.read_byte({uint16_t(base + i), platform::segment::kColourText});
-    sim::Cursor c = pc_.cursor();
-    CursorState cursor{c.row, c.column, c.visible()};
+    CursorState cursor = shown_cursor();
     // Nothing new copied, video memory and the cursor as last drawn: the picture stands.
-    bool same = !picture_stale_ && std::equal(shown_, shown_ + kVideoBytes, drawn_video_) &&
+    bool same = !picture_stale_ && std::equal(shown_, shown_ + video_bytes, drawn_video_) &&
                 cursor.row == drawn_cursor_.row && cursor.column == drawn_cursor_.column &&
                 cursor.visible == drawn_cursor_.visible;
     std::string out;
     if (!same) {
         mirror_.compose(shown_, cursor, frame_);
         out = renderer_.draw(frame_);
-        std::copy(shown_, shown_ + kVideoBytes, drawn_video_);
+        std::copy(shown_, shown_ + video_bytes, drawn_video_);
         drawn_cursor_ = cursor;
         picture_stale_ = false;
     }
@@ -390,11 +474,31 @@ void TerminalSession::handle_signals() {
 
 void TerminalSession::check_size() {
     TerminalSize size = user_.size();
-    too_small_ = size.columns < kScreenColumns || size.rows < kScreenRows;
+    too_small_ = size.columns < kMinimumColumns || size.rows < kMinimumRows;
     renderer_.invalidate();
     picture_stale_ = true;
     changed_ = true;
-    if (too_small_) user_.write(std::string(seq::kClearScreen) + kTooSmall);
+    if (too_small_) {
+        user_.write(std::string(seq::kDefaultStyle) + seq::kCursorHome + kTooSmall +
+                    seq::kEraseBelow);
+        return;
+    }
+    if (size.rows != screen_.rows() || size.columns != screen_.columns()) resize_program(size);
+}
+
+// The program and its screen at the terminal's size; the PC's screen follows at the next copy.
+// While a pop-up is open the PC keeps its rows and its window, moved only as far as it must be to
+// stay whole.
+void TerminalSession::resize_program(TerminalSize size) {
+    child_.resize(size.columns, size.rows);
+    screen_.resize(size.rows, size.columns);
+    mirror_.resize(size.rows, size.columns);
+    window_stale_ = true;
+    if (!popup_open()) return;
+    PcWindow w = mirror_.window();
+    w.top = std::min(w.top, std::max(0, size.rows - w.rows));
+    w.left = std::min(w.left, size.columns - kPcColumns);
+    mirror_.move(w);
 }
 
 void TerminalSession::write_to_program(const std::string& bytes) {

@@ -74,6 +74,9 @@ class TerminalSession final : public BridgeHost {
     // The program's modes for the user's terminal's reports, and the title it set, passed on.
     void pass_reports_on();
     void copy_program_screen();
+    void write_video(ScreenRect area);
+    void put_pc_cursor(CursorState cursor);
+    CursorState shown_cursor();
     void draw(long long now);
     void wait_for_host(long long now, bool popup);
     // Feeds a piece of what the program has written to the emulator; true when there was one.
@@ -87,6 +90,8 @@ class TerminalSession final : public BridgeHost {
     bool input_held() const;
     void handle_signals();
     void check_size();
+    void leave_program_screen();
+    void resize_program(TerminalSize size);
     // Keys and replies for the program, written as far as its terminal takes them; the rest waits
     // in `to_program_`, so that a program that neither reads nor stops writing cannot hold zant.
     void write_to_program(const std::string& bytes);
@@ -103,7 +108,7 @@ class TerminalSession final : public BridgeHost {
     std::string output_bytes_;            // taken from the reader, fed from `output_at_` on
     size_t output_at_ = 0;
     std::string to_program_;
-    ChildScreen screen_{25, 80};
+    ChildScreen screen_{kMinimumRows, kMinimumColumns};
     ScreenMirror mirror_;
     ScreenRenderer renderer_;
     KeyDecoder decoder_;
@@ -124,6 +129,9 @@ class TerminalSession final : public BridgeHost {
     bool program_output_closed_ = false;
     bool output_paused_ = false;
     bool too_small_ = false;
+    // The program's screen changed under an open pop-up: the PC's screen is copied anew after it.
+    bool window_stale_ = true;
+    std::vector<FrameCell> scrolled_line_;
     bool stop_ = false;
     int ending_signal_ = 0;
     uint8_t video_[kVideoBytes]{};

@@ -2,8 +2,6 @@
 
 #include "apps/terminal/terminal_sequences.h"
 
-#include <cerrno>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -69,7 +67,7 @@ bool UserTerminal::enter() {
     termios raw = raw_mode_of(saved_);
     if (tcsetattr(input_, TCSAFLUSH, &raw) != 0) return false;
     entered_ = true;
-    write(seq::kEnterAlternateScreen);
+    writer_ = std::make_unique<OutputWriter>(output_);
     write(seq::kAskKeyReports);
     return true;
 }
@@ -78,7 +76,8 @@ void UserTerminal::leave() {
     if (!entered_) return;
     ask_reports({});
     write(seq::kEndKeyReports);
-    write(seq::kLeaveAlternateScreen);
+    write(seq::kRestoreDefaults);
+    writer_.reset();
     tcsetattr(input_, TCSADRAIN, &saved_);
     entered_ = false;
 }
@@ -87,7 +86,6 @@ void UserTerminal::reenter() {
     if (!entered_) return;
     termios raw = raw_mode_of(saved_);
     tcsetattr(input_, TCSANOW, &raw);
-    write(seq::kEnterAlternateScreen);
     write(seq::kRenewKeyReports);
     write(report_mode_changes({}, asked_));
 }
@@ -109,18 +107,10 @@ void UserTerminal::write(const std::string& bytes) const {
 }
 
 void UserTerminal::write(const char* bytes, size_t size) const {
-    while (size > 0) {
-        ssize_t n = ::write(output_, bytes, size);
-        if (n > 0) {
-            bytes += n;
-            size -= static_cast<size_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{output_, POLLOUT, 0};
-            poll(&p, 1, 100);
-        } else if (!(n < 0 && errno == EINTR)) {
-            return; // the terminal has gone; nothing more can be shown
-        }
-    }
+    if (writer_)
+        writer_->write(bytes, size);
+    else
+        write_all(output_, bytes, size);
 }
 
 } // namespace terminal

@@ -1,11 +1,14 @@
-// The user's own terminal: raw mode and the alternate screen while zant runs, and both given back
-// exactly as they were when it ends. While zant runs the terminal is asked for unambiguous keys,
-// and for the mouse, focus and paste reports that the program has asked for; all of them are
-// turned off again when zant leaves.
+// The user's own terminal: raw mode while zant runs, given back exactly as it was when it ends,
+// with the default colours and a visible cursor. zant draws on the terminal's normal screen, so
+// that what scrolls off it goes into the terminal's own scrollback. While zant runs the terminal
+// is asked for unambiguous keys, and for the mouse, focus and paste reports that the program has
+// asked for; all of them are turned off again when zant leaves.
 #pragma once
 
+#include "apps/terminal/output_writer.h"
 #include "apps/terminal/program_modes.h"
 
+#include <memory>
 #include <string>
 #include <termios.h>
 
@@ -24,10 +27,11 @@ class UserTerminal {
     UserTerminal& operator=(const UserTerminal&) = delete;
     ~UserTerminal() { leave(); }
 
-    // Saves the terminal's modes, switches to raw input and to the alternate screen. False (and
-    // nothing changed) when `input` is not a terminal.
+    // Saves the terminal's modes and switches to raw input; from here on output is written on a
+    // thread of its own. False (and nothing changed) when `input` is not a terminal.
     bool enter();
-    // Restores the modes and the screen that `enter` found; does nothing when not entered.
+    // Writes everything given and restores the modes that `enter` found; does nothing when not
+    // entered.
     void leave();
     bool entered() const { return entered_; }
 
@@ -39,9 +43,13 @@ class UserTerminal {
     void ask_reports(const ReportModes& modes);
 
     TerminalSize size() const;
-    // Writes all bytes, retrying short writes.
+    // Writes all bytes: at once when not entered, else in order on the writer's thread.
     void write(const std::string& bytes) const;
     void write(const char* bytes, size_t size) const;
+    // Returns once everything written so far has reached the terminal.
+    void flush() const {
+        if (writer_) writer_->flush();
+    }
 
     int input() const { return input_; }
     int output() const { return output_; }
@@ -52,6 +60,7 @@ class UserTerminal {
     bool entered_ = false;
     termios saved_{};
     ReportModes asked_;
+    std::unique_ptr<OutputWriter> writer_;
 };
 
 // What turns the reports of `from` into those of `to` on the user's terminal.

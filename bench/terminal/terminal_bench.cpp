@@ -79,13 +79,18 @@ void write_text(const fs::path& file, const std::vector<std::string>& words, siz
     }
 }
 
+struct Size {
+    int columns, rows;
+};
+
 // The user's terminal as the bench plays it: the measured program runs on it; what it sends is
 // read (and, when asked, kept in a model screen).
 class UsersTerminal {
   public:
-    explicit UsersTerminal(const std::vector<std::string>& argv, bool model = false) {
+    explicit UsersTerminal(const std::vector<std::string>& argv, bool model = false,
+                           Size size = {80, 25}) {
         std::string error;
-        if (!process_.start(argv, 80, 25, "xterm-256color", error)) {
+        if (!process_.start(argv, size.columns, size.rows, "xterm-256color", error)) {
             std::fprintf(stderr, "cannot start %s: %s\n", argv[0].c_str(), error.c_str());
             std::exit(1);
         }
@@ -174,24 +179,35 @@ std::vector<std::string> in_zant(const Setting& s, const std::vector<std::string
     return argv;
 }
 
-std::vector<std::string> in_tmux(const Setting& s, const std::string& shell_command) {
-    return {"tmux", "-L", s.tmux_socket, "-f", s.tmux_config.string(), "new-session",
-            "-x",   "80", "-y",          "25", shell_command};
+std::vector<std::string> in_tmux(const Setting& s, const std::string& shell_command,
+                                 Size size = {80, 25}) {
+    return {"tmux",
+            "-L",
+            s.tmux_socket,
+            "-f",
+            s.tmux_config.string(),
+            "new-session",
+            "-x",
+            std::to_string(size.columns),
+            "-y",
+            std::to_string(size.rows),
+            shell_command};
 }
 
 // Seconds that `cat file` takes with its output going to the terminal of `argv_for(script)`.
-template <class Launch> double cat_seconds(const Setting& s, const fs::path& file, Launch launch) {
+template <class Launch>
+double cat_seconds(const Setting& s, const fs::path& file, Size size, Launch launch) {
     fs::path out = s.folder / "cat.ns";
     fs::remove(out);
     std::string script = "a=$(date +%s%N); cat " + quoted(file.string()) +
                          "; b=$(date +%s%N); echo $((b-a)) > " + quoted(out.string());
-    UsersTerminal t(launch(script));
+    UsersTerminal t(launch(script, size), false, size);
     t.run_to_end();
     return std::stod(read_file(out)) / 1e9;
 }
 
 // The library fed what the program's terminal passes on: its line ends as CR LF.
-double bare_library_seconds(const fs::path& file) {
+double bare_library_seconds(const fs::path& file, Size size) {
     std::string text = read_file(file), bytes;
     bytes.reserve(text.size() + text.size() / 16);
     for (char c : text) {
@@ -199,7 +215,7 @@ double bare_library_seconds(const fs::path& file) {
         bytes += c;
     }
     auto t0 = Clock::now();
-    VTerm* vt = vterm_new(25, 80);
+    VTerm* vt = vterm_new(size.rows, size.columns);
     vterm_set_utf8(vt, 1);
     VTermScreen* screen = vterm_obtain_screen(vt);
     vterm_screen_enable_altscreen(screen, 1);
@@ -386,8 +402,12 @@ int main(int argc, char** argv) {
         write_text(cyrillic, words.russian, megabytes << 20);
     }
 
-    auto zant = [&](const std::string& script) { return in_zant(s, {"sh", "-c", script}); };
-    auto tmux = [&](const std::string& script) { return in_tmux(s, "sh -c " + quoted(script)); };
+    auto zant = [&](const std::string& script, Size = {}) {
+        return in_zant(s, {"sh", "-c", script});
+    };
+    auto tmux = [&](const std::string& script, Size size = {80, 25}) {
+        return in_tmux(s, "sh -c " + quoted(script), size);
+    };
     // The best of `runs`: the machine's other work only ever adds time.
     auto best = [&](auto measure) {
         double b = measure();
@@ -396,22 +416,26 @@ int main(int argc, char** argv) {
         return b;
     };
     if (wanted("cat")) {
-        std::printf("cat of %zu MB, best of %d (seconds)  zant     tmux     libvterm\n", megabytes,
-                    runs);
-        double zant_total = 0, tmux_total = 0, bare_total = 0;
-        for (const auto& [label, file] :
-             {std::pair{"ASCII", ascii}, std::pair{"Cyrillic UTF-8", cyrillic}}) {
-            double z = best([&] { return cat_seconds(s, file, zant); });
-            double t = best([&] { return cat_seconds(s, file, tmux); });
-            double b = best([&] { return bare_library_seconds(file); });
-            zant_total += z;
-            tmux_total += t;
-            bare_total += b;
-            std::printf("  %-34s %8.2f %8.2f %8.2f\n", label, z, t, b);
+        for (Size size : {Size{80, 25}, Size{200, 50}}) {
+            std::printf(
+                "cat of %zu MB at %dx%d, best of %d (seconds)  zant     tmux     libvterm\n",
+                megabytes, size.columns, size.rows, runs);
+            double zant_total = 0, tmux_total = 0, bare_total = 0;
+            for (const auto& [label, file] :
+                 {std::pair{"ASCII", ascii}, std::pair{"Cyrillic UTF-8", cyrillic}}) {
+                double z = best([&] { return cat_seconds(s, file, size, zant); });
+                double t = best([&] { return cat_seconds(s, file, size, tmux); });
+                double b = best([&] { return bare_library_seconds(file, size); });
+                zant_total += z;
+                tmux_total += t;
+                bare_total += b;
+                std::printf("  %-42s %8.2f %8.2f %8.2f\n", label, z, t, b);
+            }
+            std::printf("  %-42s %8.2f %8.2f %8.2f\n", "both", zant_total, tmux_total, bare_total);
+            std::printf(
+                "  zant / tmux %.2f (target <= 1), zant / libvterm %.2f (target <= 1.3)\n\n",
+                zant_total / tmux_total, zant_total / bare_total);
         }
-        std::printf("  %-34s %8.2f %8.2f %8.2f\n", "both", zant_total, tmux_total, bare_total);
-        std::printf("  zant / tmux %.2f (target <= 1), zant / libvterm %.2f (target <= 1.3)\n\n",
-                    zant_total / tmux_total, zant_total / bare_total);
     }
 
     if (wanted("keys")) {

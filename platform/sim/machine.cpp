@@ -342,6 +342,10 @@ void Machine::escape() {
 
 // --- inspection ------------------------------------------------------------------------------
 
+void Machine::set_text_rows(int rows) {
+    parts_->video.set_text_rows(rows);
+}
+
 int Machine::rows() {
     return parts_->video.rows();
 }

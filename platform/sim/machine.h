@@ -131,7 +131,10 @@ class Machine final : public Pc {
     void set_vector(uint8_t number, FarAddress handler);
 
     // --- Screen, sound, ports ------------------------------------------------------------------
-    int rows();                             // 25, 43 or 50
+    int rows(); // 25, 43 or 50
+    // The text mode's rows set to 25, 43 or 50 on EGA and VGA, as a program does through the video
+    // BIOS's character generator; the screen's contents stay.
+    void set_text_rows(int rows);
     int columns();                          // from the BIOS data area
     uint8_t character(int row, int column); // of the active page
     uint8_t attribute(int row, int column);

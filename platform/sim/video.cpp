@@ -52,10 +52,17 @@ Video::Video(Machine& machine, const MachineConfig& config)
     services_[video_fn::kGetMode] = &Video::get_mode;
     services_[video_fn::kAlternateSelect] = &Video::alternate_select;
     if (!supports(boot_mode_)) throw std::invalid_argument("the adapter has no such video mode");
-    bool rows_ok = boot_rows_ == 25 || (boot_rows_ == 43 && has_ega_bios()) ||
-                   (boot_rows_ == 50 && adapter_ == Adapter::vga);
-    if (!rows_ok || (boot_rows_ != 25 && !text_mode(boot_mode_)))
+    if (!can_show_rows(boot_rows_) || (boot_rows_ != 25 && !text_mode(boot_mode_)))
         throw std::invalid_argument("the adapter cannot show that many rows");
+}
+
+bool Video::can_show_rows(int rows) const {
+    return rows == 25 || (rows == 43 && has_ega_bios()) || (rows == 50 && adapter_ == Adapter::vga);
+}
+
+void Video::set_text_rows(int rows) {
+    if (!can_show_rows(rows)) throw std::invalid_argument("the adapter cannot show that many rows");
+    set_rows(rows);
 }
 
 bool Video::has_ega_bios() const {

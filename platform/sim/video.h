@@ -24,6 +24,8 @@ class Video {
     FarAddress cell_address(int row, int column); // of the active page
     int rows();
     int columns();
+    // 25, 43 (EGA, VGA) or 50 (VGA) rows; throws for a count the adapter cannot show.
+    void set_text_rows(int rows);
     Cursor cursor();
     void teletype(uint8_t character);
 
@@ -46,6 +48,7 @@ class Video {
 
     bool supports(uint8_t mode) const;
     bool has_ega_bios() const;
+    bool can_show_rows(int rows) const;
     void apply_mode(uint8_t mode, bool clear);
     void set_rows(int rows);
     uint16_t text_segment();

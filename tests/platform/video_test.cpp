@@ -71,6 +71,21 @@ TEST(Video, ImpossibleConfigurationsAreRefused) {
     EXPECT_THROW(Machine(display(Adapter::ega, 3, 50)), std::invalid_argument);
 }
 
+TEST(Video, TheTextModesRowsChangeWithTheScreensContentsKept) {
+    Machine m(display(Adapter::vga));
+    video(m, 0x0E41); // 'A' at the top left
+    for (int rows : {50, 43, 25, 50}) {
+        m.set_text_rows(rows);
+        EXPECT_EQ(m.rows(), rows);
+        EXPECT_EQ(bda_byte(m, bda::kRowsMinusOne), rows - 1);
+        EXPECT_EQ(m.read_word({bda::kPageSize, bda::kSegment}), (80 * rows * 2 + 0xFF) & ~0xFF);
+        EXPECT_EQ(m.character(0, 0), 'A');
+    }
+    Machine ega(display(Adapter::ega));
+    EXPECT_THROW(ega.set_text_rows(50), std::invalid_argument);
+    EXPECT_EQ(ega.rows(), 25);
+}
+
 TEST(Video, SetModeGivesGraphicsAndFortyColumnModesTheirDataArea) {
     Machine m;
     video(m, 0x0001);

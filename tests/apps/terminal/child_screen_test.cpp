@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace terminal {
 namespace {
@@ -119,6 +120,33 @@ TEST(ChildScreen, CursorVisibilityAndBell) {
     EXPECT_TRUE(s.cursor().visible);
     EXPECT_EQ(s.take_bells(), 2);
     EXPECT_EQ(s.take_bells(), 0);
+}
+
+TEST(ChildScreen, LinesScrollOffTheNormalScreenOnlyAndNotWhenTheTerminalShrinks) {
+    Screen s;
+    std::vector<std::string> off;
+    s.on_scrolled_off([&](const VTermScreenCell* cells, int columns) {
+        std::string t;
+        for (int i = 0; i < columns && cells[i].chars[0]; ++i)
+            t += char(cells[i].chars[0]);
+        off.push_back(t);
+    });
+    for (int i = 1; i <= 27; ++i)
+        s.feed(std::to_string(i) + "\r\n");
+    EXPECT_EQ(off, (std::vector<std::string>{"1", "2", "3"}));
+    s.feed("\x1b[?1049h");
+    for (int i = 0; i < 40; ++i)
+        s.feed("vim\r\n");
+    s.feed("\x1b[?1049l");
+    EXPECT_EQ(off.size(), 3u) << "the alternate screen scrolls nothing off";
+    s.resize(20, 80); // the cursor's row kept on the screen: not the program's doing
+    EXPECT_EQ(off.size(), 3u);
+    EXPECT_EQ(s.rows(), 20);
+    EXPECT_EQ(s.cursor().row, 19);
+    EXPECT_EQ(s.row_text(18, 2), "27");
+    ScreenRect all = s.take_damage();
+    EXPECT_EQ(all.bottom, 20);
+    EXPECT_EQ(all.right, 80);
 }
 
 } // namespace

@@ -73,5 +73,44 @@ TEST(ScreenMirror, AWideCharacterHalfCoveredShowsNeitherHalfAsTheProgramsOwn) {
     }
 }
 
+// A program's screen of 30x120 with the PC's screen of 25 rows at row 10, column 40: the program's
+// cells there are the PC's, the PC's rows past the program's last are blank, and what the PC
+// changes shows only where its screen lies.
+TEST(ScreenMirror, ThePcsScreenIsAWindowOntoTheProgramsScreen) {
+    ChildScreen screen(30, 120);
+    ScreenMirror mirror;
+    mirror.resize(30, 120);
+    uint8_t video[kVideoBytes]{};
+    std::string text = "\x1b[11;41Hcorner\x1b[1;1Htop left\x1b[30;115Hend";
+    screen.feed(text.data(), text.size());
+    mirror.place(screen, {10, 40, 25}, video);
+    mirror.copy(screen, screen.take_damage(), video);
+    EXPECT_EQ(video[0], 'c');
+    EXPECT_EQ(video[2 * 5], 'r');
+    EXPECT_EQ(video[2 * (19 * 80 + 74)], 'e') << "the program's last row, column 114 + 1";
+    EXPECT_EQ(video[2 * (20 * 80)], ' ') << "no row of the program";
+    EXPECT_EQ(video[2 * (20 * 80) + 1], 0x07);
+
+    Frame frame(30, 120);
+    video[0] = 0xC9;
+    video[1] = 0x30;
+    mirror.compose(video, screen.cursor(), frame);
+    EXPECT_EQ(frame.rows, 30);
+    EXPECT_EQ(frame.columns, 120);
+    EXPECT_EQ(frame.at(10, 40).chars[0], 0x2554u) << "the PC's cell";
+    EXPECT_EQ(frame.at(10, 41).chars[0], uint32_t('o')) << "the program's own";
+    EXPECT_EQ(frame.at(0, 0).chars[0], uint32_t('t')) << "outside the PC's screen";
+
+    // Later output copied into the PC's screen where it lies there, and nowhere else.
+    std::string more = "\x1b[12;42HX\x1b[2;1HY";
+    screen.feed(more.data(), more.size());
+    ScreenRect pc = mirror.copy(screen, screen.take_damage(), video);
+    EXPECT_EQ(video[2 * (1 * 80 + 1)], 'X');
+    EXPECT_LE(pc.top, 1);
+    EXPECT_GE(pc.bottom, 2);
+    mirror.compose(video, screen.cursor(), frame);
+    EXPECT_EQ(frame.at(1, 0).chars[0], uint32_t('Y'));
+}
+
 } // namespace
 } // namespace terminal

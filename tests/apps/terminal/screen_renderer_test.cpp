@@ -10,6 +10,8 @@
 namespace terminal {
 namespace {
 
+constexpr int kRows = 25, kColumns = 80;
+
 // A user's terminal of exactly 80x25 that the renderer's output is played into.
 struct UsersTerminal {
     ChildScreen screen{25, 80};
@@ -24,8 +26,8 @@ struct UsersTerminal {
 };
 
 void expect_shows(const UsersTerminal& t, const Frame& f) {
-    for (int r = 0; r < kScreenRows; ++r)
-        for (int c = 0; c < kScreenColumns; ++c)
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
             ASSERT_EQ(t.at(r, c), f.at(r, c)) << "row " << r << " column " << c;
     CursorState cur = t.screen.cursor();
     EXPECT_EQ(cur.visible, f.cursor.visible);
@@ -95,6 +97,9 @@ TEST(ScreenRenderer, StylesAsSgr) {
         {{colour::rgb(1, 2, 3), colour::rgb(250, 0, 9), mark::kReverse | mark::kItalic},
          "\x1b[0;3;7;38;2;1;2;3;48;2;250;0;9m"},
         {{colour::kDefault, colour::kDefault, mark::kBlink | mark::kStrike}, "\x1b[0;5;9m"},
+        {{colour::kDefault, colour::kDefault, mark::kFaint | mark::kConceal}, "\x1b[0;2;8m"},
+        {{colour::kDefault, colour::kDefault, mark::kDoubleUnderline}, "\x1b[0;4:2m"},
+        {{colour::kDefault, colour::kDefault, mark::kCurlyUnderline}, "\x1b[0;4:3m"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sgr_of(c.style), c.sgr);
@@ -117,14 +122,14 @@ TEST(ScreenRenderer, AnySequenceOfFramesEndsAsTheLastFrame) {
     for (int round = 0; round < 60; ++round) {
         int edits = round % 7 == 0 ? 400 : 1 + int(random() % 12);
         for (int e = 0; e < edits; ++e) {
-            int row = int(random() % kScreenRows), column = int(random() % kScreenColumns);
+            int row = int(random() % kRows), column = int(random() % kColumns);
             uint32_t c = chars[random() % std::size(chars)];
             CellStyle s = styles[random() % std::size(styles)];
-            bool wide = c == 0x6F22 && column + 1 < kScreenColumns;
+            bool wide = c == 0x6F22 && column + 1 < kColumns;
             if (!wide && c == 0x6F22) c = 'w';
             // Keep the frame well formed: no half of a wide character left alone.
             for (int k = column - 1; k <= column + (wide ? 2 : 1); ++k) {
-                if (k < 0 || k >= kScreenColumns) continue;
+                if (k < 0 || k >= kColumns) continue;
                 FrameCell& n = f.at(row, k);
                 if ((k < column && n.width == 2) || (k > column && n.width == 0))
                     n = text_cell(' ');
@@ -137,7 +142,7 @@ TEST(ScreenRenderer, AnySequenceOfFramesEndsAsTheLastFrame) {
                 f.at(row, column + 1) = cont;
             }
         }
-        f.cursor = {int(random() % kScreenRows), int(random() % kScreenColumns), random() % 4 != 0};
+        f.cursor = {int(random() % kRows), int(random() % kColumns), random() % 4 != 0};
         t.play(r.draw(f));
         expect_shows(t, f);
         if (HasFatalFailure()) return;
@@ -153,6 +158,76 @@ TEST(ScreenRenderer, InvalidateDrawsEverythingAgain) {
     UsersTerminal t;
     t.play(r.draw(f));
     expect_shows(t, f);
+}
+
+// A line of the emulator's cells as text with its look, to compare lines between two emulators.
+std::string line_of(const VTermScreenCell* cells, int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) {
+        FrameCell f = frame_cell_of(cells[i]);
+        t += std::to_string(f.chars[0]) + "/" + std::to_string(f.style.marks) + "/" +
+             std::to_string(f.style.background) + " ";
+    }
+    return t;
+}
+
+// The renderer fed as zant feeds it: the lines that scroll off a program's screen, and now and
+// then a frame of it. The user's terminal (a second emulator) must end with the same lines in its
+// scrollback, in order, and the program's screen on its own.
+TEST(ScreenRenderer, LinesScrolledOffTheProgramsScreenScrollOffTheTerminalsInOrder) {
+    const int rows = 6, columns = 20;
+    ChildScreen program(rows, columns), terminal(rows, columns);
+    ScreenRenderer r;
+    std::vector<std::string> expected, got;
+    std::vector<FrameCell> line;
+    program.on_scrolled_off([&](const VTermScreenCell* cells, int n) {
+        expected.push_back(line_of(cells, n));
+        if (!r.may_still_show()) return r.scrolled_off(cells, n);
+        line.clear();
+        for (int i = 0; i < n; ++i)
+            line.push_back(frame_cell_of(cells[i]));
+        r.scrolled_off(line);
+    });
+    terminal.on_scrolled_off(
+        [&](const VTermScreenCell* cells, int n) { got.push_back(line_of(cells, n)); });
+    auto frame_of = [&] {
+        Frame f(rows, columns);
+        VTermScreenCell c;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                program.cell(row, column, c);
+                f.at(row, column) = frame_cell_of(c);
+            }
+        f.cursor = program.cursor();
+        return f;
+    };
+    auto play = [&](const std::string& bytes) { terminal.feed(bytes.data(), bytes.size()); };
+    play(r.take_over(rows, columns));
+    got.clear(); // what the terminal held before
+    std::mt19937 random(7);
+    for (int step = 0; step < 300; ++step) {
+        for (int i = int(random() % 9); i > 0; --i) {
+            std::string text = "line " + std::to_string(step) + "." + std::to_string(i);
+            if (random() % 3 == 0) text = "\x1b[1;4" + std::to_string(random() % 8) + "m" + text;
+            if (random() % 4 == 0) text += std::string(size_t(random() % 20), 'x');
+            if (random() % 5 == 0) text += "\x1b[44m\x1b[K"; // erased in a colour
+            text += "\x1b[0m\r\n";
+            program.feed(text.data(), text.size());
+        }
+        if (random() % 3 == 0) play(r.draw(frame_of()));
+    }
+    play(r.draw(frame_of()));
+    ASSERT_GT(expected.size(), 500u);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], expected[i]) << "line " << i;
+    VTermScreenCell a, b;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            program.cell(row, column, a);
+            terminal.cell(row, column, b);
+            ASSERT_EQ(frame_cell_of(a), frame_cell_of(b)) << row << "," << column;
+        }
 }
 
 } // namespace

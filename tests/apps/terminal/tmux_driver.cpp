@@ -54,6 +54,10 @@ std::string TmuxDriver::screen(bool escapes) {
     return tmux({"capture-pane", "-p", "-t", "t"});
 }
 
+std::string TmuxDriver::history() {
+    return tmux({"capture-pane", "-p", "-S", "-", "-t", "t"});
+}
+
 std::vector<std::string> TmuxDriver::rows() {
     std::vector<std::string> out;
     std::string s = screen();

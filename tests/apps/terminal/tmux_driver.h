@@ -26,6 +26,8 @@ class TmuxDriver {
     // The pane's text, one line a row; with `escapes`, its colours and attributes too.
     std::string screen(bool escapes = false);
     std::vector<std::string> rows();
+    // The pane's history (what scrolled off its top) and then its screen, one line a row.
+    std::string history();
     // Polls the screen until `ready` holds; false after `timeout_ms`.
     bool wait_for(const std::function<bool(const std::string&)>& ready, int timeout_ms = 10000,
                   bool escapes = false);

@@ -26,7 +26,9 @@ struct FakeUserTerminal {
         close(master);
         close(slave);
     }
-    std::string sent() {
+    // What has arrived; with `user`, once everything it has written so far has.
+    std::string sent(UserTerminal* user = nullptr) {
+        if (user) user->flush();
         std::string out;
         char buffer[4096];
         ssize_t n;
@@ -53,32 +55,32 @@ TEST(UserTerminal, RawWhileEnteredAndRestoredExactlyAfterwards) {
         EXPECT_EQ(during.c_lflag & (ECHO | ICANON | ISIG), 0u);
         EXPECT_EQ(during.c_oflag & OPOST, 0u);
         EXPECT_EQ(during.c_iflag & ICRNL, 0u);
-        EXPECT_EQ(t.sent(), "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J"
-                            "\x1b[>4;2m\x1b[>1u"); // modifyOtherKeys, kitty's keyboard protocol
+        // modifyOtherKeys, kitty's keyboard protocol; the picture goes on the normal screen.
+        EXPECT_EQ(t.sent(&user), "\x1b[>4;2m\x1b[>1u");
     }
     termios after;
     tcgetattr(t.slave, &after);
     EXPECT_TRUE(same_modes(before, after));
     EXPECT_EQ(t.sent(), "\x1b[>4m\x1b[<u"
-                        "\x1b[0m\x1b[?25h\x1b[?1049l");
+                        "\x1b[0m\x1b[?25h");
 }
 
 TEST(UserTerminal, ReportsAskedForAreChangedStepByStepAndAllTurnedOffAtTheEnd) {
     FakeUserTerminal t(80, 25);
     UserTerminal user(t.slave, t.slave);
     ASSERT_TRUE(user.enter());
-    t.sent();
+    t.sent(&user);
     using Mouse = ReportModes::Mouse;
     user.ask_reports({Mouse::normal, ReportModes::Encoding::bytes, false, true});
-    EXPECT_EQ(t.sent(), "\x1b[?1000h\x1b[?1006h\x1b[?2004h"); // SGR whatever the program's form
+    EXPECT_EQ(t.sent(&user), "\x1b[?1000h\x1b[?1006h\x1b[?2004h"); // SGR whatever the form
     user.ask_reports({Mouse::any, ReportModes::Encoding::sgr, true, true});
-    EXPECT_EQ(t.sent(), "\x1b[?1000l\x1b[?1003h\x1b[?1004h");
+    EXPECT_EQ(t.sent(&user), "\x1b[?1000l\x1b[?1003h\x1b[?1004h");
     user.ask_reports({Mouse::any, ReportModes::Encoding::utf8, true, true});
-    EXPECT_EQ(t.sent(), "");
+    EXPECT_EQ(t.sent(&user), "");
     user.leave();
     EXPECT_EQ(t.sent(), "\x1b[?1003l\x1b[?1006l\x1b[?1004l\x1b[?2004l"
                         "\x1b[>4m\x1b[<u"
-                        "\x1b[0m\x1b[?25h\x1b[?1049l");
+                        "\x1b[0m\x1b[?25h");
 }
 
 TEST(UserTerminal, AfterAStopTheKeysAndReportsAreAskedForAgain) {
@@ -86,11 +88,10 @@ TEST(UserTerminal, AfterAStopTheKeysAndReportsAreAskedForAgain) {
     UserTerminal user(t.slave, t.slave);
     ASSERT_TRUE(user.enter());
     user.ask_reports({ReportModes::Mouse::x10, ReportModes::Encoding::bytes, false, false});
-    t.sent();
+    t.sent(&user);
     user.reenter();
-    EXPECT_EQ(t.sent(), "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J"
-                        "\x1b[>4;2m\x1b[=1;1u"
-                        "\x1b[?1000h\x1b[?1006h"); // X10's presses, from the normal mode
+    EXPECT_EQ(t.sent(&user), "\x1b[>4;2m\x1b[=1;1u"
+                             "\x1b[?1000h\x1b[?1006h"); // X10's presses, from the normal mode
 }
 
 TEST(UserTerminal, LeaveTwiceRestoresOnce) {

@@ -42,6 +42,8 @@ std::vector<std::string> lines_of(const std::string& screen) {
 
 class ZantInTmux : public ::testing::Test {
   protected:
+    explicit ZantInTmux(int columns = 80, int rows = 25) : tmux_(root_, columns, rows) {}
+
     void SetUp() override {
         fs::create_directories(drive_);
         const support::ProcessResult made = support::run_process(
@@ -81,7 +83,7 @@ class ZantInTmux : public ::testing::Test {
     support::TempFolder temp_;
     fs::path root_ = temp_.path();
     fs::path drive_ = root_ / "drive";
-    TmuxDriver tmux_{root_};
+    TmuxDriver tmux_;
 };
 
 TEST_F(ZantInTmux, TheStartUpMessageComesBeforeTheProgramsFirstScreen) {
@@ -333,23 +335,28 @@ class ZantLeaving : public ZantInTmux {
 
     pid_t zant_pid() { return pid_t(std::stol(read_file(root_ / "pid"))); }
 
-    // After zant: the outer screen as it was, then the exit code; the modes as they were.
-    void expect_restored_with(int code) {
+    // After zant: the outer shell's text in the terminal's history, then what zant's program
+    // left on the screen (`inner`, when given), then the exit code; the modes as they were.
+    void expect_restored_with(int code, const std::string& inner = "") {
         // The outer shell's prompt again, after what it says of how its job ended.
-        ASSERT_TRUE(tmux_.wait_for([](const std::string& s) {
-            size_t ran = s.find("run.sh\n");
+        ASSERT_TRUE(tmux_.wait_for([&](const std::string&) {
+            std::string all = tmux_.history();
+            size_t ran = all.rfind("run.sh\n");
             if (ran == std::string::npos) return false;
-            std::string after = s.substr(ran + 7);
+            std::string after = all.substr(ran + 7);
             return after.rfind(">", 0) == 0 || after.find("\n>") != std::string::npos;
         })) << "zant has not ended:\n"
             << tmux_.screen();
         tmux_.type("echo rc=$?; stty -a > " + (root_ / "after").string() + "\n");
         std::string rc = "rc=" + std::to_string(code);
         ASSERT_TRUE(tmux_.wait_for_text(rc + "\n>")) << tmux_.screen();
-        std::string now = tmux_.screen(true);
-        std::string outer_text = outer_.substr(0, outer_.find("outer text") + 10);
-        EXPECT_EQ(now.rfind(outer_text, 0), 0u) << now;
-        EXPECT_EQ(now.find("inner"), std::string::npos) << now;
+        std::string all = tmux_.history();
+        size_t outer = all.rfind("outer text"), shown = all.rfind(inner), ended = all.rfind(rc);
+        ASSERT_NE(outer, std::string::npos) << all;
+        ASSERT_NE(shown, std::string::npos) << all;
+        EXPECT_LT(outer, shown) << all;
+        EXPECT_LT(shown, ended) << all;
+        EXPECT_NE(tmux_.screen().find(inner), std::string::npos) << "still on the screen";
         EXPECT_EQ(read_file(root_ / "before"), read_file(root_ / "after"));
     }
 
@@ -361,12 +368,12 @@ TEST_F(ZantLeaving, TheCommandsExitEndsZantWithItsCodeAndTheTerminalRestored) {
     tmux_.type("echo inner\n");
     ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
     tmux_.type("exit 3\n");
-    expect_restored_with(3);
+    expect_restored_with(3, "inner\n$ exit 3");
 }
 
 TEST_F(ZantLeaving, AProgramKilledByASignalEndsZantWithTheShellsCode) {
     run_zant(zant("", "sh -c 'echo inner; sleep 0.5; kill -KILL $$'"));
-    expect_restored_with(128 + SIGKILL);
+    expect_restored_with(128 + SIGKILL, "inner");
 }
 
 TEST_F(ZantLeaving, StoppedAndContinuedZantDrawsItsScreenAgain) {
@@ -382,7 +389,7 @@ TEST_F(ZantLeaving, StoppedAndContinuedZantDrawsItsScreenAgain) {
     tmux_.type("echo again\n");
     ASSERT_TRUE(tmux_.wait_for_text("again\n$")) << tmux_.screen();
     tmux_.type("exit\n");
-    expect_restored_with(0);
+    expect_restored_with(0, "again\n$ exit");
 }
 
 TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
@@ -391,32 +398,178 @@ TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
         tmux_.type("echo inner\n");
         ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
         ASSERT_EQ(kill(zant_pid(), signal), 0);
-        expect_restored_with(128 + signal);
+        expect_restored_with(128 + signal, "inner\n$");
         tmux_.type("clear; echo outer text\n");
         ASSERT_TRUE(tmux_.wait_for_text("outer text\n>"));
         outer_ = tmux_.screen(true);
     }
 }
 
-TEST_F(ZantInTmux, ATerminalSmallerThan80x25GetsAMessage) {
+TEST_F(ZantLeaving, EndedWithTheWindowOpenZantLeavesTheProgramsScreenWithoutIt) {
+    run_zant(zant());
+    tmux_.type("echo inner\n");
+    ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(tmux_.wait_for_text(kTopLine)) << tmux_.screen();
+    ASSERT_EQ(kill(zant_pid(), SIGTERM), 0);
+    expect_restored_with(128 + SIGTERM, "inner\n$");
+    EXPECT_EQ(tmux_.history().find(kTopLine), std::string::npos) << tmux_.history();
+}
+
+TEST_F(ZantLeaving, ZantsOwnLastMessageStaysOnTheScreen) {
+    run_zant(zant("", "nosuchcmd"));
+    expect_restored_with(127, "zant: cannot run nosuchcmd: No such file or directory");
+}
+
+TEST_F(ZantInTmux, ATerminalSmallerThan80x24GetsAMessage) {
     fs::create_directories(root_ / "small");
-    TmuxDriver narrow(root_ / "small", 70, 20);
+    TmuxDriver narrow(root_ / "small", 80, 23);
     narrow.start(zant() + "; echo rc=$?; sleep 60");
-    EXPECT_TRUE(narrow.wait_for_text("at least 80 columns and 25 rows")) << narrow.screen();
+    EXPECT_TRUE(narrow.wait_for_text("at least 80 columns and 24 rows")) << narrow.screen();
     EXPECT_TRUE(narrow.wait_for_text("rc=1"));
+}
+
+TEST_F(ZantInTmux, TheStartScriptSaysBeforeItBuildsThatTheTerminalIsTooSmall) {
+    fs::create_directories(root_ / "small");
+    TmuxDriver narrow(root_ / "small", 100, 23);
+    narrow.start(quoted(START_SCRIPT) + "; echo rc=$?; sleep 60");
+    EXPECT_TRUE(narrow.wait_for_text("rc=1")) << narrow.screen();
+    std::string screen = narrow.screen();
+    EXPECT_EQ(screen.rfind("start: zant needs a terminal of at least 80 columns and 24 rows", 0),
+              0u)
+        << screen;
+    EXPECT_EQ(screen.find("building"), std::string::npos) << screen;
 }
 
 TEST_F(ZantInTmux, ShrinkingTheTerminalShowsAMessageUntilItIsLargeEnoughAgain) {
     start_zant();
     command_line("echo still here");
     tmux_.resize(60, 20);
-    ASSERT_TRUE(tmux_.wait_for_text("zant needs a terminal of at least 80 columns and 25 rows."))
+    ASSERT_TRUE(tmux_.wait_for_text("zant needs a terminal of at least 80 columns and 24 rows."))
         << tmux_.screen();
-    tmux_.resize(80, 25);
+    tmux_.keys({"M-Space"}); // opens nothing while the message shows
+    tmux_.resize(80, 24);
     EXPECT_TRUE(tmux_.wait_for_text("$ echo still here")) << tmux_.screen();
     EXPECT_TRUE(tmux_.wait_for(
         [](const std::string& s) { return s.find("needs a terminal") == std::string::npos; }));
+    EXPECT_EQ(tmux_.screen().find(kTopLine), std::string::npos) << tmux_.screen();
 }
+
+struct TerminalSize {
+    int columns, rows;
+};
+
+// The column at which `text` starts in a row of the screen, counted in characters; -1 when the
+// row does not hold it.
+int column_of(const std::string& row, const std::string& text) {
+    size_t at = row.find(text);
+    if (at == std::string::npos) return -1;
+    int column = 0;
+    for (size_t i = 0; i < at; ++i)
+        column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    return column;
+}
+
+class ZantAtSize : public ZantInTmux, public ::testing::WithParamInterface<TerminalSize> {
+  protected:
+    ZantAtSize() : ZantInTmux(GetParam().columns, GetParam().rows) {}
+
+    // The row and column of ZANT's top line; {-1, -1} when the window is not shown.
+    std::pair<int, int> window_at() {
+        std::vector<std::string> rows = tmux_.rows();
+        for (int r = 0; r < int(rows.size()); ++r)
+            if (int c = column_of(rows[size_t(r)], kTopLine); c >= 0) return {r, c};
+        return {-1, -1};
+    }
+};
+
+TEST_P(ZantAtSize, TheShellHasTheWholeTerminalAndTheWindowOpensAtTheCursorsWord) {
+    const auto [columns, rows] = GetParam();
+    start_zant();
+    command_line("tput cols; tput lines");
+    tmux_.keys({"Enter"});
+    ASSERT_TRUE(tmux_.wait_for_text(std::to_string(columns) + "\n" + std::to_string(rows) + "\n$"))
+        << tmux_.screen();
+    // The cursor in column 150 of the command line, just after the word, which wraps in a
+    // narrower terminal.
+    const int cursor = 150;
+    std::string line = "echo" + std::string(size_t(cursor - 2 - 4 - 5), ' ') + "house";
+    tmux_.type(line);
+    ASSERT_TRUE(tmux_.wait_for_text("house")) << tmux_.screen();
+    std::string before = tmux_.screen(true);
+
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house"))) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for_text("дом, здание; жилище")) << tmux_.screen();
+    int cursor_column = cursor % columns;
+    int expected_left = cursor_column < 80 ? 0 : std::min(cursor_column - 40, columns - 80);
+    EXPECT_EQ(window_at().second, expected_left) << tmux_.screen();
+
+    tmux_.keys({"Escape"});
+    ASSERT_TRUE(tmux_.wait_for([&](const std::string& s) { return s == before; }, 10000, true))
+        << tmux_.screen();
+
+    // A resize while the window is open: the window stays whole, the shell is told.
+    tmux_.keys({"M-Space"});
+    ASSERT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house"))) << tmux_.screen();
+    int new_columns = columns > 100 ? columns - 30 : columns + 10, new_rows = rows + 3;
+    tmux_.resize(new_columns, new_rows);
+    ASSERT_TRUE(tmux_.wait_for([&](const std::string&) {
+        auto [r, c] = window_at();
+        return r >= 0 && c + 80 <= new_columns && int(tmux_.rows().size()) == new_rows;
+    })) << tmux_.screen();
+    EXPECT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house"))) << tmux_.screen();
+    tmux_.keys({"Escape"});
+    ASSERT_TRUE(tmux_.wait_for([&](const std::string&) { return window_at().first < 0; }))
+        << tmux_.screen();
+    tmux_.keys({"C-u"});
+    command_line("tput cols");
+    tmux_.keys({"Enter"});
+    EXPECT_TRUE(tmux_.wait_for_text("tput cols\n" + std::to_string(new_columns) + "\n$"))
+        << tmux_.screen();
+}
+
+TEST_P(ZantAtSize, ScrolledLinesReachTheTerminalsHistoryAndAFullScreenProgramLeavesNone) {
+    std::ofstream(root_ / "text") << "vim-line-1\nvim-line-2\n";
+    start_zant();
+    command_line("seq 1 200");
+    tmux_.keys({"Enter"});
+    ASSERT_TRUE(tmux_.wait_for_text("200\n$")) << tmux_.screen();
+    std::string all = tmux_.history();
+    size_t at = all.find("\n1\n");
+    ASSERT_NE(at, std::string::npos) << all;
+    std::string expected;
+    for (int n = 1; n <= 200; ++n)
+        expected += std::to_string(n) + "\n";
+    EXPECT_EQ(all.substr(at + 1, expected.size()), expected);
+
+    command_line("vim -u NONE -i NONE " + (root_ / "text").string());
+    tmux_.keys({"Enter"});
+    ASSERT_TRUE(tmux_.wait_for_text("vim-line-2")) << tmux_.screen();
+    tmux_.type(":q\n");
+    ASSERT_TRUE(tmux_.wait_for([](const std::string& s) {
+        return s.find("vim-line-1") == std::string::npos;
+    })) << tmux_.screen();
+    command_line("echo after vim");
+    tmux_.keys({"Enter"});
+    ASSERT_TRUE(tmux_.wait_for_text("after vim\n$"));
+    EXPECT_EQ(tmux_.history().find("vim-line-1"), std::string::npos) << tmux_.history();
+}
+
+TEST_P(ZantAtSize, ZantsLastMessageStaysOnTheScreen) {
+    tmux_.start(zant("", "nosuchcmd") + "; echo rc=$?; sleep 60");
+    EXPECT_TRUE(tmux_.wait_for_text("zant: cannot run nosuchcmd: No such file or directory"))
+        << tmux_.screen();
+    EXPECT_TRUE(tmux_.wait_for_text("rc=127"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ZantAtSize,
+                         ::testing::Values(TerminalSize{80, 24}, TerminalSize{120, 40},
+                                           TerminalSize{200, 60}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.columns) + "x" +
+                                    std::to_string(info.param.rows);
+                         });
 
 } // namespace
 } // namespace terminal::testing

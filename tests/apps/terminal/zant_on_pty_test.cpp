@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <poll.h>
 
@@ -256,15 +257,50 @@ TEST_F(ZantOnPty, APasteIntoAProgramThatReadsNothingWaitsInTheTerminalNotInZant)
     EXPECT_TRUE(t.until_row_has(4, "tick-2")) << t.row(3);
 }
 
-TEST_F(ZantOnPty, TheUsersScreenIsTakenAndGivenBack) {
+TEST_F(ZantOnPty, TheProgramsLastScreenStaysOnTheNormalScreenWithTheCursorBelowIt) {
     UsersTerminal t(zant({"sh", "-c", "echo inner; sleep 0.3; exit 4"}));
     ASSERT_TRUE(t.until([&] { return t.process().poll_exit(); }));
     t.pump(100);
     EXPECT_EQ(t.process().exit_code(), 4);
-    EXPECT_EQ(t.sent.rfind("\x1b[?1049h", 0), 0u);
-    const std::string leave = "\x1b[0m\x1b[?25h\x1b[?1049l";
-    ASSERT_GE(t.sent.size(), leave.size());
-    EXPECT_EQ(t.sent.substr(t.sent.size() - leave.size()), leave);
+    EXPECT_EQ(t.sent.find("\x1b[?1049"), std::string::npos) << "no alternate screen";
+    EXPECT_EQ(t.row(2).rfind("inner ", 0), 0u) << t.row(2);
+    CursorState cursor = t.model.cursor();
+    EXPECT_EQ(cursor.row, 3);
+    EXPECT_EQ(cursor.column, 0);
+    EXPECT_TRUE(cursor.visible);
+}
+
+TEST_F(ZantOnPty, LinesScrolledOffTheProgramsScreenReachTheTerminalsScrollbackInOrder) {
+    // Slowly and in one burst: lines that were drawn before they scrolled off, and lines that
+    // never were.
+    for (const char* program : {"for i in $(seq 1 60); do echo $i; sleep 0.01; done; sleep 0.5",
+                                "seq 1 3000; sleep 0.5"}) {
+        UsersTerminal t(zant({"sh", "-c", program}));
+        std::vector<std::string> scrollback;
+        t.model.on_scrolled_off([&](const VTermScreenCell* cells, int columns) {
+            std::string line;
+            for (int c = 0; c < columns && cells[c].chars[0]; ++c)
+                append_utf8(line, cells[c].chars[0]);
+            line.erase(line.find_last_not_of(' ') + 1);
+            scrollback.push_back(line);
+        });
+        ASSERT_TRUE(t.until([&] { return t.process().poll_exit(); }, 20000));
+        t.pump(100);
+        std::vector<std::string> lines = scrollback;
+        for (int r = 0; r < 25; ++r) {
+            std::string row = t.row(r);
+            row.erase(row.find_last_not_of(' ') + 1);
+            lines.push_back(row);
+        }
+        // What was on the terminal before zant went up first; then the start-up message.
+        auto first = std::find(lines.begin(), lines.end(), "1");
+        ASSERT_NE(first, lines.end());
+        ASSERT_GE(first - lines.begin(), 2);
+        EXPECT_EQ(first[-1].rfind("ZANT загружен", 0), 0u) << first[-1];
+        int last = std::string(program).find("3000") != std::string::npos ? 3000 : 60;
+        for (int n = 1; n <= last; ++n)
+            ASSERT_EQ(first[n - 1], std::to_string(n)) << program;
+    }
 }
 
 } // namespace

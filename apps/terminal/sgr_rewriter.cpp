@@ -1,0 +1,178 @@
+#include "apps/terminal/sgr_rewriter.h"
+
+#include <cstring>
+#include <vector>
+
+namespace terminal {
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+// A control sequence longer than this is no SGR worth holding: it passes as it came.
+constexpr size_t kLongestHeld = 256;
+
+bool is_parameter(char c) {
+    return c >= 0x30 && c <= 0x3F;
+}
+bool is_intermediate(char c) {
+    return c >= 0x20 && c <= 0x2F;
+}
+bool is_final(char c) {
+    return c >= 0x40 && c <= 0x7E;
+}
+
+// One parameter of SGR with its colon-separated sub-parameters; an empty one is -1.
+using Parameter = std::vector<long>;
+
+std::vector<Parameter> parameters_of(const std::string& text) {
+    std::vector<Parameter> out(1);
+    long* value = nullptr;
+    out.back().push_back(-1);
+    value = &out.back().back();
+    for (char c : text) {
+        if (c == ';' || c == ':') {
+            if (c == ';') out.emplace_back();
+            out.back().push_back(-1);
+            value = &out.back().back();
+        } else if (c >= '0' && c <= '9') {
+            *value = (*value < 0 ? 0 : *value) * 10 + (c - '0');
+            if (*value > 1000000) *value = 1000000;
+        }
+    }
+    return out;
+}
+
+long value_or_zero(long v) {
+    return v < 0 ? 0 : v;
+}
+
+// A colour after 38 or 48 in the colon form: 5:n, 2:r:g:b, or 2:space:r:g:b.
+std::string colon_colour(const Parameter& p) {
+    if (p.size() >= 3 && value_or_zero(p[1]) == 5)
+        return ";5;" + std::to_string(value_or_zero(p[2]));
+    if (p.size() >= 5 && value_or_zero(p[1]) == 2) {
+        size_t at = p.size() >= 6 ? 3 : 2; // past the colour space when it is there
+        return ";2;" + std::to_string(value_or_zero(p[at])) + ";" +
+               std::to_string(value_or_zero(p[at + 1])) + ";" +
+               std::to_string(value_or_zero(p[at + 2]));
+    }
+    return "";
+}
+
+} // namespace
+
+void SgrRewriter::write(const char* bytes, size_t size) {
+    if (!held_.empty()) {
+        // The held start of a sequence goes on with these bytes: rare enough for a copy.
+        std::string joined = held_;
+        joined.append(bytes, size);
+        held_.clear();
+        pass(joined.data(), joined.size());
+        return;
+    }
+    pass(bytes, size);
+}
+
+void SgrRewriter::pass(const char* bytes, size_t size) {
+    const char* end = bytes + size;
+    const char* from = bytes;
+    const char* at = bytes;
+    while ((at = static_cast<const char*>(std::memchr(at, kEscape, size_t(end - at))))) {
+        if (at + 1 < end && at[1] != '[') {
+            at += 1;
+            continue;
+        }
+        if (at > from) sink_(from, size_t(at - from));
+        size_t used = control_sequence(at, size_t(end - at));
+        if (used == 0) {
+            if (size_t(end - at) < kLongestHeld) {
+                held_.assign(at, size_t(end - at));
+                return;
+            }
+            used = 1; // too long to be one: the escape passes alone
+            sink_(at, 1);
+        }
+        at += used;
+        from = at;
+    }
+    if (end > from) sink_(from, size_t(end - from));
+}
+
+size_t SgrRewriter::control_sequence(const char* bytes, size_t size) {
+    if (size < 2) return 0;
+    size_t i = 2;
+    while (i < size && is_parameter(bytes[i]))
+        ++i;
+    size_t parameters_end = i;
+    while (i < size && is_intermediate(bytes[i]))
+        ++i;
+    if (i >= size) return 0;
+    if (!is_final(bytes[i])) {
+        sink_(bytes, i); // broken off: the emulator makes of it what it makes
+        return i;
+    }
+    std::string parameters(bytes + 2, parameters_end - 2);
+    bool sgr = bytes[i] == 'm' && i == parameters_end &&
+               (parameters.empty() || (parameters[0] >= '0' && parameters[0] <= ';'));
+    if (sgr)
+        rewrite(parameters);
+    else
+        sink_(bytes, i + 1); // not SGR (or a private one): as it came
+    return i + 1;
+}
+
+void SgrRewriter::rewrite(const std::string& text) {
+    std::vector<Parameter> ps = parameters_of(text);
+    std::string out = "\x1b[";
+    bool font_changed = false;
+    auto add = [&](const std::string& s) {
+        if (out.size() > 2) out += ';';
+        out += s;
+    };
+    for (size_t i = 0; i < ps.size(); ++i) {
+        const Parameter& p = ps[i];
+        long code = value_or_zero(p[0]);
+        if (code == 38 || code == 48) {
+            if (p.size() > 1) {
+                std::string colour = colon_colour(p);
+                if (!colour.empty()) add(std::to_string(code) + colour);
+                continue;
+            }
+            // The semicolon form: its arguments are taken along, none of them a code of its own.
+            long kind = i + 1 < ps.size() ? value_or_zero(ps[i + 1][0]) : 0;
+            size_t count = kind == 5 ? 2 : kind == 2 ? 4 : 0;
+            if (i + count >= ps.size()) count = ps.size() - 1 - i;
+            std::string s = std::to_string(code);
+            for (size_t k = 1; k <= count; ++k)
+                s += ";" + std::to_string(value_or_zero(ps[i + k][0]));
+            add(s);
+            i += count;
+        } else if (code == 58) {
+            if (p.size() > 1) continue;
+            long kind = i + 1 < ps.size() ? value_or_zero(ps[i + 1][0]) : 0;
+            i += kind == 5 ? 2 : kind == 2 ? 4 : 0;
+        } else if (code == 59 || (code >= 10 && code <= 19)) {
+            continue;
+        } else if (code == 0 || code == 2 || code == 8 || code == 22 || code == 28) {
+            if (code == 0) faint_ = conceal_ = false;
+            if (code == 2) faint_ = true;
+            if (code == 22) faint_ = false;
+            if (code == 8) conceal_ = true;
+            if (code == 28) conceal_ = false;
+            if (code == 0 || code == 22) add(std::to_string(code));
+            font_changed = true;
+        } else {
+            std::string s = std::to_string(code);
+            for (size_t k = 1; k < p.size(); ++k)
+                s += ":" + std::to_string(value_or_zero(p[k]));
+            add(s);
+        }
+    }
+    if (font_changed)
+        add(std::to_string(10 + (faint_ ? kFaintFont : 0) + (conceal_ ? kConcealFont : 0)));
+    if (out.size() == 2) return; // nothing left for the emulator
+    out += 'm';
+    sink_(out.data(), out.size());
+}
+
+} // namespace terminal

@@ -1,0 +1,42 @@
+// The program's output on its way to the terminal emulator, with its SGR sequences (ESC [ ... m)
+// rewritten into the forms that libvterm reads and keeps:
+// - faint (2) and conceal (8), which libvterm does not keep, travel as its font number (SGR 10 to
+//   13: faint in bit 0, conceal in bit 1), which it keeps in every cell; the program's own font
+//   choices (10 to 19) are dropped, as terminals ignore them;
+// - colours in the colon form (38:2::r:g:b, 38:5:n) become the semicolon form, which libvterm
+//   reads right;
+// - the underline colour (58, 59), which libvterm does not know, is dropped with its arguments,
+//   so that none of them is taken for an attribute of its own (5: blink).
+// Everything else passes unchanged and uncopied; a sequence cut between two pieces of output is
+// held until its end arrives.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace terminal {
+
+class SgrRewriter {
+  public:
+    using Sink = std::function<void(const char* bytes, size_t size)>;
+    explicit SgrRewriter(Sink sink) : sink_(std::move(sink)) {}
+
+    void write(const char* bytes, size_t size);
+
+    // The font number (0 to 3) that stands for faint and conceal.
+    static constexpr int kFaintFont = 1;
+    static constexpr int kConcealFont = 2;
+
+  private:
+    void pass(const char* bytes, size_t size);
+    // Handles the control sequence at `bytes`; gives its length, or 0 when it has not ended yet.
+    size_t control_sequence(const char* bytes, size_t size);
+    void rewrite(const std::string& parameters);
+
+    Sink sink_;
+    std::string held_;
+    bool faint_ = false, conceal_ = false;
+};
+
+} // namespace terminal
