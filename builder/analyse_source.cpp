@@ -1,5 +1,6 @@
 #include "builder/analyse_source.h"
 
+#include "builder/sort_entries.h"
 #include "builder/source_reader.h"
 #include "dictionary/console.h"
 #include "dictionary/host_file.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace builder {
 
@@ -18,47 +20,122 @@ namespace message = dictionary::message;
 
 constexpr uint16_t kMaxColumnWidth = 20;
 constexpr uint16_t kColumnMargin = 2;
+// Each bucket gathers its records here before they go to the work file in one write.
+constexpr uint32_t kStagingBytes = 64 * 1024;
+static_assert(kStagingBytes >= dictionary::kMaxRecordSize);
 
-void measure(dictionary::File& source, BuildState& state) {
+uint16_t record_size(size_t word_length, uint16_t translation_length) {
+    return uint16_t(dictionary::kRecordOverhead + word_length + translation_length);
+}
+
+// What the sort and the layout were made of: the second pass must find the same headwords and
+// lengths, else the records would not stand where the layout put them.
+uint64_t with_entry(uint64_t hash, const dictionary::Headword& word, uint16_t translation_length) {
+    constexpr uint64_t kPrime = 0x100000001B3;
+    for (size_t i = 0; i < word.length(); ++i)
+        hash = (hash ^ word[i]) * kPrime;
+    hash = (hash ^ word.length()) * kPrime;
+    return (hash ^ translation_length) * kPrime;
+}
+constexpr uint64_t kHashStart = 0xCBF29CE484222325;
+
+uint64_t measure(dictionary::File& source, BuildState& state, KeyTaker& keys) {
     SourceReader reader(source);
     dictionary::Headword word;
     uint8_t translation[dictionary::kTranslationCapacity];
     uint16_t translation_length = 0;
+    uint64_t hash = kHashStart;
     while (reader.read_headword(word)) {
         if (!reader.read_translation(translation, translation_length))
             fatal_error(message::kBadInputStructure);
         state.max_word_len = std::max(state.max_word_len, uint16_t(word.length()));
         state.max_trans_len = std::max(state.max_trans_len, translation_length);
         ++state.entry_count;
+        keys.take(word, record_size(word.length(), translation_length));
+        hash = with_entry(hash, word, translation_length);
     }
+    return hash;
 }
 
-// Headword and translation, each padded with spaces to the longest of its kind, made in place
-// in the work file's buffer. The translation is read straight into the record, which has room
-// for the longest one a source may hold.
-void copy_to_work_file(dictionary::File& source, dictionary::HostFile& work,
-                       const BuildState& state) {
-    static_assert(dictionary::kWordCapacity + dictionary::kTranslationCapacity <=
-                  dictionary::HostFile::kViewLimit);
-    SourceReader reader(source);
-    dictionary::Headword word;
-    uint16_t translation_length = 0;
-    while (reader.read_headword(word)) {
-        uint8_t* record =
-            work.space(uint16_t(state.max_word_len + dictionary::kTranslationCapacity));
-        if (record == nullptr) fatal_error(message::kWorkFileFull);
-        size_t kept = std::min<size_t>(word.length(), state.max_word_len);
-        std::memcpy(record, word.data(), kept);
-        std::memset(record + kept, dictionary::kSpace, state.max_word_len - kept);
-        uint8_t* translation = record + state.max_word_len;
-        // The first pass made sure that a translation follows; should the source have changed
-        // since, a missing one is written as spaces and a longer one is cut.
-        if (!reader.read_translation(translation, translation_length)) translation_length = 0;
-        translation_length = std::min(translation_length, state.max_trans_len);
-        std::memset(translation + translation_length, dictionary::kSpace,
-                    state.max_trans_len - translation_length);
-        if (!work.commit(uint16_t(state.work_record_length()))) fatal_error(message::kWorkFileFull);
+// One staging buffer per bucket; without a planned layout (the sort failed, which the writing
+// reports) the records go in source order, as one bucket.
+class Staging {
+  public:
+    Staging(dictionary::HostFile& work, const WorkLayout& layout)
+        : work_(work), layout_(layout), count_(layout.planned() ? layout.buckets().size() : 1),
+          bytes_(new uint8_t[count_ * kStagingBytes]), filled_(count_, 0), written_(count_, 0) {}
+
+    // Room for the largest record, in the bucket of `entry`.
+    uint8_t* room(size_t entry) {
+        size_t b = bucket(entry);
+        if (kStagingBytes - filled_[b] < dictionary::kMaxRecordSize) write_out(b);
+        return bytes_.get() + b * kStagingBytes + filled_[b];
     }
+    void commit(size_t entry, uint16_t size) { filled_[bucket(entry)] += size; }
+    void write_out_all() {
+        for (size_t b = 0; b < count_; ++b)
+            write_out(b);
+    }
+
+  private:
+    size_t bucket(size_t entry) const { return layout_.planned() ? layout_.bucket_of(entry) : 0; }
+    void write_out(size_t b) {
+        if (filled_[b] == 0) return;
+        uint64_t at = (layout_.planned() ? layout_.buckets()[b].offset : 0) + written_[b];
+        if (!work_.write_at(at, bytes_.get() + b * kStagingBytes, filled_[b]))
+            fatal_error(message::kWorkFileFull);
+        written_[b] += filled_[b];
+        filled_[b] = 0;
+    }
+
+    dictionary::HostFile& work_;
+    const WorkLayout& layout_;
+    size_t count_;
+    std::unique_ptr<uint8_t[]> bytes_;
+    std::vector<uint32_t> filled_;
+    std::vector<uint64_t> written_;
+};
+
+// The record in its dictionary form: the headword's length and inverted bytes, the translation's
+// length and inverted bytes. The translation is read straight into the record. Gives its size, or
+// 0 when the source holds no translation here.
+uint16_t make_record(SourceReader& reader, const dictionary::Headword& word, uint8_t* record) {
+    const size_t word_length = word.length();
+    record[0] = uint8_t(word_length);
+    for (size_t i = 0; i < word_length; ++i)
+        record[1 + i] = uint8_t(~word[i]);
+    uint8_t* translation = record + dictionary::kRecordOverhead + word_length;
+    uint16_t translation_length = 0;
+    if (!reader.read_translation(translation, translation_length)) return 0;
+    record[1 + word_length] = uint8_t(translation_length);
+    record[2 + word_length] = uint8_t(translation_length >> 8);
+    for (size_t i = 0; i < translation_length; ++i)
+        translation[i] = uint8_t(~translation[i]);
+    return record_size(word_length, translation_length);
+}
+
+// A source that changed since the first pass no longer fits the layout and is refused.
+void copy_to_work_file(dictionary::File& source, dictionary::HostFile& work,
+                       const BuildState& state, uint64_t first_hash) {
+    const WorkLayout& layout = state.layout;
+    SourceReader reader(source);
+    Staging staging(work, layout);
+    dictionary::Headword word;
+    uint64_t hash = kHashStart;
+    size_t entry = 0;
+    for (; reader.read_headword(word); ++entry) {
+        bool fits = !layout.planned() || entry < layout.entries();
+        if (!fits) fatal_error(message::kBadInputStructure);
+        uint8_t* record = staging.room(entry);
+        uint16_t size = make_record(reader, word, record);
+        if (size == 0 || (layout.planned() && size != layout.size_of(entry)))
+            fatal_error(message::kBadInputStructure);
+        staging.commit(entry, size);
+        hash = with_entry(hash, word, uint16_t(size - dictionary::kRecordOverhead - word.length()));
+    }
+    staging.write_out_all();
+    if (layout.planned() && (entry != layout.entries() || hash != first_hash))
+        fatal_error(message::kBadInputStructure);
 }
 
 } // namespace
@@ -78,7 +155,8 @@ void analyse_source(BuildState& state) {
     std::memcpy(state.header.signature, dictionary::kSignature, dictionary::kSignatureSize);
     dictionary::console::write_line(message::kAnalysing);
 
-    measure(source, state);
+    uint64_t hash = kHashStart;
+    sort_entries(state, [&](KeyTaker& keys) { hash = measure(source, state, keys); });
     source.close();
     state.max_word_len = std::min<uint16_t>(state.max_word_len, dictionary::kWordCapacity);
     state.header.column_width.set(
@@ -86,8 +164,8 @@ void analyse_source(BuildState& state) {
 
     // Its first opening succeeded; should this one fail, the text reads as empty.
     source.open(state.source_name.c_str(), dictionary::OpenMode::read_only);
-    work.reserve(uint64_t(state.entry_count) * state.work_record_length());
-    copy_to_work_file(source, work, state);
+    if (state.layout.planned()) work.reserve(state.layout.total_bytes());
+    copy_to_work_file(source, work, state, hash);
     source.close();
     if (!work.close()) fatal_error(message::kWorkFileFull);
 }

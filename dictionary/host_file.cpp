@@ -31,7 +31,7 @@ uint64_t block_end(uint64_t offset, size_t block) {
     return (offset / block + 1) * block;
 }
 
-bool read_at(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& got) {
+bool read_some(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& got) {
     for (;;) {
         ssize_t done = ::pread(fd, bytes, count, off_t(offset));
         if (done < 0 && errno == EINTR) continue;
@@ -103,8 +103,8 @@ bool HostFile::fill(size_t needed) {
     // Bytes wanted in one piece that reach past the block take the next one as well.
     if (fill_end < position_ + needed) fill_end = block_end(position_ + needed - 1, kReadBlock);
     buffer_length_ = 0;
-    return read_at(fd_, buffer_.get(), size_t(fill_end - buffer_offset_), buffer_offset_,
-                   buffer_length_);
+    return read_some(fd_, buffer_.get(), size_t(fill_end - buffer_offset_), buffer_offset_,
+                     buffer_length_);
 }
 
 bool HostFile::holds(size_t count) const {
@@ -128,7 +128,7 @@ bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
         if (!flush()) return false;
         size_t done = 1;
         while (got < count && done > 0) {
-            if (!read_at(fd_, out + got, count - got, position_, done)) return false;
+            if (!read_some(fd_, out + got, count - got, position_, done)) return false;
             got = uint16_t(got + done);
             position_ += done;
         }
@@ -195,6 +195,25 @@ bool HostFile::commit(uint16_t count) {
     std::memmove(buffer_.get(), buffer_.get() + whole, buffer_length_);
     buffer_offset_ = boundary;
     return written;
+}
+
+bool HostFile::read_at(uint64_t offset, uint8_t* bytes, size_t count) {
+    if (!is_open() || !flush()) return false;
+    buffer_length_ = 0; // what the buffer held may be overwritten by a write_at
+    while (count > 0) {
+        size_t got = 0;
+        if (!read_some(fd_, bytes, count, offset, got) || got == 0) return false;
+        bytes += got;
+        count -= got;
+        offset += got;
+    }
+    return true;
+}
+
+bool HostFile::write_at(uint64_t offset, const uint8_t* bytes, size_t count) {
+    if (!is_open() || !flush()) return false;
+    buffer_length_ = 0;
+    return write_all(fd_, bytes, count, offset);
 }
 
 bool HostFile::seek(uint32_t offset) {

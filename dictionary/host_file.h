@@ -41,6 +41,11 @@ class HostFile final : public File {
     // buffer could not be written out.
     bool commit(uint16_t count);
 
+    // `count` bytes at `offset`, past the buffer (which is written out first), for blocks large
+    // enough to go in one system call. read_at fails on a short read; the position stays.
+    bool read_at(uint64_t offset, uint8_t* bytes, size_t count);
+    bool write_at(uint64_t offset, const uint8_t* bytes, size_t count);
+
     // Tells the file that it will grow to about `bytes`, before it is written from the start.
     // A failure is not reported: the writes then report a lack of space.
     void reserve(uint64_t bytes);
