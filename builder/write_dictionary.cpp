@@ -81,6 +81,7 @@ void write_dictionary(BuildState& state) {
     header.record_count.set(uint16_t(state.entry_count));
     header.index_step.set(dictionary::index_step_for(state.entry_count));
     dictionary::clear_index(header);
+    file.reserve(dictionary::kHeaderSize + state.layout.total_bytes());
     if (!file.seek(dictionary::kHeaderSize)) fatal_error(message::kDictionaryWriteError);
 
     dictionary::IndexBuilder index(header);
