@@ -41,9 +41,6 @@ bool read_some(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& go
     }
 }
 
-// The open files, for flush_all. The tools run on one thread.
-HostFile* open_files = nullptr;
-
 bool write_all(int fd, const uint8_t* bytes, size_t count, uint64_t offset) {
     while (count > 0) {
         ssize_t done = ::pwrite(fd, bytes, count, off_t(offset));
@@ -80,8 +77,6 @@ bool HostFile::open(const char* name, OpenMode mode) {
     buffer_length_ = 0;
     buffer_offset_ = 0;
     dirty_ = false;
-    next_open_ = open_files;
-    open_files = this;
     return true;
 }
 
@@ -240,20 +235,9 @@ void HostFile::reserve(uint64_t bytes) {
 bool HostFile::close() {
     if (!is_open()) return false;
     bool flushed = flush();
-    for (HostFile** link = &open_files; *link != nullptr; link = &(*link)->next_open_) {
-        if (*link == this) {
-            *link = next_open_;
-            break;
-        }
-    }
     bool closed = ::close(fd_) == 0;
     fd_ = -1;
     return flushed && closed;
-}
-
-void HostFile::flush_all() {
-    for (HostFile* file = open_files; file != nullptr; file = file->next_open_)
-        file->flush();
 }
 
 } // namespace dictionary

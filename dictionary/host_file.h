@@ -53,10 +53,6 @@ class HostFile final : public File {
     bool is_open() const { return fd_ >= 0; }
     int descriptor() const { return fd_; }
 
-    // Puts what every open HostFile holds in its buffer into its file. A fatal error calls this
-    // before the program ends, so that a file being written stays on disk as far as it got.
-    static void flush_all();
-
   private:
     bool flush();
     // Reads at position_ into the buffer, at least `needed` bytes where the file has them.
@@ -69,7 +65,6 @@ class HostFile final : public File {
     uint64_t buffer_offset_ = 0; // file offset of buffer_[0]
     size_t buffer_length_ = 0;   // bytes of buffer_ in use
     bool dirty_ = false;         // buffer_ holds bytes not yet written
-    HostFile* next_open_ = nullptr;
 };
 
 } // namespace dictionary

@@ -20,8 +20,8 @@ class Console {
     // was reached, how many entries beyond it were not written. Ends the progress line first.
     void summary(const ImportCounts& counts);
 
-    // The bell, the message and a line end; ends the program with exit code 1.
-    [[noreturn]] void fatal(const ImportError& error);
+    // The bell, the message and a line end, after the progress line; gives the exit code, 1.
+    int fatal(const ImportError& error);
 
   private:
     void show_count(std::size_t read);

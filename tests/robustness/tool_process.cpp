@@ -41,6 +41,10 @@ const testing::Environment* const kFigures = testing::AddGlobalTestEnvironment(n
         rlimit limit{*faults.file_size_limit, *faults.file_size_limit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (faults.address_space_limit) {
+        rlimit limit{*faults.address_space_limit, *faults.address_space_limit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     if (faults.ordinary_user && geteuid() == 0 && (setgid(kNoGroup) != 0 || setuid(kNobody) != 0))
         _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -76,7 +80,9 @@ ProcessResult run_tool(const std::string& program, const std::vector<std::string
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.output = raw;
     EXPECT_NE(result.exit_code, 126) << "the fault could not be arranged";
-    EXPECT_NE(result.exit_code, 127) << "no program " << program;
+    if (!faults.address_space_limit) {
+        EXPECT_NE(result.exit_code, 127) << "no program " << program;
+    }
     return result;
 }
 
