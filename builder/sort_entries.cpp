@@ -64,17 +64,6 @@ constexpr std::array<PrefixLevel, 256> kPrefixLevel = [] {
 static_assert(kPrefixLevel[255].level < kPrefixLevels);
 static_assert(kPrefixLevels * kPrefixLevels * kPrefixLevels <= 65536);
 
-uint16_t key_prefix(const uint8_t* folded, size_t length) {
-    uint32_t prefix = 0;
-    bool decides = true;
-    for (size_t i = 0; i < kPrefixBytes; ++i) {
-        PrefixLevel level = kPrefixLevel[i < length ? folded[i] : kFoldedSpace];
-        prefix = prefix * kPrefixLevels + (decides ? level.level : 0);
-        decides = decides && level.own;
-    }
-    return uint16_t(prefix);
-}
-
 // Eight bytes at a time, as big-endian numbers, which order as their bytes do: most keys differ
 // in their first eight. The result's sign is memcmp's.
 int compare_bytes(const uint8_t* a, const uint8_t* b, size_t count) {
@@ -127,6 +116,17 @@ void KeyTaker::take(const dictionary::Headword& word, uint16_t record_size) {
     items_.push_back(handle);
     layout_.add_entry(record_size);
     ++entry_;
+}
+
+uint16_t key_prefix(const uint8_t* folded, size_t length) {
+    uint32_t prefix = 0;
+    bool decides = true;
+    for (size_t i = 0; i < kPrefixBytes; ++i) {
+        PrefixLevel level = kPrefixLevel[i < length ? folded[i] : kFoldedSpace];
+        prefix = prefix * kPrefixLevels + (decides ? level.level : 0);
+        decides = decides && level.own;
+    }
+    return uint16_t(prefix);
 }
 
 bool key_less(const uint8_t* item_a, const uint8_t* item_b) {

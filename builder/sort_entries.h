@@ -42,6 +42,10 @@ class KeyTaker {
 // folded spaces.
 bool key_less(const uint8_t* key_a, const uint8_t* key_b);
 
+// The number a sorted element carries for a folded key of `length` bytes: of two keys, the one
+// that key_less puts first never has the larger number.
+uint16_t key_prefix(const uint8_t* folded, size_t length);
+
 // Runs the sort with `first_pass` as its input step and keeps its outcome in `state`; the
 // layout is planned when the sort is done. Reports nothing: the writing does, in its turn.
 void sort_entries(BuildState& state, const std::function<void(KeyTaker&)>& first_pass);
