@@ -113,7 +113,11 @@ void KeyTaker::take(const dictionary::Headword& word, uint16_t record_size) {
         refused_ = true;
         return;
     }
-    items_.push_back(handle);
+    uint64_t head = 0;
+    for (size_t i = 0; i < sizeof head; ++i)
+        head = head << 8 | (i < word.length() ? item[1 + i] : kFoldedSpace);
+    keys_.heads.push_back(head);
+    keys_.items.push_back(handle);
     layout_.add_entry(record_size);
     ++entry_;
 }
@@ -143,19 +147,23 @@ bool key_less(const uint8_t* item_a, const uint8_t* item_b) {
 
 void sort_entries(BuildState& state, const std::function<void(KeyTaker&)>& first_pass) {
     CallbackSort sort;
-    std::vector<uint32_t> items;
+    TakenKeys keys;
     bool out_of_memory = false;
     auto less = [&](const uint8_t* a, const uint8_t* b) {
         uint16_t prefix_a = element_prefix(a);
         uint16_t prefix_b = element_prefix(b);
         if (prefix_a != prefix_b) return prefix_a < prefix_b;
-        return key_less(sort.arena().at(items[element_entry(a)]),
-                        sort.arena().at(items[element_entry(b)]));
+        uint16_t entry_a = element_entry(a);
+        uint16_t entry_b = element_entry(b);
+        uint64_t head_a = keys.heads[entry_a];
+        uint64_t head_b = keys.heads[entry_b];
+        if (head_a != head_b) return head_a < head_b;
+        return key_less(sort.arena().at(keys.items[entry_a]), sort.arena().at(keys.items[entry_b]));
     };
     SortResult result = sort.sort_run(
         kCapacity, kElementSize,
         [&](CallbackSort& s) {
-            KeyTaker taker(s, state.layout, items);
+            KeyTaker taker(s, state.layout, keys);
             first_pass(taker);
             out_of_memory = taker.out_of_memory();
         },

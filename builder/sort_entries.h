@@ -21,18 +21,25 @@ namespace builder {
 // each were padded with spaces to the longest headword.
 constexpr size_t kElementEntrySize = 2;
 
+// The keys taken, by entry: each key's first eight bytes (padded) as a big-endian number, which
+// decides most comparisons that the element's number leaves open, and its item.
+struct TakenKeys {
+    std::vector<uint64_t> heads;
+    std::vector<uint32_t> items;
+};
+
 // The first pass gives it every entry in source order.
 class KeyTaker {
   public:
-    KeyTaker(CallbackSort& sort, WorkLayout& layout, std::vector<uint32_t>& items)
-        : sort_(sort), layout_(layout), items_(items) {}
+    KeyTaker(CallbackSort& sort, WorkLayout& layout, TakenKeys& keys)
+        : sort_(sort), layout_(layout), keys_(keys) {}
     void take(const dictionary::Headword& word, uint16_t record_size);
     bool out_of_memory() const { return out_of_memory_; }
 
   private:
     CallbackSort& sort_;
     WorkLayout& layout_;
-    std::vector<uint32_t>& items_; // the item of each entry taken
+    TakenKeys& keys_;
     uint32_t entry_ = 0;
     bool refused_ = false; // the sort takes no further entries
     bool out_of_memory_ = false;
