@@ -30,12 +30,16 @@ uint16_t record_size(size_t word_length, uint16_t translation_length) {
 
 // What the sort and the layout were made of: the second pass must find the same headwords and
 // lengths, else the records would not stand where the layout put them.
+// Eight bytes of the headword at a time, then both lengths.
 uint64_t with_entry(uint64_t hash, const dictionary::Headword& word, uint16_t translation_length) {
     constexpr uint64_t kPrime = 0x100000001B3;
-    for (size_t i = 0; i < word.length(); ++i)
-        hash = (hash ^ word[i]) * kPrime;
-    hash = (hash ^ word.length()) * kPrime;
-    return (hash ^ translation_length) * kPrime;
+    for (size_t at = 0; at < word.length(); at += sizeof(uint64_t)) {
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, word.data() + at, std::min(sizeof bytes, word.length() - at));
+        hash = (hash ^ bytes) * kPrime;
+        hash ^= hash >> 29;
+    }
+    return (hash ^ (uint64_t(word.length()) << 16 | translation_length)) * kPrime;
 }
 constexpr uint64_t kHashStart = 0xCBF29CE484222325;
 

@@ -18,6 +18,8 @@ namespace {
 using dictionary::console::fatal_error;
 namespace message = dictionary::message;
 
+constexpr uint16_t kLongestRun = 60 * 1024;
+
 void report_failed_sort(SortResult result) {
     switch (result) {
     case SortResult::sort_done:
@@ -48,14 +50,25 @@ void write_records(dictionary::HostFile& work, const WorkLayout& layout, diction
     for (const Bucket& bucket : layout.buckets()) {
         if (!work.read_at(bucket.offset, bytes.get(), bucket.bytes))
             fatal_error(message::kDictionaryWriteError);
+        // Records that stand in the bucket as they follow each other go out in one write.
+        const uint8_t* run = nullptr;
+        uint16_t run_length = 0;
         for (uint32_t rank = bucket.first_rank; rank < bucket.end_rank; ++rank) {
             uint16_t entry = layout.entry_at(rank);
             const uint8_t* record = bytes.get() + layout.place_in_bucket(entry);
             uint16_t size = layout.size_of(entry);
             if (index.takes_key()) index.before_record(key_of(record, size));
-            if (!file.write(record, size)) fatal_error(message::kDictionaryWriteError);
             index.after_record(size);
+            if (record != run + run_length || run_length > kLongestRun - size) {
+                if (run_length > 0 && !file.write(run, run_length))
+                    fatal_error(message::kDictionaryWriteError);
+                run = record;
+                run_length = 0;
+            }
+            run_length = uint16_t(run_length + size);
         }
+        if (run_length > 0 && !file.write(run, run_length))
+            fatal_error(message::kDictionaryWriteError);
     }
 }
 
