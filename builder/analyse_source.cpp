@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace builder {
 
@@ -43,7 +44,16 @@ uint64_t with_entry(uint64_t hash, const dictionary::Headword& word, uint16_t tr
 }
 constexpr uint64_t kHashStart = 0xCBF29CE484222325;
 
-uint64_t measure(dictionary::File& source, BuildState& state, KeyTaker& keys) {
+// Where an entry's headword and translation stand in the source, as the first pass found them,
+// with the headword's length in the top byte.
+struct SourcePlace {
+    uint64_t headword;
+    uint64_t translation;
+};
+constexpr int kLengthShift = 56;
+
+uint64_t measure(dictionary::File& source, BuildState& state, KeyTaker& keys,
+                 std::vector<SourcePlace>& places) {
     SourceReader reader(source);
     dictionary::Headword word;
     uint8_t translation[dictionary::kTranslationCapacity];
@@ -57,6 +67,10 @@ uint64_t measure(dictionary::File& source, BuildState& state, KeyTaker& keys) {
         ++state.entry_count;
         keys.take(word, record_size(word.length(), translation_length));
         hash = with_entry(hash, word, translation_length);
+        if (state.entry_count <= dictionary::kMaxRecords) {
+            places.push_back({reader.headword_offset() | uint64_t(word.length()) << kLengthShift,
+                              reader.translation_offset()});
+        }
     }
     return hash;
 }
@@ -142,6 +156,77 @@ void copy_to_work_file(dictionary::File& source, dictionary::HostFile& work,
         fatal_error(message::kBadInputStructure);
 }
 
+// The source read forwards in blocks, for bytes at offsets that only grow.
+class SourceWindow {
+  public:
+    explicit SourceWindow(dictionary::File& file) : file_(file) {}
+
+    bool copy(uint64_t offset, size_t count, uint8_t* out) {
+        while (count > 0) {
+            if (offset < start_) return false;
+            if (offset >= start_ + filled_) {
+                if (!read_on()) return false;
+                continue;
+            }
+            size_t at = size_t(offset - start_);
+            size_t take = std::min(count, size_t(filled_ - at));
+            std::memcpy(out, bytes_ + at, take);
+            out += take;
+            offset += take;
+            count -= take;
+        }
+        return true;
+    }
+
+  private:
+    bool read_on() {
+        start_ += filled_;
+        filled_ = 0;
+        return file_.read(bytes_, sizeof bytes_, filled_) && filled_ > 0;
+    }
+
+    dictionary::File& file_;
+    uint8_t bytes_[32768]; // large enough to be read straight from the file
+    uint64_t start_ = 0;   // the file offset of bytes_[0]
+    uint16_t filled_ = 0;
+};
+
+// With the places the first pass found, the second takes each entry's bytes from where they
+// stand, without reading the text again; a source that changed since no longer fits and is
+// refused.
+void copy_by_places(dictionary::File& source, dictionary::HostFile& work, const BuildState& state,
+                    const std::vector<SourcePlace>& places, uint64_t first_hash) {
+    const WorkLayout& layout = state.layout;
+    SourceWindow window(source);
+    Staging staging(work, layout);
+    dictionary::Headword word;
+    uint64_t hash = kHashStart;
+    for (size_t entry = 0; entry < places.size(); ++entry) {
+        const size_t word_length = size_t(places[entry].headword >> kLengthShift);
+        const uint64_t word_offset = places[entry].headword & ((uint64_t(1) << kLengthShift) - 1);
+        const uint16_t size = layout.size_of(entry);
+        const uint16_t translation_length =
+            uint16_t(size - dictionary::kRecordOverhead - word_length);
+        uint8_t* record = staging.room(entry);
+        uint8_t* translation = record + dictionary::kRecordOverhead + word_length;
+        if (!window.copy(word_offset, word_length, record + 1) ||
+            !window.copy(places[entry].translation, translation_length, translation))
+            fatal_error(message::kBadInputStructure);
+        word.assign(record + 1, word_length);
+        hash = with_entry(hash, word, translation_length);
+        record[0] = uint8_t(word_length);
+        record[1 + word_length] = uint8_t(translation_length);
+        record[2 + word_length] = uint8_t(translation_length >> 8);
+        for (size_t i = 0; i < word_length; ++i)
+            record[1 + i] = uint8_t(~record[1 + i]);
+        for (size_t i = 0; i < translation_length; ++i)
+            translation[i] = uint8_t(~translation[i]);
+        staging.commit(entry, size);
+    }
+    staging.write_out_all();
+    if (hash != first_hash) fatal_error(message::kBadInputStructure);
+}
+
 } // namespace
 
 void analyse_source(BuildState& state) {
@@ -160,7 +245,8 @@ void analyse_source(BuildState& state) {
     dictionary::console::write_line(message::kAnalysing);
 
     uint64_t hash = kHashStart;
-    sort_entries(state, [&](KeyTaker& keys) { hash = measure(source, state, keys); });
+    std::vector<SourcePlace> places;
+    sort_entries(state, [&](KeyTaker& keys) { hash = measure(source, state, keys, places); });
     source.close();
     state.max_word_len = std::min<uint16_t>(state.max_word_len, dictionary::kWordCapacity);
     state.header.column_width.set(
@@ -169,7 +255,10 @@ void analyse_source(BuildState& state) {
     // Its first opening succeeded; should this one fail, the text reads as empty.
     source.open(state.source_name.c_str(), dictionary::OpenMode::read_only);
     if (state.layout.planned()) work.reserve(state.layout.total_bytes());
-    copy_to_work_file(source, work, state, hash);
+    if (state.layout.planned() && places.size() == state.layout.entries())
+        copy_by_places(source, work, state, places, hash);
+    else
+        copy_to_work_file(source, work, state, hash);
     source.close();
     if (!work.close()) fatal_error(message::kWorkFileFull);
 }
