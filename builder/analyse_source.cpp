@@ -29,9 +29,9 @@ uint16_t record_size(size_t word_length, uint16_t translation_length) {
     return uint16_t(dictionary::kRecordOverhead + word_length + translation_length);
 }
 
-// What the sort and the layout were made of: the second pass must find the same headwords and
-// lengths, else the records would not stand where the layout put them.
-// Eight bytes of the headword at a time, then both lengths.
+// What the sort and the layout were made of, eight bytes of the headword at a time, then both
+// lengths: the second pass must find the same, else the records would not stand where the layout
+// put them.
 uint64_t with_entry(uint64_t hash, const dictionary::Headword& word, uint16_t translation_length) {
     constexpr uint64_t kPrime = 0x100000001B3;
     for (size_t at = 0; at < word.length(); at += sizeof(uint64_t)) {
@@ -114,46 +114,44 @@ class Staging {
     std::vector<uint64_t> written_;
 };
 
-// The record in its dictionary form: the headword's length and inverted bytes, the translation's
-// length and inverted bytes. The translation is read straight into the record. Gives its size, or
-// 0 when the source holds no translation here.
-uint16_t make_record(SourceReader& reader, const dictionary::Headword& word, uint8_t* record) {
-    const size_t word_length = word.length();
-    record[0] = uint8_t(word_length);
-    for (size_t i = 0; i < word_length; ++i)
-        record[1 + i] = uint8_t(~word[i]);
+// A record whose headword and translation bytes stand in place, plain, put in its dictionary
+// form: both lengths set, both texts inverted. Gives its size.
+uint16_t finish_record(uint8_t* record, size_t word_length, uint16_t translation_length) {
     uint8_t* translation = record + dictionary::kRecordOverhead + word_length;
-    uint16_t translation_length = 0;
-    if (!reader.read_translation(translation, translation_length)) return 0;
+    record[0] = uint8_t(word_length);
     record[1 + word_length] = uint8_t(translation_length);
     record[2 + word_length] = uint8_t(translation_length >> 8);
+    for (size_t i = 0; i < word_length; ++i)
+        record[1 + i] = uint8_t(~record[1 + i]);
     for (size_t i = 0; i < translation_length; ++i)
         translation[i] = uint8_t(~translation[i]);
     return record_size(word_length, translation_length);
 }
 
-// A source that changed since the first pass no longer fits the layout and is refused.
-void copy_to_work_file(dictionary::File& source, dictionary::HostFile& work,
-                       const BuildState& state, uint64_t first_hash) {
-    const WorkLayout& layout = state.layout;
+// The translation is read straight into the record. Gives its size, or 0 when the source holds
+// no translation here.
+uint16_t make_record(SourceReader& reader, const dictionary::Headword& word, uint8_t* record) {
+    std::memcpy(record + 1, word.data(), word.length());
+    uint16_t translation_length = 0;
+    uint8_t* translation = record + dictionary::kRecordOverhead + word.length();
+    if (!reader.read_translation(translation, translation_length)) return 0;
+    return finish_record(record, word.length(), translation_length);
+}
+
+// Without a planned layout (the sort failed, which the writing reports) the records go to the
+// work file in source order, the text read again.
+void copy_in_source_order(dictionary::File& source, dictionary::HostFile& work,
+                          const BuildState& state) {
     SourceReader reader(source);
-    Staging staging(work, layout);
+    Staging staging(work, state.layout);
     dictionary::Headword word;
-    uint64_t hash = kHashStart;
-    size_t entry = 0;
-    for (; reader.read_headword(word); ++entry) {
-        bool fits = !layout.planned() || entry < layout.entries();
-        if (!fits) fatal_error(message::kBadInputStructure);
+    for (size_t entry = 0; reader.read_headword(word); ++entry) {
         uint8_t* record = staging.room(entry);
         uint16_t size = make_record(reader, word, record);
-        if (size == 0 || (layout.planned() && size != layout.size_of(entry)))
-            fatal_error(message::kBadInputStructure);
+        if (size == 0) fatal_error(message::kBadInputStructure);
         staging.commit(entry, size);
-        hash = with_entry(hash, word, uint16_t(size - dictionary::kRecordOverhead - word.length()));
     }
     staging.write_out_all();
-    if (layout.planned() && (entry != layout.entries() || hash != first_hash))
-        fatal_error(message::kBadInputStructure);
 }
 
 // The source read forwards in blocks, for bytes at offsets that only grow.
@@ -214,14 +212,7 @@ void copy_by_places(dictionary::File& source, dictionary::HostFile& work, const 
             fatal_error(message::kBadInputStructure);
         word.assign(record + 1, word_length);
         hash = with_entry(hash, word, translation_length);
-        record[0] = uint8_t(word_length);
-        record[1 + word_length] = uint8_t(translation_length);
-        record[2 + word_length] = uint8_t(translation_length >> 8);
-        for (size_t i = 0; i < word_length; ++i)
-            record[1 + i] = uint8_t(~record[1 + i]);
-        for (size_t i = 0; i < translation_length; ++i)
-            translation[i] = uint8_t(~translation[i]);
-        staging.commit(entry, size);
+        staging.commit(entry, finish_record(record, word_length, translation_length));
     }
     staging.write_out_all();
     if (hash != first_hash) fatal_error(message::kBadInputStructure);
@@ -255,10 +246,10 @@ void analyse_source(BuildState& state) {
     // Its first opening succeeded; should this one fail, the text reads as empty.
     source.open(state.source_name.c_str(), dictionary::OpenMode::read_only);
     if (state.layout.planned()) work.reserve(state.layout.total_bytes());
-    if (state.layout.planned() && places.size() == state.layout.entries())
+    if (state.layout.planned())
         copy_by_places(source, work, state, places, hash);
     else
-        copy_to_work_file(source, work, state, hash);
+        copy_in_source_order(source, work, state);
     source.close();
     if (!work.close()) fatal_error(message::kWorkFileFull);
 }
