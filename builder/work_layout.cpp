@@ -3,11 +3,7 @@
 namespace builder {
 
 void WorkLayout::set_rank(uint16_t entry, uint16_t rank) {
-    if (rank_of_.size() != sizes_.size()) {
-        rank_of_.assign(sizes_.size(), 0);
-        entry_at_.assign(sizes_.size(), 0);
-    }
-    rank_of_[entry] = rank;
+    if (entry_at_.size() != sizes_.size()) entry_at_.assign(sizes_.size(), 0);
     entry_at_[rank] = entry;
 }
 

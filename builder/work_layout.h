@@ -4,6 +4,8 @@
 // buffer and the writing reads each bucket in one piece, whatever the order of the source.
 #pragma once
 
+#include "dictionary/format.h"
+
 #include <stddef.h>
 #include <stdint.h>
 #include <vector>
@@ -19,8 +21,15 @@ struct Bucket {
 
 class WorkLayout {
   public:
-    // A bucket holds at most this much (unless one record is larger), and is read in one piece.
+    // A bucket holds at most this much, and is read in one piece.
     static constexpr uint32_t kBucketBytes = 2 * 1024 * 1024;
+    // So many that the largest dictionary's records fill, each bucket but the last being full to
+    // within one record.
+    static constexpr size_t kMostBuckets = size_t(dictionary::kMaxRecords) *
+                                               dictionary::kMaxRecordSize /
+                                               (kBucketBytes - dictionary::kMaxRecordSize) +
+                                           1;
+    static_assert(kMostBuckets <= 256, "a bucket's number is kept in one byte");
 
     // The record sizes of the entries, in source order, as the first pass finds them.
     void add_entry(uint16_t record_size) { sizes_.push_back(record_size); }
@@ -30,9 +39,7 @@ class WorkLayout {
     void plan();
     bool planned() const { return planned_; }
 
-    size_t entries() const { return sizes_.size(); }
     uint16_t size_of(size_t entry) const { return sizes_[entry]; }
-    uint16_t rank_of(size_t entry) const { return rank_of_[entry]; }
     uint16_t entry_at(uint32_t rank) const { return entry_at_[rank]; }
     // Bytes of a bucket before the record of `entry`.
     uint32_t place_in_bucket(size_t entry) const { return place_[entry]; }
@@ -42,7 +49,6 @@ class WorkLayout {
 
   private:
     std::vector<uint16_t> sizes_;
-    std::vector<uint16_t> rank_of_;
     std::vector<uint16_t> entry_at_;
     std::vector<uint8_t> bucket_of_;
     std::vector<uint32_t> place_;
