@@ -32,15 +32,16 @@ uint16_t record_size(size_t word_length, uint16_t translation_length) {
 // What the sort and the layout were made of, eight bytes of the headword at a time, then both
 // lengths: the second pass must find the same, else the records would not stand where the layout
 // put them.
-uint64_t with_entry(uint64_t hash, const dictionary::Headword& word, uint16_t translation_length) {
+uint64_t with_entry(uint64_t hash, const uint8_t* word, size_t word_length,
+                    uint16_t translation_length) {
     constexpr uint64_t kPrime = 0x100000001B3;
-    for (size_t at = 0; at < word.length(); at += sizeof(uint64_t)) {
+    for (size_t at = 0; at < word_length; at += sizeof(uint64_t)) {
         uint64_t bytes = 0;
-        std::memcpy(&bytes, word.data() + at, std::min(sizeof bytes, word.length() - at));
+        std::memcpy(&bytes, word + at, std::min(sizeof bytes, word_length - at));
         hash = (hash ^ bytes) * kPrime;
         hash ^= hash >> 29;
     }
-    return (hash ^ (uint64_t(word.length()) << 16 | translation_length)) * kPrime;
+    return (hash ^ (uint64_t(word_length) << 16 | translation_length)) * kPrime;
 }
 constexpr uint64_t kHashStart = 0xCBF29CE484222325;
 
@@ -66,7 +67,7 @@ uint64_t measure(dictionary::File& source, BuildState& state, KeyTaker& keys,
         state.max_trans_len = std::max(state.max_trans_len, translation_length);
         ++state.entry_count;
         keys.take(word, record_size(word.length(), translation_length));
-        hash = with_entry(hash, word, translation_length);
+        hash = with_entry(hash, word.data(), word.length(), translation_length);
         if (state.entry_count <= dictionary::kMaxRecords) {
             places.push_back({reader.headword_offset() | uint64_t(word.length()) << kLengthShift,
                               reader.translation_offset()});
@@ -197,7 +198,6 @@ void copy_by_places(dictionary::File& source, dictionary::HostFile& work, const 
     const WorkLayout& layout = state.layout;
     SourceWindow window(source);
     Staging staging(work, layout);
-    dictionary::Headword word;
     uint64_t hash = kHashStart;
     for (size_t entry = 0; entry < places.size(); ++entry) {
         const size_t word_length = size_t(places[entry].headword >> kLengthShift);
@@ -210,8 +210,7 @@ void copy_by_places(dictionary::File& source, dictionary::HostFile& work, const 
         if (!window.copy(word_offset, word_length, record + 1) ||
             !window.copy(places[entry].translation, translation_length, translation))
             fatal_error(message::kBadInputStructure);
-        word.assign(record + 1, word_length);
-        hash = with_entry(hash, word, translation_length);
+        hash = with_entry(hash, record + 1, word_length, translation_length);
         staging.commit(entry, finish_record(record, word_length, translation_length));
     }
     staging.write_out_all();
