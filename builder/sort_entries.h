@@ -16,9 +16,8 @@ namespace builder {
 
 // A sorted element: the entry's number in source order (2 bytes, little-endian), then a number
 // made of its folded key's first bytes (2 bytes), so that most comparisons need not look at the
-// item. The SortItem
-// in the sort's arena holds the headword folded, as a length-prefixed string. Keys compare as if
-// each were padded with spaces to the longest headword.
+// item. The SortItem in the sort's arena holds the headword folded, as a length-prefixed string.
+// Keys compare as if each were padded with spaces to the longest headword.
 constexpr size_t kElementEntrySize = 2;
 
 // The keys taken, by entry: each key's first eight bytes (padded) as a big-endian number, which
