@@ -1,6 +1,8 @@
-// What VocMake's three phases (analysis, sorting, writing) share for the whole run.
+// What VocMake's phases (analysis with the sort, writing) share for the whole run.
 #pragma once
 
+#include "builder/callback_sort.h"
+#include "builder/work_layout.h"
 #include "dictionary/format.h"
 
 #include <stdint.h>
@@ -19,8 +21,11 @@ struct BuildState {
     uint16_t max_word_len = 0;
     uint16_t max_trans_len = 0;
     uint32_t entry_count = 0; // counted without wrapping; the sort refuses more than 65535
-
-    uint32_t work_record_length() const { return uint32_t(max_word_len) + max_trans_len; }
+    // The sort's outcome, reported when the writing begins; the layout is planned only when the
+    // sort is done.
+    SortResult sort_result = SortResult::sort_done;
+    uint16_t sorted_count = 0;
+    WorkLayout layout;
 };
 
 } // namespace builder

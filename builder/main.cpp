@@ -1,5 +1,6 @@
 #include "builder/vocmake.h"
+#include "dictionary/console.h"
 
 int main(int argc, char** argv) {
-    return builder::run(argc, argv);
+    return dictionary::console::run_tool(builder::run, argc, argv);
 }

@@ -1,10 +1,6 @@
 #include "builder/sort_entries.h"
 
-#include "builder/write_dictionary.h"
-#include "dictionary/console.h"
-#include "dictionary/little_endian.h"
 #include "dictionary/text.h"
-#include "dictionary/tool_messages.h"
 
 #include <algorithm>
 #include <array>
@@ -14,9 +10,6 @@
 namespace builder {
 
 namespace {
-
-using dictionary::console::fatal_error;
-namespace message = dictionary::message;
 
 // Memory is plentiful on the host: the sort takes as many entries as a dictionary holds.
 constexpr uint16_t kCapacity = 65535;
@@ -29,12 +22,47 @@ constexpr std::array<uint8_t, 256> kFolded = [] {
         folded[byte] = dictionary::fold_upper(uint8_t(byte));
     return folded;
 }();
+constexpr uint8_t kFoldedSpace = kFolded[dictionary::kSpace];
 
-const uint8_t* item_at(const CallbackSort& sort, const uint8_t* element) {
-    uint32_t handle = 0;
-    std::memcpy(&handle, element, sizeof handle);
-    return sort.arena().at(handle);
+uint16_t element_entry(const uint8_t* element) {
+    return uint16_t(element[0] | element[1] << 8);
 }
+
+uint16_t element_prefix(const uint8_t* element) {
+    return uint16_t(element[kElementEntrySize] | element[kElementEntrySize + 1] << 8);
+}
+
+// The first three bytes of a folded key as one 16-bit number that orders as they do: keys of
+// different numbers need no further comparison. Forty levels, so that three of them fit: the
+// letters and the space each have their own; the other bytes go by ranges, and a byte of a range
+// ends the number (its rest 0), since the bytes after it no longer decide.
+constexpr uint16_t kPrefixLevels = 40;
+constexpr uint16_t kPrefixBytes = 3;
+struct PrefixLevel {
+    uint8_t level;
+    bool own; // the byte alone has this level
+};
+constexpr std::array<PrefixLevel, 256> kPrefixLevel = [] {
+    std::array<PrefixLevel, 256> levels{};
+    for (size_t byte = 0; byte < levels.size(); ++byte) {
+        PrefixLevel& level = levels[byte];
+        if (byte < ' ')
+            level = {0, false};
+        else if (byte == ' ')
+            level = {1, true};
+        else if (byte < 'A')
+            level = {2, false};
+        else if (byte <= 'Z')
+            level = {uint8_t(3 + byte - 'A'), true};
+        else if (byte < 0x80)
+            level = {29, false};
+        else
+            level = {uint8_t(30 + (byte - 0x80) / 13), false}; // Cyrillic and the rest
+    }
+    return levels;
+}();
+static_assert(kPrefixLevel[255].level < kPrefixLevels);
+static_assert(kPrefixLevels * kPrefixLevels * kPrefixLevels <= 65536);
 
 // Eight bytes at a time, as big-endian numbers, which order as their bytes do: most keys differ
 // in their first eight. The result's sign is memcmp's.
@@ -57,69 +85,98 @@ int compare_bytes(const uint8_t* a, const uint8_t* b, size_t count) {
     return 0;
 }
 
+// The sign of the rest of the longer key against the padding the shorter one would have.
+int compare_with_padding(const uint8_t* rest, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (rest[i] != kFoldedSpace) return rest[i] < kFoldedSpace ? -1 : 1;
+    return 0;
+}
+
 } // namespace
 
-uint32_t item_work_offset(const uint8_t* item) {
-    dictionary::Le32 offset;
-    std::memcpy(offset.bytes, item, kItemOffsetSize);
-    return offset.get();
-}
-
-void SortPhase::load_items(CallbackSort& sort) {
-    if (!work.open(state.work_name.c_str(), dictionary::OpenMode::read_only))
-        fatal_error(message::kFileNotFound, state.work_name);
-    const uint32_t record_length = state.work_record_length();
-    const uint16_t key_length = state.max_word_len;
-    for (uint32_t n = 0; n < state.entry_count; ++n) {
-        const uint8_t* headword = work.seek(n * record_length) ? work.view(key_length) : nullptr;
-        if (headword == nullptr) fatal_error(message::kWorkFileCreateError);
-        uint32_t handle = sort.arena().allocate(key_length + kItemOverhead);
-        if (handle == Arena::kNoBlock) fatal_error(message::kNoMemory);
-        uint8_t* item = sort.arena().at(handle);
-        dictionary::Le32 offset;
-        offset.set(n * record_length);
-        std::memcpy(item, offset.bytes, kItemOffsetSize);
-        item[kItemOffsetSize] = uint8_t(key_length);
-        for (uint16_t i = 0; i < key_length; ++i)
-            item[kItemOverhead + i] = kFolded[headword[i]];
-        if (!sort.sort_put(&handle)) break;
+void KeyTaker::take(const dictionary::Headword& word, uint16_t record_size) {
+    if (refused_) return;
+    uint32_t handle = sort_.arena().allocate(1 + word.length());
+    if (handle == Arena::kNoBlock) {
+        out_of_memory_ = true;
+        refused_ = true;
+        return;
     }
+    uint8_t* item = sort_.arena().at(handle);
+    item[0] = uint8_t(word.length());
+    for (size_t i = 0; i < word.length(); ++i)
+        item[1 + i] = kFolded[word[i]];
+    uint16_t prefix = key_prefix(item + 1, word.length());
+    uint8_t element[kElementSize] = {uint8_t(entry_), uint8_t(entry_ >> 8), uint8_t(prefix),
+                                     uint8_t(prefix >> 8)};
+    if (!sort_.sort_put(element)) {
+        refused_ = true;
+        return;
+    }
+    uint64_t head = 0;
+    for (size_t i = 0; i < sizeof head; ++i)
+        head = head << 8 | (i < word.length() ? item[1 + i] : kFoldedSpace);
+    keys_.heads.push_back(head);
+    keys_.items.push_back(handle);
+    layout_.add_entry(record_size);
+    ++entry_;
 }
 
-// The folded keys compared as unsigned bytes; of two where one begins the other, the shorter
-// comes first.
-bool SortPhase::item_less(const CallbackSort& sort, const uint8_t* a, const uint8_t* b) {
-    const uint8_t* item_a = item_at(sort, a) + kItemOffsetSize;
-    const uint8_t* item_b = item_at(sort, b) + kItemOffsetSize;
+uint16_t key_prefix(const uint8_t* folded, size_t length) {
+    uint32_t prefix = 0;
+    bool decides = true;
+    for (size_t i = 0; i < kPrefixBytes; ++i) {
+        PrefixLevel level = kPrefixLevel[i < length ? folded[i] : kFoldedSpace];
+        prefix = prefix * kPrefixLevels + (decides ? level.level : 0);
+        decides = decides && level.own;
+    }
+    return uint16_t(prefix);
+}
+
+bool key_less(const uint8_t* item_a, const uint8_t* item_b) {
     size_t length_a = item_a[0];
     size_t length_b = item_b[0];
-    int order = compare_bytes(item_a + 1, item_b + 1, std::min(length_a, length_b));
-    return order != 0 ? order < 0 : length_a < length_b;
+    const uint8_t* key_a = item_a + 1;
+    const uint8_t* key_b = item_b + 1;
+    size_t common = std::min(length_a, length_b);
+    int order = compare_bytes(key_a, key_b, common);
+    if (order != 0) return order < 0;
+    if (length_a < length_b) return compare_with_padding(key_b + common, length_b - common) > 0;
+    return compare_with_padding(key_a + common, length_a - common) < 0;
 }
 
-void sort_entries(BuildState& state) {
-    dictionary::console::write_line(message::kSorting);
-    SortPhase phase{state, {}};
+void sort_entries(BuildState& state, const std::function<void(KeyTaker&)>& first_pass) {
     CallbackSort sort;
+    TakenKeys keys;
+    bool out_of_memory = false;
+    auto less = [&](const uint8_t* a, const uint8_t* b) {
+        uint16_t prefix_a = element_prefix(a);
+        uint16_t prefix_b = element_prefix(b);
+        if (prefix_a != prefix_b) return prefix_a < prefix_b;
+        uint16_t entry_a = element_entry(a);
+        uint16_t entry_b = element_entry(b);
+        uint64_t head_a = keys.heads[entry_a];
+        uint64_t head_b = keys.heads[entry_b];
+        if (head_a != head_b) return head_a < head_b;
+        return key_less(sort.arena().at(keys.items[entry_a]), sort.arena().at(keys.items[entry_b]));
+    };
     SortResult result = sort.sort_run(
-        kCapacity, kElementSize, [&](CallbackSort& s) { phase.load_items(s); },
-        [&](const uint8_t* a, const uint8_t* b) { return phase.item_less(sort, a, b); },
+        kCapacity, kElementSize,
         [&](CallbackSort& s) {
-            write_dictionary(s, state, phase.work, [&](const uint8_t* element) {
-                return item_work_offset(item_at(s, element));
-            });
+            KeyTaker taker(s, state.layout, keys);
+            first_pass(taker);
+            out_of_memory = taker.out_of_memory();
+        },
+        less,
+        [&](CallbackSort& s) {
+            if (out_of_memory) return;
+            uint8_t element[kElementSize];
+            for (uint16_t rank = 0; s.sort_get(element); ++rank)
+                state.layout.set_rank(element_entry(element), rank);
         });
-    switch (result) {
-    case SortResult::sort_done:
-        dictionary::console::write(message::kSortDone);
-        dictionary::console::write_number(sort.sorted_count());
-        dictionary::console::line_end();
-        return;
-    case SortResult::sort_no_memory:
-        fatal_error(message::kNoMemory);
-    case SortResult::sort_too_many:
-        fatal_error(message::kTooManyLines);
-    }
+    state.sort_result = out_of_memory ? SortResult::sort_no_memory : result;
+    state.sorted_count = sort.sorted_count();
+    if (state.sort_result == SortResult::sort_done) state.layout.plan();
 }
 
 } // namespace builder

@@ -9,6 +9,7 @@ namespace builder {
 int SourceReader::peek() {
     if (at_ < length_) return buffer_[at_];
     if (finished_) return kEnd;
+    buffer_offset_ += length_;
     at_ = 0;
     if (!file_.read(buffer_, sizeof buffer_, length_) || length_ == 0) {
         length_ = 0;
@@ -50,9 +51,22 @@ void SourceReader::read_headword_line(dictionary::Headword& word) {
     }
 }
 
+namespace {
+
+size_t leading_spaces(const uint8_t* bytes, size_t length) {
+    size_t count = 0;
+    while (count < length && bytes[count] == dictionary::kSpace)
+        ++count;
+    return count;
+}
+
+} // namespace
+
 bool SourceReader::read_headword(dictionary::Headword& word) {
     for (;;) {
+        uint64_t line_start = offset();
         read_headword_line(word);
+        headword_offset_ = line_start + leading_spaces(word.data(), word.length());
         bool ended = text_ended();
         dictionary::trim_spaces(word);
         if (ended) return false;
@@ -84,18 +98,24 @@ uint16_t SourceReader::take_text(uint8_t* out, uint16_t room) {
 
 bool SourceReader::read_translation(uint8_t* bytes, uint16_t& length) {
     length = 0;
+    uint64_t start = offset(); // of the bytes gathered in `bytes`
+    auto trim = [&] {
+        translation_offset_ = start + leading_spaces(bytes, length);
+        dictionary::trim_spaces(bytes, length);
+        if (length == 0) start = offset();
+    };
     for (;;) {
         length = uint16_t(length + take_text(bytes + length,
                                              uint16_t(dictionary::kTranslationCapacity - length)));
         int next = peek();
         if (next != kEnd) advance();
         if (next == kEnd || next == kCtrlZ) {
-            dictionary::trim_spaces(bytes, length);
+            trim();
             break;
         }
         if (next == kCr && peek() == kLf) {
             advance();
-            dictionary::trim_spaces(bytes, length);
+            trim();
             if (length > 0) break;
             continue;
         }
@@ -105,7 +125,7 @@ bool SourceReader::read_translation(uint8_t* bytes, uint16_t& length) {
             continue;
         }
         // The line is longer than a translation holds: the byte that did not fit is dropped.
-        dictionary::trim_spaces(bytes, length);
+        trim();
         if (length > 0) {
             skip_rest_of_line();
             break;

@@ -24,11 +24,17 @@ class SourceReader {
     // The next translation (1 to 512 bytes, trimmed) into `bytes`, or false when none is left.
     bool read_translation(uint8_t* bytes, uint16_t& length);
 
+    // Where in the file the bytes of the headword and of the translation last read begin: each
+    // stands there in one piece, as read.
+    uint64_t headword_offset() const { return headword_offset_; }
+    uint64_t translation_offset() const { return translation_offset_; }
+
   private:
     static constexpr int kEnd = -1; // the end of the file, or a read error
 
     int peek();
     void advance() { ++at_; }
+    uint64_t offset() const { return buffer_offset_ + at_; }
     bool text_ended() {
         int next = peek();
         return next == kEnd || next == kCtrlZ;
@@ -45,7 +51,10 @@ class SourceReader {
     uint8_t buffer_[32768]; // large enough to be read straight from the file
     uint16_t length_ = 0;
     uint16_t at_ = 0;
-    bool finished_ = false; // the file ended or failed: nothing more is read
+    bool finished_ = false;      // the file ended or failed: nothing more is read
+    uint64_t buffer_offset_ = 0; // of buffer_[0] in the file
+    uint64_t headword_offset_ = 0;
+    uint64_t translation_offset_ = 0;
 };
 
 } // namespace builder

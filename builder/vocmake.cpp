@@ -2,7 +2,7 @@
 
 #include "builder/analyse_source.h"
 #include "builder/command_line.h"
-#include "builder/sort_entries.h"
+#include "builder/write_dictionary.h"
 #include "dictionary/console.h"
 #include "dictionary/tool_messages.h"
 
@@ -14,7 +14,7 @@ int run(int argc, char** argv) {
     BuildState state;
     parse_command_line(argc, argv, state);
     analyse_source(state);
-    sort_entries(state);
+    write_dictionary(state);
     dictionary::console::write_line(message::kOk);
     return 0;
 }

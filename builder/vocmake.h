@@ -4,7 +4,7 @@
 namespace builder {
 
 // The whole program: banner, analysis, sort and writing, "Ok". Gives the exit code on success;
-// every failure ends the program through fatal_error.
+// every failure throws the FatalError of dictionary/console.h, which run_tool reports.
 int run(int argc, char** argv);
 
 } // namespace builder

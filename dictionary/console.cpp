@@ -1,9 +1,12 @@
 #include "dictionary/console.h"
 
-#include "dictionary/host_file.h"
+#include "dictionary/tool_messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 namespace dictionary::console {
 
@@ -11,17 +14,19 @@ namespace {
 
 constexpr uint8_t kDelete = 0x7F;
 
-void append_utf8(std::string& out, uint32_t code_point) {
+// Gives the length of `out` with the character's one to three bytes added.
+size_t append_utf8(char* out, size_t at, uint32_t code_point) {
     if (code_point < 0x80) {
-        out += char(code_point);
+        out[at++] = char(code_point);
     } else if (code_point < 0x800) {
-        out += char(0xC0 | (code_point >> 6));
-        out += char(0x80 | (code_point & 0x3F));
+        out[at++] = char(0xC0 | (code_point >> 6));
+        out[at++] = char(0x80 | (code_point & 0x3F));
     } else {
-        out += char(0xE0 | (code_point >> 12));
-        out += char(0x80 | ((code_point >> 6) & 0x3F));
-        out += char(0x80 | (code_point & 0x3F));
+        out[at++] = char(0xE0 | (code_point >> 12));
+        out[at++] = char(0x80 | ((code_point >> 6) & 0x3F));
+        out[at++] = char(0x80 | (code_point & 0x3F));
     }
+    return at;
 }
 
 } // namespace
@@ -29,16 +34,31 @@ void append_utf8(std::string& out, uint32_t code_point) {
 std::string to_utf8(const uint8_t* cp866, size_t length) {
     std::string out;
     out.reserve(length * 2);
+    char character[3];
     for (size_t i = 0; i < length; ++i) {
         uint8_t byte = cp866[i];
         bool control = byte < 0x20 || byte == kDelete;
-        append_utf8(out, control ? byte : cp866::kToUnicode[byte]);
+        out.append(character, append_utf8(character, 0, control ? byte : cp866::kToUnicode[byte]));
     }
     return out;
 }
 
+// Through a buffer of its own, so that a message can still be written when memory has run out.
 void write(const uint8_t* cp866, size_t length) {
-    write_host(to_utf8(cp866, length));
+    constexpr size_t kChunk = 256;
+    constexpr size_t kLongestCharacter = 3;
+    char utf8[kChunk * kLongestCharacter];
+    for (size_t done = 0; done < length;) {
+        size_t count = std::min(kChunk, length - done);
+        size_t filled = 0;
+        for (size_t i = 0; i < count; ++i) {
+            uint8_t byte = cp866[done + i];
+            bool control = byte < 0x20 || byte == kDelete;
+            filled = append_utf8(utf8, filled, control ? byte : cp866::kToUnicode[byte]);
+        }
+        write_host(std::string_view(utf8, filled));
+        done += count;
+    }
 }
 
 void write_host(std::string_view bytes) {
@@ -54,14 +74,44 @@ void line_end() {
 }
 
 void fatal_error(const uint8_t* message, size_t length, std::string_view name) {
+    throw FatalError{message, length, std::string(name)};
+}
+
+int report(const FatalError& error) {
     const uint8_t bell = kBell;
     write(&bell, 1);
-    write(message, length);
-    write_host(name);
+    write(error.message, error.length);
+    write_host(error.name);
     line_end();
     std::fflush(stdout);
-    HostFile::flush_all();
+    return 1;
+}
+
+namespace {
+
+FatalError out_of_memory() {
+    return FatalError{message::kNoMemory.data(), message::kNoMemory.size(), {}};
+}
+
+// When memory has run out so far that not even the exception of a failed allocation can be
+// made, the runtime calls std::terminate with no exception in flight; nothing can unwind then.
+[[noreturn]] void end_without_exception() {
+    if (std::current_exception() != nullptr) std::abort(); // an exception nobody catches: a fault
+    report(out_of_memory());
     std::_Exit(1);
+}
+
+} // namespace
+
+int run_tool(int (*program)(int, char**), int argc, char** argv) {
+    std::set_terminate(end_without_exception);
+    try {
+        return program(argc, argv);
+    } catch (const FatalError& error) {
+        return report(error);
+    } catch (const std::bad_alloc&) {
+        return report(out_of_memory());
+    }
 }
 
 } // namespace dictionary::console

@@ -1,4 +1,5 @@
-// The tools' console: CP866 texts shown on the Linux console as UTF-8, and the fatal-error exit.
+// The tools' console: CP866 texts shown on the Linux console as UTF-8, and the fatal errors that
+// end a tool.
 #pragma once
 
 #include "dictionary/cp866.h"
@@ -30,12 +31,26 @@ template <size_t N> void write_line(const cp866::Text<N>& text) {
     line_end();
 }
 
-// The bell, the message, directly followed by `name` when one is given, a line end; then exit
-// code 1. Nothing is cleaned up: files being written stay as far as they got.
+// A fatal error on its way to the program's main, which reports it and ends (run_tool): the
+// files being written are closed on the way, as far as they got.
+struct FatalError {
+    const uint8_t* message; // CP866, a constant of static storage
+    size_t length;
+    std::string name; // the file name that follows the message, if any
+};
+
+// Throws FatalError; the program ends when it reaches run_tool.
 [[noreturn]] void fatal_error(const uint8_t* message, size_t length, std::string_view name = {});
 template <size_t N>
 [[noreturn]] void fatal_error(const cp866::Text<N>& message, std::string_view name = {}) {
     fatal_error(message.data(), message.size(), name);
 }
+
+// The bell, the message, directly followed by its name, a line end; gives the exit code, 1.
+int report(const FatalError& error);
+
+// A tool's whole program: its exit code, or, when a fatal error or a failed allocation ends it,
+// the report's (the latter as "Не хватает памяти").
+int run_tool(int (*program)(int, char**), int argc, char** argv);
 
 } // namespace dictionary::console

@@ -24,14 +24,14 @@ constexpr size_t kScatteredFill = 1024;
 // Reads as large as this go straight into the caller's memory.
 constexpr size_t kDirectRead = kReadBlock / 2;
 
-// A view of the largest size, begun anywhere in a page, fits whatever fill gives it.
-static_assert(HostFile::kViewLimit + kPageSize + kReadBlock <= kWriteBlock);
+// A read that goes on, begun anywhere in a page, fits the buffer.
+static_assert(kPageSize + kReadBlock <= kWriteBlock);
 
 uint64_t block_end(uint64_t offset, size_t block) {
     return (offset / block + 1) * block;
 }
 
-bool read_at(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& got) {
+bool read_some(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& got) {
     for (;;) {
         ssize_t done = ::pread(fd, bytes, count, off_t(offset));
         if (done < 0 && errno == EINTR) continue;
@@ -40,9 +40,6 @@ bool read_at(int fd, uint8_t* bytes, size_t count, uint64_t offset, size_t& got)
         return true;
     }
 }
-
-// The open files, for flush_all. The tools run on one thread.
-HostFile* open_files = nullptr;
 
 bool write_all(int fd, const uint8_t* bytes, size_t count, uint64_t offset) {
     while (count > 0) {
@@ -76,12 +73,10 @@ bool HostFile::open(const char* name, OpenMode mode) {
         return false;
     }
     position_ = 0;
-    if (buffer_ == nullptr) buffer_.reset(new uint8_t[kWriteBlock + kViewLimit]); // untouched yet
+    if (buffer_ == nullptr) buffer_.reset(new uint8_t[kWriteBlock]); // untouched yet
     buffer_length_ = 0;
     buffer_offset_ = 0;
     dirty_ = false;
-    next_open_ = open_files;
-    open_files = this;
     return true;
 }
 
@@ -93,31 +88,21 @@ bool HostFile::flush() {
     return written;
 }
 
-bool HostFile::fill(size_t needed) {
+bool HostFile::fill() {
     if (!flush()) return false;
     uint64_t end = buffer_offset_ + buffer_length_;
     bool reads_on = position_ >= buffer_offset_ && position_ < end + kScatteredFill;
     buffer_offset_ = reads_on ? position_ / kPageSize * kPageSize : position_;
     uint64_t fill_end =
         reads_on ? block_end(buffer_offset_, kReadBlock) : buffer_offset_ + kScatteredFill;
-    // Bytes wanted in one piece that reach past the block take the next one as well.
-    if (fill_end < position_ + needed) fill_end = block_end(position_ + needed - 1, kReadBlock);
     buffer_length_ = 0;
-    return read_at(fd_, buffer_.get(), size_t(fill_end - buffer_offset_), buffer_offset_,
-                   buffer_length_);
+    return read_some(fd_, buffer_.get(), size_t(fill_end - buffer_offset_), buffer_offset_,
+                     buffer_length_);
 }
 
 bool HostFile::holds(size_t count) const {
     return !dirty_ && position_ >= buffer_offset_ &&
            position_ + count <= buffer_offset_ + buffer_length_;
-}
-
-const uint8_t* HostFile::view(uint16_t count) {
-    if (!is_open() || count > kViewLimit) return nullptr;
-    if (!holds(count) && (!fill(count) || !holds(count))) return nullptr;
-    const uint8_t* bytes = buffer_.get() + (position_ - buffer_offset_);
-    position_ += count;
-    return bytes;
 }
 
 bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
@@ -128,7 +113,7 @@ bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
         if (!flush()) return false;
         size_t done = 1;
         while (got < count && done > 0) {
-            if (!read_at(fd_, out + got, count - got, position_, done)) return false;
+            if (!read_some(fd_, out + got, count - got, position_, done)) return false;
             got = uint16_t(got + done);
             position_ += done;
         }
@@ -136,7 +121,7 @@ bool HostFile::read(void* buffer, uint16_t count, uint16_t& got) {
     }
     while (got < count) {
         if (!holds(1)) {
-            if (!fill(1)) return false;
+            if (!fill()) return false;
             if (!holds(1)) return true; // end of file
         }
         size_t at = size_t(position_ - buffer_offset_);
@@ -170,31 +155,23 @@ bool HostFile::write(const void* buffer, uint16_t count) {
     return true;
 }
 
-uint8_t* HostFile::space(uint16_t count) {
-    if (!is_open() || count > kViewLimit) return nullptr;
-    uint64_t end = buffer_offset_ + buffer_length_;
-    if (!dirty_ || position_ != end || end == block_end(buffer_offset_, kWriteBlock)) {
-        if (!flush()) return nullptr;
-        buffer_offset_ = position_;
-        buffer_length_ = 0;
+bool HostFile::read_at(uint64_t offset, uint8_t* bytes, size_t count) {
+    if (!is_open() || !flush()) return false;
+    buffer_length_ = 0; // what the buffer held may be overwritten by a write_at
+    while (count > 0) {
+        size_t got = 0;
+        if (!read_some(fd_, bytes, count, offset, got) || got == 0) return false;
+        bytes += got;
+        count -= got;
+        offset += got;
     }
-    return buffer_.get() + buffer_length_;
+    return true;
 }
 
-bool HostFile::commit(uint16_t count) {
-    if (!is_open()) return false;
-    buffer_length_ += count;
-    position_ += count;
-    dirty_ = true;
-    uint64_t boundary = block_end(buffer_offset_, kWriteBlock);
-    if (buffer_offset_ + buffer_length_ <= boundary) return true;
-    // The block is full: it goes to the file, and the bytes past it begin the next one.
-    size_t whole = size_t(boundary - buffer_offset_);
-    bool written = write_all(fd_, buffer_.get(), whole, buffer_offset_);
-    buffer_length_ -= whole;
-    std::memmove(buffer_.get(), buffer_.get() + whole, buffer_length_);
-    buffer_offset_ = boundary;
-    return written;
+bool HostFile::write_at(uint64_t offset, const uint8_t* bytes, size_t count) {
+    if (!is_open() || !flush()) return false;
+    buffer_length_ = 0;
+    return write_all(fd_, bytes, count, offset);
 }
 
 bool HostFile::seek(uint32_t offset) {
@@ -221,20 +198,9 @@ void HostFile::reserve(uint64_t bytes) {
 bool HostFile::close() {
     if (!is_open()) return false;
     bool flushed = flush();
-    for (HostFile** link = &open_files; *link != nullptr; link = &(*link)->next_open_) {
-        if (*link == this) {
-            *link = next_open_;
-            break;
-        }
-    }
     bool closed = ::close(fd_) == 0;
     fd_ = -1;
     return flushed && closed;
-}
-
-void HostFile::flush_all() {
-    for (HostFile* file = open_files; file != nullptr; file = file->next_open_)
-        file->flush();
 }
 
 } // namespace dictionary

@@ -14,6 +14,7 @@ inline constexpr auto kFileNotFound = text(u8"Файл не найден : ");
 inline constexpr auto kCannotOpenSpaced = text(u8"Невозможно открыть файл : ");
 inline constexpr auto kBadInputStructure = text(u8"Ошибочная структура входного файла");
 inline constexpr auto kDictionaryWriteError = text(u8"Ошибка при создании словаря");
+inline constexpr auto kNoMemory = text(u8"Не хватает памяти");
 
 // VocMake.
 inline constexpr auto kMakeBanner = text(u8"VocMake - построение словаря ZANT 3.2");
@@ -24,7 +25,6 @@ inline constexpr auto kWorkFileFull = text(u8"Мало места для раб�
 inline constexpr auto kAnalysing = text(u8"Анализ исходного текста ...");
 inline constexpr auto kSorting = text(u8"Сортировака ...");
 inline constexpr auto kSortDone = text(u8"Конец сортировки. Отсортировано элементов - ");
-inline constexpr auto kNoMemory = text(u8"Не хватает памяти");
 inline constexpr auto kTooManyLines = text(u8"Слишком много строк для сортировки");
 inline constexpr auto kDefaultTitle1 = text(u8"Признак");
 inline constexpr auto kDefaultTitle2 = text(u8"Комментарий");

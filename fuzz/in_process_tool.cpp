@@ -1,6 +1,7 @@
 #include "fuzz/in_process_tool.h"
 
 #include "builder/vocmake.h"
+#include "dictionary/console.h"
 #include "lister/list_dictionary.h"
 #include "merger/merge_dictionaries.h"
 
@@ -10,19 +11,8 @@
 #include <string_view>
 #include <unistd.h>
 
-// The build links every call of dictionary::console::fatal_error to this function instead
-// (ld --wrap), so that a tool's fatal error unwinds to the caller rather than ending the process.
-// Unwinding closes the open files, which is what the end of the process does to them.
-#define ZANT_WRAPPED_FATAL_ERROR                                                                   \
-    __wrap__ZN10dictionary7console11fatal_errorEPKhmSt17basic_string_viewIcSt11char_traitsIcEE
-
 namespace fuzz {
 namespace {
-
-struct FatalExit {
-    std::string message;
-    std::string name;
-};
 
 // The console (standard output) goes to /dev/null while a tool runs.
 class QuietConsole {
@@ -76,9 +66,10 @@ ToolOutcome run_program(int (*program)(int, char**), const char* program_name,
     ToolOutcome outcome;
     try {
         outcome.exit_code = program(int(words.size()), argv.data());
-    } catch (const FatalExit& fatal) {
+    } catch (const dictionary::console::FatalError& fatal) {
+        // The tool's main would report it and end; unwinding has closed the open files.
         outcome.exit_code = 1;
-        outcome.message = fatal.message;
+        outcome.message.assign(reinterpret_cast<const char*>(fatal.message), fatal.length);
         outcome.name = fatal.name;
     }
     return outcome;
@@ -99,9 +90,3 @@ ToolOutcome run_voclist(const std::string& directory, const std::vector<std::str
 }
 
 } // namespace fuzz
-
-extern "C" [[noreturn]] void ZANT_WRAPPED_FATAL_ERROR(const uint8_t* message, size_t length,
-                                                      std::string_view name) {
-    throw fuzz::FatalExit{std::string(reinterpret_cast<const char*>(message), length),
-                          std::string(name)};
-}

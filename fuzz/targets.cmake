@@ -13,11 +13,6 @@ set(ZANT_FUZZ_TARGETS
     zant_session
     script_parser)
 
-# dictionary::console::fatal_error as the linker names it: the support library links every call
-# of it to a replacement that unwinds instead of ending the process.
-set(ZANT_FATAL_ERROR_SYMBOL
-    _ZN10dictionary7console11fatal_errorEPKhmSt17basic_string_viewIcSt11char_traitsIcEE)
-
 # The sources of a program without its main.cpp, as full paths.
 function(zant_program_sources program out)
     get_target_property(sources ${program} SOURCES)
@@ -63,5 +58,4 @@ function(zant_add_fuzz_support name)
             ${ZANT_ROOT}/apps/script/session.cpp)
         target_link_libraries(${name} PUBLIC zant_sim)
     endif()
-    target_link_options(${name} INTERFACE -Wl,--wrap=${ZANT_FATAL_ERROR_SYMBOL})
 endfunction()

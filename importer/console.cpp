@@ -62,11 +62,11 @@ void Console::summary(const ImportCounts& counts) {
     std::fflush(stdout);
 }
 
-void Console::fatal(const ImportError& error) {
+int Console::fatal(const ImportError& error) {
     end_progress_line();
     const std::string& text = error.message_cp866();
-    console::fatal_error(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                         error.file_name());
+    return console::report(console::FatalError{reinterpret_cast<const uint8_t*>(text.data()),
+                                               text.size(), error.file_name()});
 }
 
 } // namespace importer

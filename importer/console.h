@@ -22,8 +22,8 @@ class Console {
     // Ends the progress line first.
     void summary(const ImportCounts& counts);
 
-    // The bell, the message and a line end; ends the program with exit code 1.
-    [[noreturn]] void fatal(const ImportError& error);
+    // The bell, the message and a line end, after the progress line; gives the exit code, 1.
+    int fatal(const ImportError& error);
 
   private:
     void show_count(std::size_t read);

@@ -25,7 +25,7 @@ void refuse_output_among_input(const importer::InputFiles& files, const std::str
 
 int main(int argc, char** argv) {
     importer::Console console(isatty(STDOUT_FILENO) == 1);
-    if (argc != 3) console.fatal(importer::ImportError(importer::message::kUsage, ""));
+    if (argc != 3) return console.fatal(importer::ImportError(importer::message::kUsage, ""));
     const std::string input = argv[1];
     const std::string output = argv[2];
     try {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         importer::write_source_text(result.entries, output);
         console.summary(result.counts);
     } catch (const importer::ImportError& error) {
-        console.fatal(error);
+        return console.fatal(error);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
+#include "dictionary/console.h"
 #include "lister/list_dictionary.h"
 
 int main(int argc, char** argv) {
-    return lister::run(argc, argv);
+    return dictionary::console::run_tool(lister::run, argc, argv);
 }

@@ -1,5 +1,6 @@
+#include "dictionary/console.h"
 #include "merger/merge_dictionaries.h"
 
 int main(int argc, char** argv) {
-    return merger::run(argc, argv);
+    return dictionary::console::run_tool(merger::run, argc, argv);
 }

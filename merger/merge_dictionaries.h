@@ -3,8 +3,8 @@
 
 namespace merger {
 
-// The whole program. Gives the exit code on success; every failure ends the program through
-// fatal_error.
+// The whole program. Gives the exit code on success; every failure throws the FatalError of
+// dictionary/console.h, which run_tool reports.
 int run(int argc, char** argv);
 
 } // namespace merger

@@ -1,12 +1,15 @@
 // Writes the benchmark's entries three ways: a VocMake source text (CP866, CR LF), the same
 // entries for dictfmt (UTF-8, ":headword:translation" lines), and the headword lines alone.
 //
-//   make_source COUNT PREFIX ORDER   -> PREFIX.txt, PREFIX.colon, PREFIX.words
+//   make_source COUNT PREFIX ORDER [MUELLER.TXT]   -> PREFIX.txt, PREFIX.colon, PREFIX.words
 //
 // Entries are made up but real-sized: headwords of 1 to 40 Latin letters, mostly 5 to 12;
 // translations of Cyrillic words, mostly 40 to 200 bytes, some of the full 512. ORDER is
 // "shuffled" (the order they are made in, at random) or "sorted" (in dictionary order, as the
-// source of a real dictionary usually stands); both give the same entries.
+// source of a real dictionary usually stands); both give the same entries. ORDER "mueller" takes
+// the entries of MUELLER.TXT (Debian's Mueller dictionary as VocImport writes it, in the order of
+// the dictd index: bytes, not VocMake's folded order), at most COUNT of them; when COUNT is
+// larger, made-up entries fill it up, each merged in where that order puts it.
 #include "dictionary/console.h"
 #include "dictionary/dictionary_file.h"
 
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,22 +93,64 @@ bool key_less(const std::string& a, const std::string& b) {
                                          dictionary::make_sort_key(word_b)) < 0;
 }
 
-} // namespace
+std::string as_utf8(const std::string& cp866) {
+    return dictionary::console::to_utf8(reinterpret_cast<const uint8_t*>(cp866.data()),
+                                        cp866.size());
+}
 
-int main(int argc, char** argv) {
-    bool sorted = argc == 4 && std::strcmp(argv[3], "sorted") == 0;
-    if (argc != 4 || (!sorted && std::strcmp(argv[3], "shuffled") != 0)) {
-        std::fprintf(stderr, "usage: make_source COUNT PREFIX sorted|shuffled\n");
-        return 2;
-    }
-    unsigned long count = std::strtoul(argv[1], nullptr, 10);
-    std::string prefix = argv[2];
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries made_up(unsigned long count) {
     Random random;
-    std::vector<std::pair<std::string, std::string>> entries;
+    Entries entries;
     for (unsigned long i = 0; i < count; ++i) {
         std::string word = headword(random);
         entries.emplace_back(word, translation(random));
     }
+    return entries;
+}
+
+// A VocMake source text as VocImport writes it: a headword line and a translation line.
+Entries read_text(const char* name, unsigned long count) {
+    std::ifstream text(name, std::ios::binary);
+    Entries entries;
+    std::string word, translation;
+    while (entries.size() < count && std::getline(text, word) && std::getline(text, translation)) {
+        for (std::string* line : {&word, &translation})
+            if (!line->empty() && line->back() == '\r') line->pop_back();
+        entries.emplace_back(word, translation);
+    }
+    return entries;
+}
+
+Entries in_mueller_order(unsigned long count, const char* mueller) {
+    Entries entries = read_text(mueller, count);
+    if (entries.size() < count) {
+        Entries more = made_up(count - entries.size());
+        std::stable_sort(more.begin(), more.end());
+        Entries merged;
+        std::merge(entries.begin(), entries.end(), more.begin(), more.end(),
+                   std::back_inserter(merged),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        entries.swap(merged);
+    }
+    return entries;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* order = argc >= 4 ? argv[3] : "";
+    bool sorted = std::strcmp(order, "sorted") == 0;
+    bool mueller = std::strcmp(order, "mueller") == 0;
+    if (argc != (mueller ? 5 : 4) || (!sorted && !mueller && std::strcmp(order, "shuffled") != 0)) {
+        std::fprintf(stderr,
+                     "usage: make_source COUNT PREFIX sorted|shuffled|mueller [MUELLER.TXT]\n");
+        return 2;
+    }
+    unsigned long count = std::strtoul(argv[1], nullptr, 10);
+    std::string prefix = argv[2];
+    Entries entries = mueller ? in_mueller_order(count, argv[4]) : made_up(count);
     if (sorted) {
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& a, const auto& b) { return key_less(a.first, b.first); });
@@ -114,9 +160,7 @@ int main(int argc, char** argv) {
     std::ofstream words(prefix + ".words", std::ios::binary);
     for (const auto& [word, text] : entries) {
         source << word << "\r\n" << text << "\r\n";
-        std::string utf8 = dictionary::console::to_utf8(
-            reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        colon << ':' << word << ':' << utf8 << '\n';
+        colon << ':' << as_utf8(word) << ':' << as_utf8(text) << '\n';
         words << word << '\n';
     }
     return source && colon && words ? 0 : 1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,25 +54,59 @@ template <typename Body> std::pair<std::string, int> run_child(Body body) {
     return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-TEST(FatalError, BellMessageNameLineEndAndExitCodeOne) {
-    auto [output, code] =
-        run_child([] { console::fatal_error(message::kCannotOpen, "WORDS.DIC"); });
-    EXPECT_EQ(output, "\x07Невозможно открыть файл:WORDS.DIC\r\n");
-    EXPECT_EQ(code, 1);
+// The programs that run_tool runs below: one that ends well, one with a fatal error, one whose
+// allocation fails.
+int says_ok(int, char**) {
+    console::write_line(message::kOk);
+    return 0;
+}
+int cannot_open(int, char**) {
+    console::write_line(message::kOk);
+    console::fatal_error(message::kCannotOpen, "WORDS.DIC");
+}
+int runs_out_of_memory(int, char**) {
+    console::write_line(message::kOk);
+    throw std::bad_alloc();
 }
 
-TEST(FatalError, LeavesAFileBeingWrittenAsFarAsItGot) {
-    char name[] = "/tmp/zant_fatal_XXXXXX";
+TEST(RunTool, ReportsAFatalErrorOrAFailedAllocationWithBellAndExitCodeOne) {
+    const struct {
+        int (*program)(int, char**);
+        std::string output;
+        int exit_code;
+    } cases[] = {
+        {says_ok, "Ok\r\n", 0},
+        {cannot_open, "Ok\r\n\x07Невозможно открыть файл:WORDS.DIC\r\n", 1},
+        {runs_out_of_memory, "Ok\r\n\x07Не хватает памяти\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        auto [output, code] = run_child([&] {
+            int exit_code = console::run_tool(c.program, 0, nullptr);
+            std::fflush(stdout); // as the end of main would
+            std::_Exit(exit_code);
+        });
+        EXPECT_EQ(output, c.output);
+        EXPECT_EQ(code, c.exit_code) << c.output;
+    }
+}
+
+TEST(RunTool, AFatalErrorLeavesAFileBeingWrittenAsFarAsItGot) {
+    static char name[] = "/tmp/zant_fatal_XXXXXX";
     int fd = mkstemp(name);
     ASSERT_GE(fd, 0);
     close(fd);
-    auto [output, code] = run_child([&] {
-        HostFile file;
-        file.open(name, OpenMode::create);
-        file.write("partial", 7);
-        console::fatal_error(message::kIoError);
+    auto [output, code] = run_child([] {
+        std::_Exit(console::run_tool(
+            [](int, char**) -> int {
+                HostFile file;
+                file.open(name, OpenMode::create);
+                file.write("partial", 7);
+                console::fatal_error(message::kIoError);
+            },
+            0, nullptr));
     });
     EXPECT_EQ(code, 1);
+    EXPECT_EQ(output, "\x07Ошибка ввода/вывода\r\n");
     HostFile file;
     ASSERT_TRUE(file.open(name, OpenMode::read_only));
     uint32_t length = 0;

@@ -70,9 +70,9 @@ TEST_F(HostFileTest, ReadsAcrossBufferBoundariesAndAfterWrites) {
     EXPECT_EQ(got[3], data[102]);
 }
 
-// Reads, views, writes and spaces of every size, forwards, backwards and scattered, across the
-// buffer's block boundaries and the end of the file, checked against the same operations on an
-// array.
+// Reads and writes of every size, through the buffer and past it (read_at, write_at), forwards,
+// backwards and scattered, across the buffer's block boundaries and the end of the file, checked
+// against the same operations on an array.
 TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
     std::vector<uint8_t> model;
     HostFile file;
@@ -94,16 +94,12 @@ TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
                 next(4) == 0 ? 65536 * (1 + next(5)) - next(3) : next(uint32_t(model.size()) + 100);
             ASSERT_TRUE(file.seek(position));
         } else if (action == 8) {
-            count = count > HostFile::kViewLimit ? HostFile::kViewLimit : count;
-            uint8_t* space = file.space(count);
-            ASSERT_NE(space, nullptr) << "step " << step;
-            uint16_t used = uint16_t(next(count + 1u));
-            for (uint16_t i = 0; i < used; ++i)
-                space[i] = uint8_t(next(256));
-            if (model.size() < position + used) model.resize(position + used);
-            std::copy(space, space + used, model.begin() + position);
-            ASSERT_TRUE(file.commit(used)) << "step " << step;
-            position += used;
+            // A block past the buffer, at the position, which it leaves where it was.
+            for (uint16_t i = 0; i < count; ++i)
+                bytes[i] = uint8_t(next(256));
+            ASSERT_TRUE(file.write_at(position, bytes.data(), count)) << "step " << step;
+            if (model.size() < position + count) model.resize(position + count);
+            std::copy(bytes.begin(), bytes.begin() + count, model.begin() + position);
         } else if (action < 6) {
             for (uint16_t i = 0; i < count; ++i)
                 bytes[i] = uint8_t(next(256));
@@ -112,14 +108,13 @@ TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
             std::copy(bytes.begin(), bytes.begin() + count, model.begin() + position);
             position += count;
         } else if (action == 9) {
-            count = count > HostFile::kViewLimit ? HostFile::kViewLimit : count;
-            const uint8_t* view = file.view(count);
+            std::vector<uint8_t> block(count);
             bool whole = position + count <= model.size();
-            ASSERT_EQ(view != nullptr, whole) << "step " << step << " at " << position;
-            if (!whole) continue; // and the position stays
-            ASSERT_TRUE(std::equal(view, view + count, model.begin() + position))
+            ASSERT_EQ(file.read_at(position, block.data(), count), whole)
                 << "step " << step << " at " << position;
-            position += count;
+            if (!whole) continue;
+            ASSERT_TRUE(std::equal(block.begin(), block.end(), model.begin() + position))
+                << "step " << step << " at " << position;
         } else {
             uint16_t got = 0;
             ASSERT_TRUE(file.read(bytes.data(), count, got)) << "step " << step;
@@ -138,27 +133,26 @@ TEST_F(HostFileTest, MixedReadsAndWritesMatchAPlainArray) {
                            [](uint8_t a, char b) { return a == uint8_t(b); }));
 }
 
-TEST_F(HostFileTest, ViewsOfMoreThanTheLimitOrPastTheEndAreRefused) {
-    std::vector<uint8_t> data(70000, 'v');
-    {
-        HostFile file;
-        ASSERT_TRUE(file.open(name_.c_str(), OpenMode::create));
-        ASSERT_TRUE(file.write(data.data(), 60000) && file.write(data.data(), 10000));
-        ASSERT_TRUE(file.close());
-    }
+TEST_F(HostFileTest, BlocksPastTheBufferLeaveThePositionAndReadOnlyWhole) {
     HostFile file;
-    EXPECT_EQ(file.view(1), nullptr) << "not open";
-    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::read_only));
-    EXPECT_EQ(file.view(HostFile::kViewLimit + 1), nullptr);
-    ASSERT_TRUE(file.seek(65536 - 10)); // across a block boundary
-    const uint8_t* view = file.view(HostFile::kViewLimit);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(std::all_of(view, view + HostFile::kViewLimit, [](uint8_t b) { return b == 'v'; }));
-    ASSERT_TRUE(file.seek(70000 - 5));
-    EXPECT_NE(file.view(5), nullptr);
-    EXPECT_EQ(file.view(1), nullptr) << "at the end";
-    ASSERT_TRUE(file.seek(70000 - 5));
-    EXPECT_EQ(file.view(6), nullptr) << "one byte short";
+    uint8_t block[10] = {};
+    EXPECT_FALSE(file.read_at(0, block, 1)) << "not open";
+    EXPECT_FALSE(file.write_at(0, block, 1)) << "not open";
+    ASSERT_TRUE(file.open(name_.c_str(), OpenMode::create));
+    ASSERT_TRUE(file.write("abc", 3)); // still in the buffer
+    ASSERT_TRUE(file.write_at(70000, reinterpret_cast<const uint8_t*>("tail"), 4));
+    ASSERT_TRUE(file.write("def", 3)); // where the position stood
+    uint32_t length = 0;
+    ASSERT_TRUE(file.length(length));
+    EXPECT_EQ(length, 70004u);
+    ASSERT_TRUE(file.read_at(0, block, 6));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 6), "abcdef");
+    ASSERT_TRUE(file.read_at(70000, block, 4));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 4), "tail");
+    EXPECT_FALSE(file.read_at(70001, block, 4)) << "one byte short";
+    EXPECT_FALSE(file.read_at(80000, block, 1)) << "past the end";
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(contents().substr(0, 6), "abcdef");
 }
 
 TEST_F(HostFileTest, ReservedSpaceLeavesTheLengthAsWritten) {

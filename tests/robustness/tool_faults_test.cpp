@@ -31,7 +31,8 @@ const std::string kVocImport = VOCIMPORT_PATH;
 constexpr char kBell = 0x07;
 
 // A source text of entries of varying length (w1, w2 ... with translations of up to some 60
-// bytes), and the size of the work file VocMake makes of it.
+// bytes), and the size of the work file VocMake makes of it: every record in its dictionary
+// form (3 bytes of lengths, the headword, the translation).
 struct Source {
     std::string text;
     uint64_t work_size = 0;
@@ -39,17 +40,14 @@ struct Source {
 
 Source source_of(int entries, int salt) {
     Source source;
-    size_t longest_word = 0, longest_translation = 0;
     for (int i = 1; i <= entries; ++i) {
         const std::string word = "w" + std::to_string(i * 7919 % 10007 + salt);
         const std::string translation =
             std::string(size_t(1 + (i * 31 + salt) % 60), char(0xA0 + i % 32)) + " " +
             std::to_string(i);
         source.text += word + "\r\n" + translation + "\r\n";
-        longest_word = std::max(longest_word, word.size());
-        longest_translation = std::max(longest_translation, translation.size());
+        source.work_size += 3 + word.size() + translation.size();
     }
-    source.work_size = uint64_t(entries) * (longest_word + longest_translation);
     return source;
 }
 

@@ -42,6 +42,7 @@ ProcessResult run_tool(const std::string& program, const std::vector<std::string
     support::ProcessOptions options;
     options.directory = directory;
     options.file_size_limit = faults.file_size_limit;
+    options.address_space_limit = faults.address_space_limit;
     if (!dropping_to_ordinary_user(faults))
         return support::run_process(program, arguments, options);
     // The build tree may lie in a folder closed to other users (a clone in root's home folder).

@@ -1,7 +1,8 @@
 // A tool run as a separate process, with the faults that Linux can put in its way: a limit on
-// the size of every file it writes (RLIMIT_FSIZE, the write that fails after N bytes), and, for a
-// test run as root, the rights of an ordinary user, so that files without permission stay closed
-// to it. Also a folder of its own per test.
+// the size of every file it writes (RLIMIT_FSIZE, the write that fails after N bytes), a limit on
+// its address space (RLIMIT_AS, the allocation that fails), and, for a test run as root, the rights
+// of an ordinary user, so that files without permission stay closed to it. Also a folder of its own
+// per test, and a snapshot of the files in it.
 #pragma once
 
 #include "tests/support/process.h"
@@ -18,8 +19,10 @@ using Folder = support::TempFolder;
 using ProcessResult = support::ProcessResult; // standard output, as the console shows it
 
 struct Faults {
-    std::optional<uint64_t> file_size_limit; // no file grows past this many bytes
-    bool ordinary_user = false;              // root drops to "nobody", for whom permissions hold
+    std::optional<uint64_t> file_size_limit{}; // no file grows past this many bytes
+    // Bytes of address space; below what the program needs to be loaded at all it ends with 127.
+    std::optional<uint64_t> address_space_limit{};
+    bool ordinary_user = false; // root drops to "nobody", for whom permissions hold
 };
 
 // For a test whose tool runs as an ordinary user: opens the folder up to that user. Gives false,

@@ -47,6 +47,10 @@ void move_descriptor(int from, int to, int report, const char* what) {
         const rlimit limit{*options.file_size_limit, *options.file_size_limit};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) fail(report, "file size limit");
     }
+    if (options.address_space_limit) {
+        const rlimit limit{*options.address_space_limit, *options.address_space_limit};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) fail(report, "address space limit");
+    }
     if (options.user && (setgid(options.user->gid) != 0 || setuid(options.user->uid) != 0))
         fail(report, "another user");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};

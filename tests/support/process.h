@@ -22,7 +22,8 @@ struct ProcessOptions {
     bool with_errors = false;                  // standard error joins the output, else stays ours
     std::string errors_file{};                 // or goes into this file
     std::optional<uint64_t> file_size_limit{}; // no file grows past this many bytes (EFBIG)
-    std::optional<User> user{};                // run as this user (the caller being root)
+    std::optional<uint64_t> address_space_limit{}; // bytes of address space (RLIMIT_AS)
+    std::optional<User> user{};                    // run as this user (the caller being root)
 };
 
 struct ProcessResult {
