@@ -1,7 +1,7 @@
 #include "tests/dos/link_map.h"
 
-#include <fstream>
 #include <cctype>
+#include <fstream>
 #include <sstream>
 
 namespace dos_test {
