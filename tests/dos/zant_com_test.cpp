@@ -178,7 +178,7 @@ TEST_F(ZantComTest, InstallsOnceAndASecondStartRefusesWithExitCodeOne) {
     EXPECT_EQ(first->row_text(message - 1).substr(0, 8), "ZANT 3.2");
     // The second copy printed its banner and the same message again. The message ends with no
     // line end, so the second banner follows it on its row; the screen may have scrolled by then
-    // (it has on CGA, whose DOSBox greeting is two lines longer).
+    // (it has on CGA, where DOSBox greets with three lines more).
     int joined_row = second->find_row(std::string(kLoaded) + "ZANT 3.2");
     ASSERT_GE(joined_row, 0) << second->row_text(24);
     EXPECT_GT(second->find_row(kLoaded, joined_row + 1), joined_row);
