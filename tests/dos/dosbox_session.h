@@ -50,7 +50,6 @@ class DosBoxSession {
     // The emulated video adapter, before `start`: "vgaonly", "ega", "cga", "hercules"
     // (monochrome, mode 7). The default is ZANT_DOS_MACHINE from the environment, else "vgaonly".
     void set_machine(const std::string& machine) { machine_ = machine; }
-    const std::string& machine() const { return machine_; }
     bool monochrome() const { return machine_ == "hercules"; }
     // The version DOS reports, before `start` ("3 30", as VER SET takes it); empty leaves DOSBox's
     // own. The default is ZANT_DOS_VERSION from the environment.
