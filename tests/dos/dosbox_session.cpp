@@ -108,6 +108,11 @@ std::string read_all(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+std::string environment_or(const char* name, const char* fallback) {
+    const char* value = getenv(name);
+    return value && *value ? value : fallback;
+}
+
 } // namespace
 
 uint32_t Dump::vector(uint8_t number) const {
@@ -165,7 +170,9 @@ std::string DosBoxSession::missing_tools() {
     return {};
 }
 
-DosBoxSession::DosBoxSession() {
+DosBoxSession::DosBoxSession()
+    : machine_(environment_or("ZANT_DOS_MACHINE", "vgaonly")),
+      dos_version_(environment_or("ZANT_DOS_VERSION", "")) {
     std::string pattern = (fs::temp_directory_path() / "zant-dosbox-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     root_ = pattern;
@@ -196,7 +203,7 @@ std::optional<std::string> DosBoxSession::file(const std::string& dos_name) cons
 }
 
 void DosBoxSession::start(const std::vector<std::string>& batch_lines) {
-    std::string batch;
+    std::string batch = dos_version_.empty() ? "" : "@VER SET " + dos_version_ + "\r\n";
     for (const auto& line : batch_lines)
         batch += line + "\r\n";
     put_text("RUN.BAT", batch);

@@ -47,9 +47,13 @@ class DosBoxSession {
     void put_text(const std::string& dos_name, const std::string& bytes);
     std::optional<std::string> file(const std::string& dos_name) const;
 
-    // The emulated video adapter, before `start`: "vgaonly" (the default), "ega", "cga",
-    // "hercules" (monochrome, mode 7).
+    // The emulated video adapter, before `start`: "vgaonly", "ega", "cga", "hercules"
+    // (monochrome, mode 7). The default is ZANT_DOS_MACHINE from the environment, else "vgaonly".
     void set_machine(const std::string& machine) { machine_ = machine; }
+    bool monochrome() const { return machine_ == "hercules"; }
+    // The version DOS reports, before `start` ("3 30", as VER SET takes it); empty leaves DOSBox's
+    // own. The default is ZANT_DOS_VERSION from the environment.
+    void set_dos_version(const std::string& version) { dos_version_ = version; }
 
     // Starts Xvfb and DOSBox; the autoexec runs RUN.BAT with these lines (CR LF added).
     void start(const std::vector<std::string>& batch_lines);
@@ -78,7 +82,8 @@ class DosBoxSession {
     std::filesystem::path root_;
     std::filesystem::path drive_;
     std::string display_;
-    std::string machine_ = "vgaonly";
+    std::string machine_;
+    std::string dos_version_;
     std::string window_;
     pid_t xvfb_ = -1;
     pid_t dosbox_ = -1;

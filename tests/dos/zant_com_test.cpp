@@ -2,7 +2,9 @@
 // the exact restoration of the screen, typing into the foreground program and onto DOSBox's own
 // command line (which reads keys through the enhanced keyboard's service), the notes file,
 // removal from memory with every vector and its memory given back (and its refusal), a dictionary
-// DOS cannot open, absolute disk reads through the guard, other adapters and DOS versions.
+// DOS cannot open, absolute disk reads through the guard. The look-up, typing, command-line and
+// removal scenarios run on every machine below; the others on DOSBox's default VGA with its own
+// DOS, or on the machine that ZANT_DOS_MACHINE and ZANT_DOS_VERSION name (see DosBoxSession).
 #include "tests/dos/dos_test_support.h"
 #include "tests/support/process.h"
 
@@ -18,7 +20,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace bda = platform::bda;
 
-constexpr uint8_t kHighlight = 0x1E;
+// The window's highlight and its normal text (the top line) on a colour adapter and in mode 7.
+constexpr uint8_t kColourHighlight = 0x1E;
+constexpr uint8_t kColourNormal = 0x30;
+constexpr uint8_t kMonochromeHighlight = 0x70;
+constexpr uint8_t kMonochromeNormal = 0x07;
 constexpr int kWindowRows = 15;
 constexpr char kLoaded[] = "ZANT загружен, для вызова нажмите Alt-пробел.";
 constexpr char kTopLine[] = "ESC - Выход  ^D - Удалить из памяти";
@@ -76,12 +82,48 @@ class ZantComTest : public ::testing::Test {
         return screen;
     }
 
+    uint8_t highlight() const {
+        return session.monochrome() ? kMonochromeHighlight : kColourHighlight;
+    }
+    uint8_t normal() const { return session.monochrome() ? kMonochromeNormal : kColourNormal; }
+    int highlighted_row(const Dump& screen) const {
+        return screen.row_with_attribute(2, 12, 1, highlight());
+    }
+
     DosBoxSession session;
 };
 
-int highlighted_row(const Dump& screen, uint8_t highlight = kHighlight) {
-    return screen.row_with_attribute(2, 12, 1, highlight);
-}
+// A PC as DOSBox emulates it: the video adapter, and the DOS version reported (none: DOSBox's
+// own, which reports 5.0). The adapters: VGA; EGA; CGA with its retrace waits (port 3DAh);
+// Hercules, its monochrome screen at B000h in mode 7 with the monochrome attributes. The
+// versions are those whose critical-error byte the framework finds in different places (the byte
+// before InDOS on 3.30, InDOS itself on 4.0 and 5.0). DOS 2 is left out: DOSBox keeps its own
+// layout whatever version it reports, and the byte after its InDOS, where DOS 2 keeps the
+// critical-error flag, holds FFh.
+struct Machine {
+    const char* name;
+    const char* adapter;
+    const char* dos_version;
+};
+
+constexpr Machine kMachines[] = {
+    {"vga", "vgaonly", ""},
+    {"ega", "ega", ""},
+    {"cga", "cga", ""},
+    {"hercules", "hercules", ""},
+    {"dos3_30", "vgaonly", "3 30"},
+    {"dos4_0", "vgaonly", "4 0"},
+    {"dos5_0", "vgaonly", "5 0"},
+};
+
+class ZantOnMachineTest : public ZantComTest, public ::testing::WithParamInterface<Machine> {
+  protected:
+    void SetUp() override {
+        ZantComTest::SetUp();
+        session.set_machine(GetParam().adapter);
+        session.set_dos_version(GetParam().dos_version);
+    }
+};
 
 bool window_open(const Dump& screen) {
     return screen.row_text(0).starts_with(kTopLine);
@@ -134,8 +176,12 @@ TEST_F(ZantComTest, InstallsOnceAndASecondStartRefusesWithExitCodeOne) {
     int message = first->find_row(kLoaded);
     ASSERT_GE(message, 1);
     EXPECT_EQ(first->row_text(message - 1).substr(0, 8), "ZANT 3.2");
-    // The second copy printed its banner and the same message again.
-    EXPECT_GT(second->find_row(kLoaded, message + 1), message);
+    // The second copy printed its banner and the same message again. The message ends with no
+    // line end, so the second banner follows it on its row; the screen may have scrolled by then
+    // (it has on CGA, where DOSBox greets with three lines more).
+    int joined_row = second->find_row(std::string(kLoaded) + "ZANT 3.2");
+    ASSERT_GE(joined_row, 0) << second->row_text(24);
+    EXPECT_GT(second->find_row(kLoaded, joined_row + 1), joined_row);
 
     // The resident copy holds the guarded vectors; the refused one gave back all it took.
     for (uint8_t n : kGuarded)
@@ -145,20 +191,21 @@ TEST_F(ZantComTest, InstallsOnceAndASecondStartRefusesWithExitCodeOne) {
     }
 }
 
-TEST_F(ZantComTest, PopupShowsTheWordsEntrySearchMovesTheHighlightAndEscRestoresTheScreen) {
+TEST_P(ZantOnMachineTest, PopupShowsTheWordsEntrySearchMovesTheHighlightAndEscRestoresTheScreen) {
     start_with_popup_ready();
     Dump before = session.dump();
     ASSERT_EQ(before.row_text(kWordRow).substr(0, 9), "the house");
 
     Dump window = screen_after({"alt+space"}, window_drawn);
     ASSERT_TRUE(window_drawn(window)) << window.row_text(0);
+    EXPECT_EQ(window.attribute(0, 0), normal());
     int row = highlighted_row(window);
     ASSERT_GE(row, 2) << window.row_text(2);
     EXPECT_NE(window.row_text(row).find("house"), std::string::npos);
     EXPECT_NE(window.row_text(row).find("дом, здание"), std::string::npos);
     EXPECT_NE(window.row_text(13).find("F6 - Сохранить слово : house"), std::string::npos);
 
-    Dump searched = screen_after({"t", "r"}, [](const Dump& screen) {
+    Dump searched = screen_after({"t", "r"}, [this](const Dump& screen) {
         int r = highlighted_row(screen);
         return r >= 0 && screen.row_text(r).find("tree") != std::string::npos;
     });
@@ -174,7 +221,7 @@ TEST_F(ZantComTest, PopupShowsTheWordsEntrySearchMovesTheHighlightAndEscRestores
     EXPECT_EQ(after.bios_word(bda::kCursorShape), before.bios_word(bda::kCursorShape));
 }
 
-TEST_F(ZantComTest, CtrlEnterTypesTheHeadwordAndF6AppendsToNotesInTheProgramFolder) {
+TEST_P(ZantOnMachineTest, CtrlEnterTypesTheHeadwordAndF6AppendsToNotesInTheProgramFolder) {
     start_with_popup_ready({"ECHO ended > ENDED.TXT"});
     session.put_text("ZANTDIR/NOTES", "earlier\r\n\x1a");
     ASSERT_TRUE(window_drawn(screen_after({"alt+space"}, window_drawn)));
@@ -189,7 +236,7 @@ TEST_F(ZantComTest, CtrlEnterTypesTheHeadwordAndF6AppendsToNotesInTheProgramFold
     EXPECT_FALSE(session.file("NOTES").has_value());
 }
 
-TEST_F(ZantComTest, CtrlDRemovesZantAndGivesBackEveryVectorAndItsMemory) {
+TEST_P(ZantOnMachineTest, CtrlDRemovesZantAndGivesBackEveryVectorAndItsMemory) {
     start_with_popup_ready({"SCRDUMP REMOVED.DMP", "MEM > MEM1.TXT"});
     ASSERT_TRUE(window_drawn(screen_after({"alt+space"}, window_drawn)));
     Dump screen = screen_after({"ctrl+d"}, window_closed);
@@ -232,9 +279,10 @@ TEST_F(ZantComTest, RemovalIsRefusedWhileALaterProgramHoldsAVector) {
 }
 
 // At DOSBox's own command prompt, which reads keys through the enhanced keyboard's service (10h)
-// on its default VGA machine: the word typed at the prompt is looked up, ESC gives the screen back
-// exactly, and Ctrl-Enter types the whole headword onto the command line.
-TEST_F(ZantComTest, AtTheCommandPromptThePopupLooksUpTheTypedWordAndTypesTheHeadword) {
+// where an EGA or VGA is present and through the plain one (00h) on CGA and Hercules: the word
+// typed at the prompt is looked up, ESC gives the screen back exactly, and Ctrl-Enter types the
+// whole headword onto the command line.
+TEST_P(ZantOnMachineTest, AtTheCommandPromptThePopupLooksUpTheTypedWordAndTypesTheHeadword) {
     session.start({"@ECHO OFF", "SCRDUMP /R", "ZANTDIR\\ZANT TEST", "SCRDUMP READY.DMP"});
     ASSERT_TRUE(session.wait_for_file("READY.DMP", 5280));
     std::this_thread::sleep_for(1s); // the batch ends and the prompt reads the command line
@@ -286,80 +334,6 @@ TEST_F(ZantComTest, MissingDictionaryIsReportedAtTheFirstPopupAndLeavesAnEmptyWi
     EXPECT_TRUE(window_closed(screen_after({"Escape"}, window_closed)));
 }
 
-// Under DOS versions whose critical-error byte the framework finds in different places (the byte
-// before InDOS on 3.30, InDOS itself on 4.0 and 5.0): the pop-up still starts, and removal still
-// gives everything back. DOS 2 is left out: DOSBox keeps its own layout whatever version it
-// reports, and the byte after its InDOS, where DOS 2 keeps the critical-error flag, holds FFh.
-class ZantOnDosVersionTest : public ZantComTest,
-                             public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(ZantOnDosVersionTest, PopupOpensAndRemovalGivesBackTheVectors) {
-    std::filesystem::copy_file(session.drive() / "ZANTDIR" / "TEST.DIC",
-                               session.drive() / "TEST.DIC");
-    session.start(
-        {"@ECHO OFF", std::string("VER SET ") + GetParam(), "SCRDUMP /R", "SCRDUMP BEFORE.DMP",
-         "ZANTDIR\\ZANT TEST",
-         "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " " + std::to_string(kWordColumn),
-         "SCRDUMP REMOVED.DMP"});
-    ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
-    Dump window = screen_after({"alt+space"}, window_drawn);
-    ASSERT_TRUE(window_drawn(window)) << window.row_text(0);
-    int row = highlighted_row(window);
-    ASSERT_GE(row, 2);
-    EXPECT_NE(window.row_text(row).find("house"), std::string::npos);
-    EXPECT_TRUE(window_closed(screen_after({"ctrl+d"}, window_closed)));
-    session.keys({"alt+space", "F10"});
-    ASSERT_TRUE(session.wait_for_file("REMOVED.DMP", 5280));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(*session.file("KEYS.LOG"), "3920\r\n4400\r\n");
-    auto before = session.dump_file("BEFORE.DMP");
-    auto removed = session.dump_file("REMOVED.DMP");
-    ASSERT_TRUE(before && removed);
-    for (int n = 0; n < 256; ++n) {
-        EXPECT_EQ(before->vector(uint8_t(n)), removed->vector(uint8_t(n))) << "vector " << n;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Versions, ZantOnDosVersionTest, ::testing::Values("3 30", "4 0", "5 0"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             return "dos" + name.replace(name.find(' '), 1, "_");
-                         });
-
-// The window on other adapters: the retrace waits of a CGA (port 3DAh), and the monochrome
-// screen at B000h with its own attributes on a Hercules card in mode 7.
-struct Adapter {
-    const char* machine;
-    uint8_t highlight;
-    uint8_t normal;
-};
-
-class ZantOnAdapterTest : public ZantComTest, public ::testing::WithParamInterface<Adapter> {};
-
-TEST_P(ZantOnAdapterTest, WindowUsesTheAdaptersAttributesAndEscRestoresTheScreen) {
-    session.set_machine(GetParam().machine);
-    start_with_popup_ready();
-    Dump before = session.dump();
-    ASSERT_EQ(before.row_text(kWordRow).substr(0, 9), "the house");
-
-    Dump window = screen_after({"alt+space"}, window_drawn);
-    ASSERT_TRUE(window_drawn(window)) << window.row_text(0);
-    EXPECT_EQ(window.attribute(0, 0), GetParam().normal);
-    int row = highlighted_row(window, GetParam().highlight);
-    ASSERT_GE(row, 2);
-    EXPECT_NE(window.row_text(row).find("house"), std::string::npos);
-
-    Dump after = screen_after({"Escape"}, window_closed);
-    EXPECT_EQ(after.cells(kWindowRows), before.cells(kWindowRows));
-    EXPECT_EQ(after.bios_word(bda::kCursorPositions), before.bios_word(bda::kCursorPositions));
-    EXPECT_EQ(after.bios_word(bda::kCursorShape), before.bios_word(bda::kCursorShape));
-}
-
-INSTANTIATE_TEST_SUITE_P(Adapters, ZantOnAdapterTest,
-                         ::testing::Values(Adapter{"cga", 0x1E, 0x30}, Adapter{"ega", 0x1E, 0x30},
-                                           Adapter{"hercules", 0x70, 0x07}),
-                         [](const auto& info) { return std::string(info.param.machine); });
-
 // INT 25h returns with a far return that leaves the flags word on the caller's stack; with ZANT's
 // guard in front of it the caller must see the same result and the same stack.
 TEST_F(ZantComTest, AbsoluteDiskReadPassesTheGuardWithItsFlagsAndStack) {
@@ -373,6 +347,9 @@ TEST_F(ZantComTest, AbsoluteDiskReadPassesTheGuardWithItsFlagsAndStack) {
     EXPECT_NE(alone->find("left 0002"), std::string::npos) << *alone;
     EXPECT_EQ(session.file("PROBE.TXT").value_or(""), *alone);
 }
+
+INSTANTIATE_TEST_SUITE_P(Machines, ZantOnMachineTest, ::testing::ValuesIn(kMachines),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace dos_test
