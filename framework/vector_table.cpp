@@ -1,6 +1,6 @@
 #include "framework/vector_table.h"
 
-#include "framework/dos_calls.h"
+#include "platform/int21.h"
 
 namespace framework {
 
@@ -13,8 +13,8 @@ bool VectorTable::hook_vector(platform::Pc& pc, uint8_t number, uint8_t entry, F
     VectorEntry& e = entries_[entry];
     if (e.in_use) return false;
     e.number = number;
-    e.previous = dos::get_vector(pc, number);
-    dos::set_vector(pc, number, handler);
+    e.previous = platform::int21::get_vector(pc, number);
+    platform::int21::set_vector(pc, number, handler);
     e.handler = handler;
     e.in_use = 1;
     return true;
@@ -23,7 +23,7 @@ bool VectorTable::hook_vector(platform::Pc& pc, uint8_t number, uint8_t entry, F
 void VectorTable::unhook_vector(platform::Pc& pc, uint8_t entry) {
     VectorEntry& e = entries_[entry];
     if (!e.in_use) return;
-    dos::set_vector(pc, e.number, e.previous);
+    platform::int21::set_vector(pc, e.number, e.previous);
     e.in_use = 0;
     e.previous = platform::kNil;
 }

@@ -13,7 +13,6 @@
 #include "platform/scan_codes.h"
 #include "platform/sim/machine.h"
 #include "resident/browser.h"
-#include "resident/dos.h"
 #include "resident/dos_file.h"
 #include "resident/loaded_dictionary.h"
 #include "resident/screen.h"
@@ -158,9 +157,8 @@ struct Zant final : platform::Program {
     platform::Pc& pc;
     bool loaded = false;
     resident::Screen screen{pc, loaded};
-    resident::Dos dos{pc};
     uint8_t read_ahead[512] = {}; // as ZANT reads its dictionary
-    resident::DosFile file{pc, dos, this, this + 1, read_ahead, sizeof read_ahead};
+    resident::DosFile file{pc, this, this + 1, read_ahead, sizeof read_ahead};
     resident::LoadedDictionary dictionary{screen, file};
     resident::Browser browser{screen, dictionary};
     std::function<void(Zant&)> work;

@@ -6,7 +6,6 @@
 #include "platform/program.h"
 #include "resident/browser.h"
 #include "resident/dialogue.h"
-#include "resident/dos.h"
 #include "resident/dos_file.h"
 #include "resident/loaded_dictionary.h"
 #include "resident/screen.h"
@@ -46,7 +45,6 @@ class Zant final : public platform::Program {
 
     platform::Pc& pc_;
     framework::Framework framework_;
-    Dos dos_;
     DosFile dictionary_file_;
     DosFile notes_file_;
     LoadedDictionary dictionary_; // before the screen, which reads its loaded flag

@@ -14,7 +14,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/dos/dos_pc.h"
 #include "platform/dos/runtime.h"
-#include "platform/dos_functions.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/ports.h"
 #include "platform/scan_codes.h"
@@ -24,7 +24,7 @@ namespace {
 namespace bda = platform::bda;
 namespace port = platform::port;
 namespace port_value = platform::port_value;
-namespace dos_fn = platform::dos_fn;
+namespace int21 = platform::int21;
 namespace vec = platform::vec;
 
 constexpr uint16_t kVectorBytes = 1024;
@@ -84,18 +84,8 @@ void on_timer(void*, platform::Registers& regs) {
 }
 
 platform::FarAddress hook(uint8_t number, platform::HandlerFunction handler) {
-    platform::Registers regs{};
-    regs.set_ah(dos_fn::kGetVector);
-    regs.set_al(number);
-    pc.interrupt(vec::kDos, regs);
-    platform::FarAddress previous{regs.bx, regs.es};
-    platform::FarAddress entry = pc.bind_handler(handler, nullptr);
-    regs = {};
-    regs.set_ah(dos_fn::kSetVector);
-    regs.set_al(number);
-    regs.ds = entry.segment;
-    regs.dx = entry.offset;
-    pc.interrupt(vec::kDos, regs);
+    platform::FarAddress previous = int21::get_vector(pc, number);
+    int21::set_vector(pc, number, pc.bind_handler(handler, nullptr));
     return previous;
 }
 
@@ -128,18 +118,13 @@ bool write_program_memory(const char* argument) {
 }
 
 [[noreturn]] void stay_resident() {
-    platform::Registers regs{};
-    regs.set_ah(dos_fn::kInDosAddress);
-    pc.interrupt(vec::kDos, regs);
-    indos = {regs.bx, regs.es};
+    indos = int21::indos_address(pc);
     previous_timer = hook(vec::kTimer, on_timer);
     previous_keyboard = hook(vec::kKeyboard, on_keyboard);
     dos_tools::print(pc, kInstalled);
     platform::FarAddress top = pc.heap_top();
-    regs = {};
-    regs.set_ah(dos_fn::kKeep);
-    regs.dx = uint16_t(top.segment + (top.offset + 15) / 16 - platform::dos::psp_segment());
-    pc.interrupt(vec::kDos, regs);
+    int21::keep(pc, 0,
+                uint16_t(top.segment + (top.offset + 15) / 16 - platform::dos::psp_segment()));
     pc.terminate(1);
 }
 

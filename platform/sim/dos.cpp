@@ -97,7 +97,7 @@ void Dos::install_services() {
     files(dos_fn::kClose, &DosFiles::close);
     files(dos_fn::kRead, &DosFiles::read);
     files(dos_fn::kWrite, &DosFiles::write);
-    files(dos_fn::kDelete, &DosFiles::remove);
+    files(dos_fn::kDeleteFile, &DosFiles::remove);
     files(dos_fn::kSeek, &DosFiles::seek);
     files(dos_fn::kAttributes, &DosFiles::attributes);
     files(0x47, &DosFiles::current_directory);

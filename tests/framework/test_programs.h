@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "platform/int21.h"
 #include "platform/program.h"
 #include "platform/sim/machine.h"
 
@@ -19,10 +20,8 @@ using platform::FarAddress;
 using platform::Pc;
 using platform::Registers;
 using namespace platform::sim;
+namespace int21 = platform::int21;
 
-Registers dos_call(Pc& pc, uint8_t function, Registers regs = {});
-FarAddress get_vector(Pc& pc, uint8_t number);
-void set_vector(Pc& pc, uint8_t number, FarAddress handler);
 [[noreturn]] void keep(Pc& pc, uint16_t paragraphs = 0x200);
 
 class Tsr;

@@ -22,8 +22,7 @@ TEST_P(ComposedPath, CompletesDirectoryAndExtension) {
     platform::sim::Machine pc;
     bool loaded = false;
     resident::Screen screen(pc, loaded);
-    resident::Dos dos(pc);
-    resident::DosFile file(pc, dos, nullptr, nullptr);
+    resident::DosFile file(pc, nullptr, nullptr);
     resident::LoadedDictionary dictionary(screen, file);
     std::string program_path = GetParam().program_directory;
     dictionary.set_program_directory(reinterpret_cast<const uint8_t*>(program_path.data()),
