@@ -1,6 +1,7 @@
 #include "platform/sim/dos.h"
 
 #include "platform/dos_functions.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/memory_map.h"
 #include "platform/psp.h"
@@ -50,7 +51,7 @@ Dos::Dos(Machine& machine, const MachineConfig& config, Memory& memory)
 
 // Where the version keeps its InDOS and critical-error bytes.
 void Dos::locate_flags() {
-    uint16_t v = uint16_t(version_.major << 8 | version_.minor);
+    uint16_t v = int21::version_number(version_.major, version_.minor);
     if (indos_offset_ == 0) indos_offset_ = v == 0x0300 ? 0x019C : 0x0321;
     if (v >= 0x0200 && v < 0x0300)
         critical_offset_ = uint16_t(indos_offset_ + 1);
