@@ -1,5 +1,5 @@
 // One dictionary file of arbitrary bytes in ZANT's hands on the simulated PC: opened and checked
-// by open_dictionary_file, records fetched through the index and the record cache by fetch_record,
+// by open_dictionary_file, records fetched through the index and the record cache by the browser,
 // prefixes searched by find_word. Worked out here apart from ZANT's code: where the index agrees
 // with the records a fetch gives that record or, past a record that does not read, fails; anywhere
 // the error line shows exactly when a fetch fails; a search that succeeds names a record that
@@ -155,11 +155,10 @@ struct Zant final : platform::Program {
     size_t errors_shown() { return static_cast<Machine&>(pc).tones().size(); }
 
     platform::Pc& pc;
-    bool loaded = false;
-    resident::Screen screen{pc, loaded};
+    resident::Screen screen{pc};
     uint8_t read_ahead[512] = {}; // as ZANT reads its dictionary
     resident::DosFile file{pc, this, this + 1, read_ahead, sizeof read_ahead};
-    resident::LoadedDictionary dictionary{screen, file};
+    resident::LoadedDictionary dictionary{file};
     resident::Browser browser{screen, dictionary};
     std::function<void(Zant&)> work;
 };
@@ -197,7 +196,7 @@ void check_fetches(Zant& zant, const Layout& layout, std::string_view picks) {
         const size_t errors = zant.errors_shown();
         bool free = false;
         const std::optional<PlainRecord> expected = layout.expected_fetch(n, free);
-        const bool fetched = zant.dictionary.fetch_record(n);
+        const bool fetched = zant.browser.fetch(n);
         const std::string record = " (record " + std::to_string(n) + ")";
         check(zant.errors_shown() == errors + (fetched ? 0 : 1),
               "a failed fetch, and only that, shows the error" + record);
@@ -265,7 +264,8 @@ void zant_dictionary(const uint8_t* data, size_t size) {
     run_zant(drive, [&](Zant& zant) {
         check(zant.screen.setup(), "the pop-up's screen is set up"); // as at every pop-up
         zant.dictionary.name().assign("C:\\D");
-        check(zant.dictionary.open_dictionary_file() == accepted,
+        check((zant.dictionary.open_dictionary_file() == dictionary::OpenResult::opened) ==
+                  accepted,
               "ZANT accepts a file exactly when the tools' check does");
         check(zant.dictionary.loaded() == accepted, "loaded tells the outcome");
         if (!accepted) return;

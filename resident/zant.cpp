@@ -24,9 +24,8 @@ bool is_separator(uint8_t c) {
 
 Zant::Zant(platform::Pc& pc)
     : pc_(pc), dictionary_file_(pc, this, this + 1, read_ahead_, sizeof read_ahead_),
-      notes_file_(pc, this, this + 1), dictionary_(screen_, dictionary_file_),
-      screen_(pc, dictionary_.loaded_flag()), browser_(screen_, dictionary_),
-      typing_(pc, dictionary_.text_buffer()),
+      notes_file_(pc, this, this + 1), dictionary_(dictionary_file_), screen_(pc),
+      browser_(screen_, dictionary_), typing_(pc, dictionary_.text_buffer()),
       dialogue_(DialogueParts{screen_, dictionary_, browser_, typing_, framework_, notes_file_}) {}
 
 // DOS writes from the program's own memory, so the text passes through the line buffer.

@@ -47,7 +47,7 @@ class Zant final : public platform::Program {
     framework::Framework framework_;
     DosFile dictionary_file_;
     DosFile notes_file_;
-    LoadedDictionary dictionary_; // before the screen, which reads its loaded flag
+    LoadedDictionary dictionary_;
     Screen screen_;
     Browser browser_;
     TypingFeeder typing_;
