@@ -4,6 +4,7 @@
 // with the records a fetch gives that record or, past a record that does not read, fails; anywhere
 // the error line shows exactly when a fetch fails; a search that succeeds names a record that
 // begins with the key, and in a sound dictionary in order it names the first such record.
+#include "apps/load_zant.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/text.h"
 #include "fuzz/dictionary_fixups.h"
@@ -176,7 +177,7 @@ void run_zant(const std::string& drive, const std::function<void(Zant&)>& work) 
             m.events().tick();
         return true;
     });
-    pc.run<Zant>("C:\\ZANT.EXE", "", platform::sim::LoadOptions{}, pc, work);
+    apps::load_zant<Zant>(pc, "", apps::kProgramPath, work);
 }
 
 // Record numbers to fetch: the first and last few, then some that the input picks.

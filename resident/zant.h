@@ -19,10 +19,6 @@ namespace resident {
 // The stack ZANT asks for: the pop-up runs on the part of it below the start-up frame.
 constexpr uint16_t kStackBytes = 1700;
 
-// Where the front ends on the simulated PC load ZANT: its program directory, where NOTES and
-// dictionaries named without a directory are, is the root of drive C:.
-constexpr char kProgramPath[] = "C:\\ZANT.EXE";
-
 class Zant final : public platform::Program {
   public:
     explicit Zant(platform::Pc& pc);

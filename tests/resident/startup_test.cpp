@@ -2,6 +2,7 @@
 // holds one of ZANT's vectors.
 #include "zant_test.h"
 
+#include "apps/load_zant.h"
 #include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/program.h"
@@ -73,8 +74,7 @@ TEST_F(ZantTest, SecondCopyRefusesAndChangesNothing) {
     std::vector<FarAddress> before = vectors(pc());
     size_t blocks = pc().memory_blocks().size();
     pc().clear_console_output();
-    sim::RunResult second = pc().run<resident::Zant>("C:\\ZANT.EXE", "WORDS", sim::LoadOptions{},
-                                                     static_cast<platform::Pc&>(pc()));
+    sim::RunResult second = apps::load_zant(pc(), "WORDS");
     EXPECT_EQ(second.outcome, sim::Outcome::exited);
     EXPECT_EQ(second.exit_code, 1);
     EXPECT_EQ(pc().console_output(), kBanner + kInstalled);
