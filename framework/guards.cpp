@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t kTimerEntry = 2;
 constexpr uint8_t kKeyboardServiceEntry = 7;
 constexpr uint8_t kIdleEntry = 11;
+namespace keyboard_fn = platform::keyboard_fn;
 } // namespace
 
 // Re-entered while its own call of the previous handler runs: straight on, bit and return place
@@ -90,14 +91,18 @@ void Framework::keyboard_service_guard(void* context, RegisterBlock& regs) {
     }
     if (f.busy_word_ & busy_bit(kKeyboardServiceEntry))
         return f.pass_on(kKeyboardServiceEntry, regs);
-    if (regs.ah() == platform::keyboard_fn::kRead) {
-        // Waiting for a key becomes polling, so that a pop-up can start between two polls.
+    uint8_t function = regs.ah();
+    if (function == keyboard_fn::kRead || function == keyboard_fn::kReadExtended) {
+        // Waiting for a key becomes polling with the matching peek (01h for 00h, 11h for the
+        // enhanced keyboard's 10h), so that a pop-up can start between two polls.
+        uint8_t peek =
+            function == keyboard_fn::kRead ? keyboard_fn::kPeek : keyboard_fn::kPeekExtended;
         do {
-            regs.set_ah(platform::keyboard_fn::kPeek);
+            regs.set_ah(peek);
             f.call_previous(kKeyboardServiceEntry, regs);
             if (f.busy_word_ == 0) f.try_activate(regs);
         } while (regs.zero());
-        regs.set_ah(platform::keyboard_fn::kRead);
+        regs.set_ah(function);
     }
     f.call_previous(kKeyboardServiceEntry, regs);
     if (f.busy_word_ == 0) f.try_activate(regs);

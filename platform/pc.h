@@ -3,11 +3,25 @@
 // environment of the running program.
 //
 // resident/ and framework/ reach the machine only through this interface. It is implemented by the
-// simulated PC on the host and can be implemented again for a real-mode DOS machine, so it uses no
-// host header, no heap and no exceptions.
+// simulated PC on the host and for a real-mode DOS machine (platform/dos/), so it uses no host
+// header, no heap and no exceptions.
+//
+// On the host the interface is virtual. The DOS build (ZANT_DOS) has one PC, known when the code is
+// compiled: there the same functions are plain members, defined by platform/dos/, so that every
+// call is direct and the small ones are inlined.
 #pragma once
 
 #include <stdint.h>
+
+#if defined(ZANT_DOS)
+#define ZANT_PC_VIRTUAL
+#define ZANT_PC_ABSTRACT
+#define ZANT_PC_OVERRIDE
+#else
+#define ZANT_PC_VIRTUAL virtual
+#define ZANT_PC_ABSTRACT = 0
+#define ZANT_PC_OVERRIDE override
+#endif
 
 namespace platform {
 
@@ -76,8 +90,8 @@ using ExitHook = void (*)(void* context);
 class Pc {
   public:
     // Memory, little-endian, by far address; offsets wrap within the segment as on the 8086.
-    virtual uint8_t read_byte(FarAddress at) = 0;
-    virtual void write_byte(FarAddress at, uint8_t value) = 0;
+    ZANT_PC_VIRTUAL uint8_t read_byte(FarAddress at) ZANT_PC_ABSTRACT;
+    ZANT_PC_VIRTUAL void write_byte(FarAddress at, uint8_t value) ZANT_PC_ABSTRACT;
     uint16_t read_word(FarAddress at) {
         return uint16_t(read_byte(at) | (read_byte(at.plus(1)) << 8));
     }
@@ -93,25 +107,25 @@ class Pc {
 
     // The far address of an object of the running program's own data (its image lies in the PC's
     // memory), so that other programs and the BIOS can reach it.
-    virtual FarAddress far_address_of(const void* object) = 0;
+    ZANT_PC_VIRTUAL FarAddress far_address_of(const void* object) ZANT_PC_ABSTRACT;
 
     // I/O ports.
-    virtual uint8_t in(uint16_t port) = 0;
-    virtual void out(uint16_t port, uint8_t value) = 0;
+    ZANT_PC_VIRTUAL uint8_t in(uint16_t port)ZANT_PC_ABSTRACT;
+    ZANT_PC_VIRTUAL void out(uint16_t port, uint8_t value) ZANT_PC_ABSTRACT;
 
     // The interrupt flag (CLI, STI, and the IF bit of FLAGS).
-    virtual void disable_interrupts() = 0;
-    virtual void enable_interrupts() = 0;
-    virtual bool interrupts_enabled() = 0;
+    ZANT_PC_VIRTUAL void disable_interrupts() ZANT_PC_ABSTRACT;
+    ZANT_PC_VIRTUAL void enable_interrupts() ZANT_PC_ABSTRACT;
+    ZANT_PC_VIRTUAL bool interrupts_enabled() ZANT_PC_ABSTRACT;
 
     // HLT: wait for the next hardware interrupt, delivering it (time passes only here and in the
     // BIOS keyboard services while no key is waiting).
-    virtual void halt() = 0;
+    ZANT_PC_VIRTUAL void halt() ZANT_PC_ABSTRACT;
 
     // INT n: call whatever the vector table holds for interrupt n. The interrupt flag goes into
     // regs.flags (the flags word the INT pushes), the handler starts with interrupts disabled, and
     // afterwards the interrupt flag is the one in regs.flags, as after IRET.
-    virtual void interrupt(uint8_t number, Registers& regs) = 0;
+    ZANT_PC_VIRTUAL void interrupt(uint8_t number, Registers& regs) ZANT_PC_ABSTRACT;
 
     // Call a handler as an interrupt would (FLAGS pushed with the return address), so that
     // "calling the previous handler" reaches whatever is bound at that far address. regs.flags is
@@ -119,22 +133,23 @@ class Pc {
     // their results in regs (carry and zero flag included), and afterwards the interrupt flag is
     // the one in regs.flags. An address with nothing bound that holds the byte CFh (IRET) returns
     // at once.
-    virtual void call_handler(FarAddress handler, Registers& regs) = 0;
+    ZANT_PC_VIRTUAL void call_handler(FarAddress handler, Registers& regs) ZANT_PC_ABSTRACT;
 
     // Bind a native handler to a far address in the running program's code, so that a vector can
     // point to it. The same function and context give the same address again.
-    virtual FarAddress bind_handler(HandlerFunction function, void* context) = 0;
+    ZANT_PC_VIRTUAL FarAddress bind_handler(HandlerFunction function,
+                                            void* context) ZANT_PC_ABSTRACT;
 
     // The stack pointer SS:SP of the code now running, and switching it: what runs from then on
     // (a call_escapable's function, the interrupts it meets) runs on the new stack. Whoever
     // switches puts the old one back before the interrupted code goes on.
-    virtual FarAddress stack_pointer() = 0;
-    virtual void set_stack_pointer(FarAddress top) = 0;
+    ZANT_PC_VIRTUAL FarAddress stack_pointer() ZANT_PC_ABSTRACT;
+    ZANT_PC_VIRTUAL void set_stack_pointer(FarAddress top) ZANT_PC_ABSTRACT;
 
     // Run `function` so that `escape` (from any depth inside it) returns here at once. Gives false
     // when it was left through `escape`. Calls nest; `escape` leaves the innermost.
-    virtual bool call_escapable(EscapableFunction function, void* context) = 0;
-    [[noreturn]] virtual void escape() = 0;
+    ZANT_PC_VIRTUAL bool call_escapable(EscapableFunction function, void* context) ZANT_PC_ABSTRACT;
+    [[noreturn]] ZANT_PC_VIRTUAL void escape() ZANT_PC_ABSTRACT;
 
     // The run-time environment of the running program (its own start-up and termination code).
     //
@@ -142,15 +157,15 @@ class Pc {
     // added first; each is taken off the list before it runs, so a hook that ends the program again
     // hands on to the ones added before it. They do not run when the program stays resident or
     // when DOS ends it directly (INT 21h 4Ch). False: no room for another hook.
-    virtual bool add_exit_hook(ExitHook hook, void* context) = 0;
+    ZANT_PC_VIRTUAL bool add_exit_hook(ExitHook hook, void* context) ZANT_PC_ABSTRACT;
     // End the program in the ordinary way: run the exit hooks, put back the vectors that the
     // run-time's start-up took over (00h, 02h, 23h, 75h), and end through DOS (INT 21h 4Ch).
-    [[noreturn]] virtual void terminate(uint8_t exit_code) = 0;
+    [[noreturn]] ZANT_PC_VIRTUAL void terminate(uint8_t exit_code) ZANT_PC_ABSTRACT;
     // The first free byte of the program's heap (its block ends at or after it).
-    virtual FarAddress heap_top() = 0;
+    ZANT_PC_VIRTUAL FarAddress heap_top() ZANT_PC_ABSTRACT;
     // A vector as it was before the run-time's start-up (recorded for 00h, 02h, 1Bh, 23h, 24h and
     // 75h; nil for any other number).
-    virtual FarAddress startup_vector(uint8_t number) = 0;
+    ZANT_PC_VIRTUAL FarAddress startup_vector(uint8_t number) ZANT_PC_ABSTRACT;
 
   protected:
     ~Pc() = default;

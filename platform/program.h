@@ -14,7 +14,8 @@ namespace platform {
 
 class Program {
   public:
-    virtual void main(Pc& pc) = 0;
+    // On the DOS build a program's `main` is called directly (see pc.h).
+    ZANT_PC_VIRTUAL void main(Pc& pc) ZANT_PC_ABSTRACT;
 
   protected:
     ~Program() = default;

@@ -106,10 +106,14 @@ void TypingFeeder::typing_hook(void* context, Registers& regs) {
         return;
     }
     switch (regs.ah()) {
+    // The enhanced keyboard's read and peek are served as the plain ones: a program written for
+    // the 101-key keyboard gets the whole text too.
     case platform::keyboard_fn::kRead:
+    case platform::keyboard_fn::kReadExtended:
         feeder.serve_read(regs);
         return;
-    case platform::keyboard_fn::kPeek: {
+    case platform::keyboard_fn::kPeek:
+    case platform::keyboard_fn::kPeekExtended: {
         uint8_t next = feeder.text_[feeder.next_char_];
         regs.ax = next;
         regs.set_flag(platform::flag::kZero, next == 0);

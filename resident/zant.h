@@ -22,7 +22,7 @@ constexpr uint16_t kStackBytes = 1700;
 class Zant final : public platform::Program {
   public:
     explicit Zant(platform::Pc& pc);
-    void main(platform::Pc& pc) override;
+    void main(platform::Pc& pc) ZANT_PC_OVERRIDE;
 
     // For tests and measurements, which also fetch and search from inside a pop-up.
     LoadedDictionary& dictionary() { return dictionary_; }

@@ -49,95 +49,100 @@ void take_interrupt_flag(const Registers& regs) {
 }
 
 } // namespace
+} // namespace platform::dos
 
-uint8_t DosPc::read_byte(FarAddress at) {
+namespace platform {
+
+using namespace dos;
+
+uint8_t Pc::read_byte(FarAddress at) {
     return far_read_byte(at.segment, at.offset);
 }
 
-void DosPc::write_byte(FarAddress at, uint8_t value) {
+void Pc::write_byte(FarAddress at, uint8_t value) {
     far_write_byte(at.segment, at.offset, value);
 }
 
-FarAddress DosPc::far_address_of(const void* object) {
+FarAddress Pc::far_address_of(const void* object) {
     return {uint16_t(uintptr_t(object)), own_segment()};
 }
 
-uint8_t DosPc::in(uint16_t port) {
+uint8_t Pc::in(uint16_t port) {
     uint8_t value;
     asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
     return value;
 }
 
-void DosPc::out(uint16_t port, uint8_t value) {
+void Pc::out(uint16_t port, uint8_t value) {
     asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
 }
 
-void DosPc::disable_interrupts() {
+void Pc::disable_interrupts() {
     asm volatile("cli" ::: "memory");
 }
 
-void DosPc::enable_interrupts() {
+void Pc::enable_interrupts() {
     asm volatile("sti" ::: "memory");
 }
 
-bool DosPc::interrupts_enabled() {
+bool Pc::interrupts_enabled() {
     uint16_t flags;
     asm volatile("pushfw\n\tpopw %0" : "=rm"(flags));
     return (flags & flag::kInterrupt) != 0;
 }
 
-void DosPc::halt() {
+void Pc::halt() {
     asm volatile("pushfw\n\tsti\n\thlt\n\tpopfw" ::: "memory");
 }
 
-void DosPc::interrupt(uint8_t number, Registers& regs) {
+void Pc::interrupt(uint8_t number, Registers& regs) {
     dos_far_call(&regs, as_target(vector_of(number)), 0);
     take_interrupt_flag(regs);
 }
 
-void DosPc::call_handler(FarAddress handler, Registers& regs) {
+void Pc::call_handler(FarAddress handler, Registers& regs) {
     dos_far_call(&regs, as_target(handler), 1);
     take_interrupt_flag(regs);
 }
 
-FarAddress DosPc::bind_handler(HandlerFunction function, void* context) {
+FarAddress Pc::bind_handler(HandlerFunction function, void* context) {
     return bind_entry_stub(function, context);
 }
 
-FarAddress DosPc::stack_pointer() {
+FarAddress Pc::stack_pointer() {
     if (!dos_handler_stack.is_nil()) return dos_handler_stack;
     return real_stack_pointer();
 }
 
-void DosPc::set_stack_pointer(FarAddress top) {
+void Pc::set_stack_pointer(FarAddress top) {
     dos_handler_stack = top;
 }
 
-bool DosPc::call_escapable(EscapableFunction function, void* context) {
+bool Pc::call_escapable(EscapableFunction function, void* context) {
     FarAddress stack = dos_handler_stack;
     bool move = !stack.is_nil() && stack.segment == own_segment() &&
                 !above_live_frames(stack.offset, real_stack_pointer().offset);
     return dos_call_escapable(function, context, move ? stack.offset & ~3u : 0) != 0;
 }
 
-void DosPc::escape() {
+void Pc::escape() {
     dos_escape();
 }
 
-bool DosPc::add_exit_hook(ExitHook hook, void* context) {
-    return platform::dos::add_exit_hook(hook, context);
+bool Pc::add_exit_hook(ExitHook hook, void* context) {
+    return dos::add_exit_hook(hook, context);
 }
 
-void DosPc::terminate(uint8_t exit_code) {
+void Pc::terminate(uint8_t exit_code) {
     exit_program(exit_code);
 }
 
-FarAddress DosPc::heap_top() {
-    return platform::dos::heap_top();
+FarAddress Pc::heap_top() {
+    return dos::heap_top();
 }
 
-FarAddress DosPc::startup_vector(uint8_t number) {
+FarAddress Pc::startup_vector(uint8_t number) {
     return start_vector(number);
 }
 
-} // namespace platform::dos
+} // namespace platform

@@ -230,6 +230,40 @@ TEST_F(ZantComTest, RemovalIsRefusedWhileALaterProgramHoldsAVector) {
     EXPECT_TRUE(window_open(again)) << again.row_text(0);
 }
 
+// At DOSBox's own command prompt, which reads keys through the enhanced keyboard's service (10h)
+// on its default VGA machine: the word typed at the prompt is looked up, ESC gives the screen back
+// exactly, and Ctrl-Enter types the whole headword onto the command line.
+TEST_F(ZantComTest, AtTheCommandPromptThePopupLooksUpTheTypedWordAndTypesTheHeadword) {
+    session.start({"@ECHO OFF", "SCRDUMP /R", "ZANTDIR\\ZANT TEST", "SCRDUMP READY.DMP"});
+    ASSERT_TRUE(session.wait_for_file("READY.DMP", 5280));
+    std::this_thread::sleep_for(1s); // the batch ends and the prompt reads the command line
+    session.type_text("tree");
+    auto prompt_row = [](const Dump& screen) { return screen.find_row("C:\\>tree"); };
+    Dump before = screen_after({}, [&](const Dump& screen) { return prompt_row(screen) >= 0; });
+    int row = prompt_row(before);
+    ASSERT_GE(row, 0) << before.row_text(0);
+
+    Dump window = screen_after({"alt+space"}, window_drawn);
+    ASSERT_TRUE(window_drawn(window)) << window.row_text(0);
+    int tree_row = highlighted_row(window);
+    ASSERT_GE(tree_row, 2);
+    EXPECT_NE(window.row_text(tree_row).find("tree"), std::string::npos);
+    EXPECT_NE(window.row_text(tree_row).find("дерево"), std::string::npos);
+
+    Dump after = screen_after({"Escape"}, window_closed);
+    EXPECT_EQ(after.cells(kWindowRows), before.cells(kWindowRows));
+    EXPECT_EQ(after.bios_word(bda::kCursorPositions), before.bios_word(bda::kCursorPositions));
+    EXPECT_EQ(after.bios_word(bda::kCursorShape), before.bios_word(bda::kCursorShape));
+
+    ASSERT_TRUE(window_drawn(screen_after({"alt+space"}, window_drawn)));
+    // "water" follows "tree"; all five letters reach the command line.
+    Dump typed = screen_after({"Down", "ctrl+Return"}, [&](const Dump& screen) {
+        return screen.row_text(row).find("C:\\>treewater ") != std::string::npos;
+    });
+    EXPECT_NE(typed.row_text(row).find("C:\\>treewater "), std::string::npos)
+        << typed.row_text(row);
+}
+
 // A dictionary that DOS cannot open is reported at the first pop-up (with the tone, whose wait
 // runs on the real timer), and ESC leaves the empty window.
 TEST_F(ZantComTest, MissingDictionaryIsReportedAtTheFirstPopupAndLeavesAnEmptyWindow) {

@@ -3,6 +3,7 @@
 #include "test_programs.h"
 
 #include "platform/bios_data_area.h"
+#include "platform/bios_functions.h"
 #include "platform/interrupt_numbers.h"
 
 namespace framework_test {
@@ -127,6 +128,33 @@ TEST_F(GuardsTest, RequestWhileDosWaitsForConsoleInputStartsAtTheIdleCall) {
     EXPECT_EQ(seen.indos, 1) << "started inside DOS, from its idle call";
     EXPECT_EQ(seen.tick, 0u) << "before any tick";
     EXPECT_EQ(read, 'x');
+}
+
+// A program that waits in the keyboard service, through the plain read (00h) or the enhanced
+// keyboard's (10h): the pop-up starts at the poll after the hotkey, before any tick, and the
+// program then gets its key as it asked for it.
+TEST_F(GuardsTest, RequestWhileAProgramWaitsForAKeyStartsAtOnceWithEitherReadService) {
+    for (uint8_t function : {platform::keyboard_fn::kRead, platform::keyboard_fn::kReadExtended}) {
+        SCOPED_TRACE(testing::Message() << "function " << std::hex << int(function));
+        Machine m(config_);
+        Observed seen;
+        ASSERT_EQ(load_observed_tsr(m, seen).outcome, Outcome::resident);
+        uint16_t read = 0;
+        alt_space(m.events());
+        m.events().tick(40);
+        m.events().type("x");
+        m.run<Custom>("C:\\WAIT.COM", "", LoadOptions{}, [&](Pc& pc) {
+            Registers regs{};
+            regs.set_ah(function);
+            pc.interrupt(platform::vec::kKeyboardService, regs);
+            read = regs.ax;
+            for (;;)
+                pc.halt();
+        });
+        EXPECT_EQ(seen.popups, 1);
+        EXPECT_EQ(seen.tick, 0u) << "before any tick";
+        EXPECT_EQ(read & 0xFF, 'x');
+    }
 }
 
 TEST_F(GuardsTest, RequestDuringContinuousDiskActivityIsDroppedAfter36TicksAndTheHotkeyWorksAgain) {

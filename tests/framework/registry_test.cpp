@@ -146,7 +146,7 @@ TEST_F(RegistryTest, RegisteredProgramAnswersEvenWhileItsKeyboardServiceGuardIsB
               Outcome::resident);
     FarAddress expected = ask(m);
     FarAddress during{};
-    m.events().then([&] { during = ask(m); }); // inside the wait of function 10h, bit 6 held
+    m.events().then([&] { during = ask(m); }); // inside a poll of the wait, bit 6 held
     m.events().type("k");
     TextProgram::Options fg;
     fg.reading = TextProgram::Reading::bios_read_extended;

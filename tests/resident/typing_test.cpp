@@ -37,7 +37,13 @@ class Typing : public ZantTest {
     std::vector<uint16_t> key_words() { return session().foreground_program()->keys(); }
 };
 
-TEST_F(Typing, HeadwordArrivesWithScanCodeZero) {
+// A program that reads through the enhanced keyboard's service (10h), as most programs written for
+// the 101-key keyboard do, gets the whole headword as a program reading through 00h does.
+using Reading = platform::sim::TextProgram::Reading;
+class TypingByReader : public Typing, public testing::WithParamInterface<Reading> {};
+
+TEST_P(TypingByReader, HeadwordArrivesWithScanCodeZero) {
+    session().foreground().reading = GetParam();
     pop_up_over("words", "a house", 3);
     session().key("Ctrl-Enter");
     session().then([&] {
@@ -48,6 +54,13 @@ TEST_F(Typing, HeadwordArrivesWithScanCodeZero) {
     });
     session().run();
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadServices, TypingByReader,
+                         testing::Values(Reading::bios_read, Reading::bios_read_extended),
+                         [](const auto& info) {
+                             return info.param == Reading::bios_read ? "Function00h"
+                                                                     : "Function10h";
+                         });
 
 TEST_F(Typing, OneCharacterHeadwordGoesThroughTheBiosBufferAlone) {
     pop_up_over("long", "a", 0);
@@ -88,21 +101,6 @@ TEST_F(Typing, KeyTypedMeanwhileComesFirst) {
     });
     session().wait(1);
     session().then([&] { EXPECT_EQ(typed(), "hzouse"); });
-    session().run();
-}
-
-// A program that reads only through the extended service gets the first character; the rest
-// waits for a caller of function 00h.
-TEST_F(Typing, ExtendedReaderGetsTheFirstCharacterOnly) {
-    make_dictionary("words", "DICT");
-    start("DICT", {""});
-    session().foreground().reading = platform::sim::TextProgram::Reading::bios_read_extended;
-    session().then([&] { type_house(); });
-    session().wait(1);
-    session().then([&] {
-        EXPECT_EQ(typed(), "h");
-        EXPECT_EQ(zant().typing().remaining(), 4);
-    });
     session().run();
 }
 
