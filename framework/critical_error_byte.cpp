@@ -1,5 +1,7 @@
 #include "framework/critical_error_byte.h"
 
+#include "platform/start_up.h"
+
 namespace framework {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr uint16_t kDos300InDos = 0x019C;    // the InDOS offset of the first DO
 constexpr uint16_t kDos300Distance = 0x01AA; // of the other builds
 } // namespace
 
-CriticalErrorByte locate_critical_error_byte(uint16_t v, platform::FarAddress indos) {
+ZANT_START_UP CriticalErrorByte locate_critical_error_byte(uint16_t v, platform::FarAddress indos) {
     auto at = [&](int delta) {
         return platform::FarAddress{uint16_t(indos.offset + delta), indos.segment};
     };

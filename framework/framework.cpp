@@ -4,6 +4,7 @@
 #include "framework/critical_error_byte.h"
 #include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
+#include "platform/start_up.h"
 
 namespace framework {
 
@@ -27,7 +28,7 @@ enum Entry : uint8_t {
 };
 } // namespace
 
-void Framework::framework_start(platform::Pc& pc) {
+ZANT_START_UP void Framework::framework_start(platform::Pc& pc) {
     pc_ = &pc;
     vectors_.clear();
     pc.add_exit_hook(restore_vectors_at_exit, this);
@@ -37,7 +38,7 @@ void Framework::framework_start(platform::Pc& pc) {
     pc.add_exit_hook(framework_exit_hook, this);
 }
 
-void Framework::install_guards() {
+ZANT_START_UP void Framework::install_guards() {
     if (hooks_installed_) return;
     FarAddress timer = platform::int21::get_vector(*pc_, platform::vec::kTimer);
     sidekick_present_ = 1;
@@ -51,7 +52,7 @@ void Framework::install_guards() {
     hooks_installed_ = 1;
 }
 
-bool Framework::record_machine_state() {
+ZANT_START_UP bool Framework::record_machine_state() {
     platform::Pc& pc = *pc_;
     own_dta_ = platform::int21::get_dta(pc);
     own_psp_ = platform::int21::get_psp(pc);
@@ -65,7 +66,7 @@ bool Framework::record_machine_state() {
     return critical.found;
 }
 
-bool Framework::hook(uint8_t number, uint8_t entry, platform::HandlerFunction guard) {
+ZANT_START_UP bool Framework::hook(uint8_t number, uint8_t entry, platform::HandlerFunction guard) {
     guard_contexts_[entry] = {this, entry, platform::kNil};
     if (!vectors_.hook_vector(*pc_, number, entry,
                               pc_->bind_handler(guard, &guard_contexts_[entry])))
@@ -74,7 +75,7 @@ bool Framework::hook(uint8_t number, uint8_t entry, platform::HandlerFunction gu
     return true;
 }
 
-bool Framework::hook_guards() {
+ZANT_START_UP bool Framework::hook_guards() {
     namespace v = platform::vec;
     bool ok = hook(v::kTimer, kTimerEntry, timer_guard) &&
               hook(v::kKeyboard, kKeyboardEntry, keyboard_guard) &&

@@ -4,6 +4,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/ports.h"
+#include "platform/start_up.h"
 
 namespace framework {
 
@@ -13,8 +14,8 @@ constexpr uint8_t kSlot = 1;              // the one procedure slot
 constexpr uint16_t kRequestLifetime = 36; // timer ticks, about two seconds
 } // namespace
 
-bool Framework::add_hotkey(uint16_t key, PopupProcedure procedure, void* context, FarAddress stack,
-                           bool calls_dos) {
+ZANT_START_UP bool Framework::add_hotkey(uint16_t key, PopupProcedure procedure, void* context,
+                                         FarAddress stack, bool calls_dos) {
     uint8_t scan = uint8_t(key);
     if (scan == 0 || scan > platform::scan::kHighestKey) return false;
     if (hotkeys_.scan_slot[scan] != 0) return false;

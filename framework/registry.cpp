@@ -3,6 +3,7 @@
 #include "framework/framework.h"
 
 #include "platform/interrupt_numbers.h"
+#include "platform/start_up.h"
 
 namespace framework {
 
@@ -22,7 +23,7 @@ FarAddress Framework::ask_chain() {
     return {regs.di, regs.es};
 }
 
-void Framework::register_resident(FarAddress name, FarAddress entry) {
+ZANT_START_UP void Framework::register_resident(FarAddress name, FarAddress entry) {
     if (registered_) return;
     FarAddress newest = ask_chain();
     if (!newest.is_nil())
@@ -52,14 +53,14 @@ bool Framework::same_name(FarAddress name, const uint8_t* wanted) {
     return true;
 }
 
-FarAddress Framework::find_resident(const uint8_t* name) {
+ZANT_START_UP FarAddress Framework::find_resident(const uint8_t* name) {
     for (FarAddress record = ask_chain(); !record.is_nil();
          record = pc_->read_far(record.plus(ResidentRecord::kOlder)))
         if (same_name(pc_->read_far(record), name)) return record;
     return platform::kNil;
 }
 
-bool Framework::is_resident(const uint8_t* name) {
+ZANT_START_UP bool Framework::is_resident(const uint8_t* name) {
     return !find_resident(name).is_nil();
 }
 

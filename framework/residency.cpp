@@ -4,6 +4,7 @@
 #include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/psp.h"
+#include "platform/start_up.h"
 
 namespace framework {
 
@@ -18,7 +19,7 @@ uint16_t Framework::resident_paragraphs() {
     return uint16_t(segment - own_psp_ + 1);
 }
 
-bool Framework::go_resident() {
+ZANT_START_UP bool Framework::go_resident() {
     if (sidekick_present_) return false;
     uint16_t paragraphs = resident_paragraphs();
     resident_ = 1;

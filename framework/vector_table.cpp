@@ -1,6 +1,7 @@
 #include "framework/vector_table.h"
 
 #include "platform/int21.h"
+#include "platform/start_up.h"
 
 namespace framework {
 
@@ -9,7 +10,8 @@ void VectorTable::clear() {
         e = {0, platform::kNil, platform::kNil, 0};
 }
 
-bool VectorTable::hook_vector(platform::Pc& pc, uint8_t number, uint8_t entry, FarAddress handler) {
+ZANT_START_UP bool VectorTable::hook_vector(platform::Pc& pc, uint8_t number, uint8_t entry,
+                                            FarAddress handler) {
     VectorEntry& e = entries_[entry];
     if (e.in_use) return false;
     e.number = number;

@@ -1,6 +1,7 @@
 #include "resident/loaded_dictionary.h"
 
 #include "dictionary/text.h"
+#include "platform/start_up.h"
 #include "resident/byte_copy.h"
 
 namespace resident {
@@ -39,7 +40,7 @@ void build_line(uint8_t* out, const uint8_t* text, uint32_t length, uint32_t p, 
 
 } // namespace
 
-void LoadedDictionary::set_program_directory(const uint8_t* path, uint8_t length) {
+ZANT_START_UP void LoadedDictionary::set_program_directory(const uint8_t* path, uint8_t length) {
     program_directory_.assign(path, directory_length(path, length));
 }
 

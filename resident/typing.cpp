@@ -4,6 +4,7 @@
 #include "platform/bios_functions.h"
 #include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
+#include "platform/start_up.h"
 
 namespace resident {
 
@@ -30,7 +31,7 @@ FarAddress TypingFeeder::hook_address() {
     return pc_.bind_handler(typing_hook, this);
 }
 
-void TypingFeeder::install() {
+ZANT_START_UP void TypingFeeder::install() {
     saved_vector_ = platform::int21::get_vector(pc_, kKeyboardService);
     remaining_ = 0;
     next_char_ = 1;

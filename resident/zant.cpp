@@ -5,6 +5,7 @@
 #include "platform/interrupt_numbers.h"
 #include "platform/psp.h"
 #include "platform/scan_codes.h"
+#include "platform/start_up.h"
 #include "resident/texts.h"
 
 namespace resident {
@@ -22,14 +23,14 @@ bool is_separator(uint8_t c) {
 
 } // namespace
 
-Zant::Zant(platform::Pc& pc)
+ZANT_START_UP Zant::Zant(platform::Pc& pc)
     : pc_(pc), dictionary_file_(pc, this, this + 1, read_ahead_, sizeof read_ahead_),
       notes_file_(pc, this, this + 1), dictionary_(dictionary_file_), screen_(pc),
       browser_(screen_, dictionary_), typing_(pc, dictionary_.text_buffer()),
       dialogue_(DialogueParts{screen_, dictionary_, browser_, typing_, framework_, notes_file_}) {}
 
 // DOS writes from the program's own memory, so the text passes through the line buffer.
-void Zant::print(const uint8_t* text, size_t length) {
+ZANT_START_UP void Zant::print(const uint8_t* text, size_t length) {
     LineBuffer& line = screen_.line();
     line.assign(text, length);
     uint16_t written = 0;
@@ -37,13 +38,13 @@ void Zant::print(const uint8_t* text, size_t length) {
                            pc_.far_address_of(line.data()), uint16_t(line.length()), written);
 }
 
-void Zant::refuse(const uint8_t* message, size_t length) {
+ZANT_START_UP void Zant::refuse(const uint8_t* message, size_t length) {
     print(message, length);
     pc_.terminate(kRefused);
 }
 
 // The first parameter of the command tail; the others are ignored.
-void Zant::take_dictionary_name() {
+ZANT_START_UP void Zant::take_dictionary_name() {
     uint8_t* tail = dictionary_.text_buffer();
     uint8_t length = platform::psp::read_command_tail(pc_, platform::int21::get_psp(pc_), tail,
                                                       platform::psp::kCommandTailCapacity);
@@ -58,14 +59,14 @@ void Zant::take_dictionary_name() {
     dialogue_.defer_load();
 }
 
-void Zant::take_program_directory() {
+ZANT_START_UP void Zant::take_program_directory() {
     uint8_t* path = dictionary_.text_buffer();
     uint8_t length =
         platform::psp::read_program_path(pc_, platform::int21::get_psp(pc_), path, 255);
     dictionary_.set_program_directory(path, length);
 }
 
-void Zant::main(platform::Pc& pc) {
+ZANT_START_UP void Zant::main(platform::Pc& pc) {
     framework_.framework_start(pc);
     print(text::kBanner);
     print(kLineEnd, sizeof kLineEnd);

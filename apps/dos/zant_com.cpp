@@ -3,16 +3,27 @@
 // ZANT hands out (its registry record, its buffers, its typing feeder) lies in its own segment.
 #include "platform/dos/dos_pc.h"
 #include "platform/dos/runtime.h"
+#include "platform/start_up.h"
 #include "resident/zant.h"
+
+#include <stddef.h>
 
 namespace {
 
 platform::dos::DosPc pc;
-resident::Zant zant{pc};
+// Built by the start-up rather than as a static object, so that its constructor is start-up code,
+// given back when ZANT stays resident.
+alignas(resident::Zant) uint8_t zant_storage[sizeof(resident::Zant)];
 
 } // namespace
 
-int platform::dos::program_main() {
-    zant.main(pc);
+// The placement form of new, which the build has without a C++ library.
+inline void* operator new(size_t, void* place) noexcept {
+    return place;
+}
+
+ZANT_START_UP int platform::dos::program_main() {
+    auto* zant = new (zant_storage) resident::Zant(pc);
+    zant->main(pc);
     return 0;
 }

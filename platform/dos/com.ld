@@ -1,6 +1,11 @@
-/* A .COM program: one segment, loaded by DOS at offset 100h behind the PSP. The file holds code
-   and initialised data; the uninitialised data and the stack follow it in memory, so the program
-   needs exactly __paragraphs paragraphs from its PSP on. */
+/* A .COM program: one segment, loaded by DOS at offset 100h behind the PSP.
+
+   In memory: the entry code, the resident code and data, the uninitialised data, the stacks, and
+   last the start-up code (section .start_up), which is given back when the program stays resident
+   (its resident part ends at __stack_top, the top of its heap). The file holds the entry code, the
+   resident code and data, then the start-up code, which the entry code moves up to its place
+   before it clears the uninitialised data. Until then the program needs __paragraphs paragraphs
+   from its PSP on. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -10,10 +15,8 @@ STACK_SIZE = DEFINED(STACK_SIZE) ? STACK_SIZE : 4096;
 SECTIONS
 {
     . = 0x100;
-    .text : {
-        KEEP(*(.text.start))
-        *(.text .text.*)
-    }
+    .entry : { KEEP(*(.text.start)) }
+    .text : { *(.text .text.*) }
     .rodata : { *(.rodata .rodata.*) }
     .init_array : {
         __init_array_start = .;
@@ -42,9 +45,21 @@ SECTIONS
         . = ALIGN(16);
         __stack_top = .;
     }
-    __paragraphs = __stack_top / 16;
+    .start_up : AT(__image_end) {
+        __start_up = .;
+        *(.start_up)
+        __start_up_end = .;
+    }
+    __start_up_bytes = __start_up_end - __start_up;
+    __start_up_last = __start_up_end - 1;
+    __start_up_load_last = __image_end + __start_up_bytes - 1;
+    __file_end = __image_end + __start_up_bytes;
+    __paragraphs = (__start_up_end + 15) / 16;
 
-    ASSERT(__stack_top <= 0xFFF0, "the program does not fit in one segment")
+    ASSERT(__start_up_end <= 0xFFF0, "the program does not fit in one segment")
 
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) }
 }
+
+/* Code and data that stay resident never refer to the start-up code. */
+NOCROSSREFS_TO(.start_up .text .rodata .init_array .data)

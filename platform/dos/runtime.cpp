@@ -3,6 +3,7 @@
 #include "platform/dos/far_memory.h"
 #include "platform/dos_functions.h"
 #include "platform/interrupt_numbers.h"
+#include "platform/start_up.h"
 
 extern "C" char __stack_top[];
 
@@ -46,7 +47,7 @@ bool add_exit_hook(ExitHook hook, void* context) {
     __builtin_unreachable();
 }
 
-void record_start_vectors() {
+ZANT_START_UP void record_start_vectors() {
     for (int i = 0; i < kStartVectorCount; ++i)
         start_vectors[i] = vector_of(kStartVectors[i]);
 }

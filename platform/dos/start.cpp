@@ -5,10 +5,12 @@
 // the 8086, never settable on the 286 in real mode) and ends with a message on those. The
 // compiled code addresses through ESP and assumes SS = DS = ES, so the start-up loads a stack of
 // its own whose ESP has a zero upper half,
+// moves the start-up code from the end of the file to its place above the stacks (see com.ld),
 // clears the uninitialised data, marks the stacks (5Ah; a measurement reads how deep they were
 // used), gives back the memory beyond the program (a .COM is handed the largest free block) and
 // runs the C++ run-time before the program's main.
 #include "platform/dos/runtime.h"
+#include "platform/start_up.h"
 
 asm(R"(
     .code16
@@ -42,6 +44,12 @@ _start:
     subw %ax, %bx
     cmpw $__paragraphs, %bx
     jb 1f
+    std                         # the start-up code up to its place above the stacks, from
+    movw $__start_up_load_last, %si  # its last byte down: the two places may overlap
+    movw $__start_up_last, %di
+    movw $__start_up_bytes, %cx
+    rep movsb
+    cld
     cli
     movl $__stack_top, %esp
     movw $__bss_start, %di
@@ -79,7 +87,7 @@ using Constructor = void (*)();
 extern Constructor __init_array_start[];
 extern Constructor __init_array_end[];
 
-[[noreturn, gnu::used]] void dos_start() {
+[[noreturn, gnu::used]] ZANT_START_UP void dos_start() {
     platform::dos::record_start_vectors();
     for (Constructor* c = __init_array_start; c != __init_array_end; ++c)
         (*c)();
