@@ -1,4 +1,4 @@
-#include "apps/dos/dos_services.h"
+#include "apps/dos/test_program_io.h"
 
 #include "platform/bios_data_area.h"
 #include "platform/dos/runtime.h"
@@ -6,7 +6,7 @@
 #include "platform/memory_map.h"
 #include "platform/psp.h"
 
-namespace dos_tools {
+namespace test_program_io {
 namespace {
 
 namespace int21 = platform::int21;
@@ -90,4 +90,4 @@ const char* command_tail(platform::Pc& pc) {
     return tail;
 }
 
-} // namespace dos_tools
+} // namespace test_program_io
