@@ -92,7 +92,7 @@ FarAddress scratch(Pc& pc);
 // An ASCIIZ string at `at`.
 FarAddress put_string(Pc& pc, FarAddress at, std::string_view text);
 // INT 21h 3Dh; the handle, or the error with carry.
-Registers open_file(Pc& pc, std::string_view name, uint8_t mode = 2);
+Registers open_file(Pc& pc, std::string_view name, uint8_t mode = platform::dos_value::kReadWrite);
 Registers read_file(Pc& pc, uint16_t handle, uint16_t count);
 // Write to the printer (handle 4) through DOS.
 void print(Pc& pc, std::string_view text);
