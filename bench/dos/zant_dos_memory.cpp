@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -102,7 +103,11 @@ int main() {
     unsigned main_bottom = symbols["__stack_bottom"];
     unsigned main_top = symbols["__stack_top"];
 
-    std::printf("ZANT.COM file:                 %u bytes\n", symbols["__image_end"] - 0x100);
+    unsigned image = symbols["__image_end"] - 0x100;
+    unsigned start_up = symbols["__start_up_end"] - symbols["__start_up"];
+    std::printf("ZANT.COM file:                 %u bytes (%u resident, %u start-up code)\n",
+                unsigned(std::filesystem::file_size(dos_test::dos_program("ZANT.COM"))), image,
+                start_up);
     std::printf("uninitialised data:            %u bytes (stacks included)\n",
                 main_top - symbols["__bss_start"]);
     std::printf("resident (DOS memory block):   %u bytes (%u paragraphs, PSP included)\n",

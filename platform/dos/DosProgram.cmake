@@ -9,7 +9,7 @@ set(ZANT_DOS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/dos)
 
 # The code runs on a 386 in real mode: 32-bit operand and address prefixes, one 64 KB segment.
 set(ZANT_DOS_COMPILE_OPTIONS
-    -m16 -march=i386 -mgeneral-regs-only -ffreestanding -DZANT_DOS -fno-pic -fno-pie -Oz -fomit-frame-pointer
+    -m16 -march=i386 -mgeneral-regs-only -ffreestanding -DZANT_DOS -fno-pic -fno-pie -Oz -fomit-frame-pointer -mregparm=3
     # Frames aligned to 4 bytes, not 16: nothing here needs more, and the stacks are small.
     -mpreferred-stack-boundary=2
     -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables

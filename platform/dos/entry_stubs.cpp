@@ -1,7 +1,8 @@
 // Interrupt entry: one small stub per bound handler. A stub saves every register of the
 // interrupted code (the full 32-bit ones: the interrupted program may use them too) on the
 // interrupted stack, loads the program's own segments and moves to the program's own stack
-// before any C++ runs, and hands the frame to `dos_dispatch`.
+// before any C++ runs, copies the frame into a register block there, calls the bound handler
+// with it and copies the block back into the frame.
 //
 // Which of the program's stacks: code of ours that was interrupted is already on one (SS is the
 // program's segment) and goes on below its stack pointer, past a gap; an interrupt arriving on a
@@ -17,6 +18,16 @@
 #include "platform/dos/far_call.h"
 #include "platform/dos/far_memory.h"
 
+namespace platform::dos {
+namespace {
+struct Binding {
+    HandlerFunction function;
+    void* context;
+};
+static_assert(sizeof(Binding) == 8, "BINDING in the entry stub");
+} // namespace
+} // namespace platform::dos
+
 extern "C" {
 [[gnu::used, gnu::section(".entry_stack")]] alignas(
     16) char dos_interrupt_stack[platform::dos::kInterruptStackSize];
@@ -24,12 +35,33 @@ extern "C" {
     uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
 [[gnu::used]] uint32_t dos_far_return_seen = 0;
 [[gnu::used]] platform::FarAddress dos_handler_stack = platform::kNil;
-uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset);
+[[gnu::used]] platform::dos::Binding dos_bindings[platform::dos::kEntryStubCount];
 }
 
+// The interrupted code's frame, from its SS:SP upwards, as the common entry leaves it: GS, FS, ES,
+// DS, then the 32-bit registers in the order of PUSHAD (EDI lowest), the stub's index (where a far
+// return takes its flags from), IP, CS and FLAGS. The handler sees and changes the low halves, as
+// a platform::Registers block (AX, BX, CX, DX, BP, SI, DI, DS, ES, FLAGS) on the program's stack.
+//
+// The handler runs with `dos_handler_stack` at the frame and `dos_far_return_seen` clear (each
+// entry keeps the outer values); when it has called a handler that returned with a far return,
+// the entry returns the same way, its flags in the stub-index slot and the caller's flags word
+// left on the caller's stack. Else it returns with IRET.
 asm(R"(
-    .set ENTRY_REGION, 1152
+    .set ENTRY_REGION, 768
     .set STUB_COUNT, 20
+    .set BINDING, 8
+    .set F_ES, 4
+    .set F_DS, 6
+    .set F_DI, 8
+    .set F_SI, 12
+    .set F_BP, 16
+    .set F_BX, 24
+    .set F_DX, 28
+    .set F_CX, 32
+    .set F_AX, 36
+    .set F_STUB, 40
+    .set F_FLAGS, 46
     .code16
     .text
     .globl dos_entry_stubs
@@ -63,13 +95,48 @@ dos_entry_common:
     subl $32, %esp              # the gap: room for words pushed below the frame
     pushl $0
 2:  movw %ax, %es
-    pushl %ecx
+    pushl %ecx                  # the interrupted stack pointer: the frame's offset, its segment
     pushl %ebx
-    movzwl %cx, %ecx
-    pushl %ecx
-    pushl %ebx
-    calll dos_dispatch
-    addl $8, %esp
+    pushl dos_far_return_seen   # the outer entry's
+    pushl dos_handler_stack
+    movl $0, dos_far_return_seen
+    movw %cx, dos_handler_stack
+    movw %bx, dos_handler_stack + 2
+    movw %bx, %fs
+    movzwl %cx, %esi
+    pushw %fs:F_FLAGS(%esi)     # the register block, AX lowest
+    pushw %fs:F_ES(%esi)
+    pushw %fs:F_DS(%esi)
+    pushw %fs:F_DI(%esi)
+    pushw %fs:F_SI(%esi)
+    pushw %fs:F_BP(%esi)
+    pushw %fs:F_DX(%esi)
+    pushw %fs:F_CX(%esi)
+    pushw %fs:F_BX(%esi)
+    pushw %fs:F_AX(%esi)
+    movl %esp, %edx             # handler(context, block), arguments in EAX and EDX
+    movzwl %fs:F_STUB(%esi), %esi
+    movl dos_bindings + 4(,%esi,BINDING), %eax
+    calll *dos_bindings(,%esi,BINDING)
+    movl dos_far_return_seen, %edi
+    movw 28(%esp), %fs          # the frame again
+    movzwl 32(%esp), %esi
+    popw %fs:F_AX(%esi)
+    popw %fs:F_BX(%esi)
+    popw %fs:F_CX(%esi)
+    popw %fs:F_DX(%esi)
+    popw %fs:F_BP(%esi)
+    popw %fs:F_SI(%esi)
+    popw %fs:F_DI(%esi)
+    popw %fs:F_DS(%esi)
+    popw %fs:F_ES(%esi)
+    testl %edi, %edi
+    jnz 3f
+    popw %fs:F_FLAGS(%esi)
+    jmp 4f
+3:  popw %fs:F_STUB(%esi)
+4:  popl dos_handler_stack
+    popl dos_far_return_seen
     popl %ebx
     popl %ecx
     popl %edx
@@ -80,36 +147,22 @@ dos_entry_common:
     popw %fs
     popw %es
     popw %ds
-    testl %eax, %eax
-    jnz 3f
+    testl %edi, %edi
+    jnz 5f
     popal
     addw $2, %sp
     iret
-3:  popal
+5:  popal
     popfw
     lret
     .code16gcc
 )");
 
 namespace platform::dos {
-static_assert(kEntryRegionSize == 1152, "ENTRY_REGION in the entry stub");
+static_assert(kEntryRegionSize == 768, "ENTRY_REGION in the entry stub");
 static_assert(kEntryStubCount == 20, "STUB_COUNT in the entry stub");
 namespace {
 
-// The interrupted code's frame, from its SS:SP upwards, as the common entry leaves it: GS, FS, ES,
-// DS, then the 32-bit registers in the order of PUSHAD (EDI lowest), the stub's index (where a far
-// return takes its flags from), IP, CS and FLAGS. A 16-bit handler sees and changes the low halves.
-namespace frame {
-constexpr uint16_t kEs = 4, kDs = 6, kDi = 8, kSi = 12, kBp = 16, kBx = 24, kDx = 28, kCx = 32,
-                   kAx = 36, kStubIndex = 40, kFlags = 46;
-} // namespace frame
-
-struct Binding {
-    HandlerFunction function;
-    void* context;
-};
-
-Binding bindings[kEntryStubCount];
 int binding_count = 0;
 
 constexpr uint16_t kStubSize = 5; // pushw imm8 (2 bytes), jmp rel16 (3 bytes)
@@ -124,56 +177,14 @@ namespace platform::dos {
 FarAddress bind_entry_stub(HandlerFunction function, void* context) {
     int index = 0;
     while (index < binding_count &&
-           (bindings[index].function != function || bindings[index].context != context)) {
+           (dos_bindings[index].function != function || dos_bindings[index].context != context)) {
         ++index;
     }
     if (index == binding_count) {
         if (binding_count == kEntryStubCount) return kNil;
-        bindings[binding_count++] = {function, context};
+        dos_bindings[binding_count++] = {function, context};
     }
     return {uint16_t(uintptr_t(dos_entry_stubs) + index * kStubSize), own_segment()};
 }
 
 } // namespace platform::dos
-
-using namespace platform::dos;
-
-// Runs on the program's own stack. Gives 0 to return with IRET, 1 to return as the previous
-// handler did when it left the caller's flags word on the stack (INT 25h and 26h do).
-extern "C" [[gnu::used]] uint32_t dos_dispatch(uint32_t frame_segment, uint32_t frame_offset) {
-    auto segment = uint16_t(frame_segment);
-    auto offset = uint16_t(frame_offset);
-    // Field by field, not as a copy of the frame: this runs once per nesting level of interrupts,
-    // and the entry stack is small.
-    auto word = [=](uint16_t field) { return far_read_word(segment, uint16_t(offset + field)); };
-    platform::Registers regs{word(frame::kAx),   word(frame::kBx), word(frame::kCx),
-                             word(frame::kDx),   word(frame::kBp), word(frame::kSi),
-                             word(frame::kDi),   word(frame::kDs), word(frame::kEs),
-                             word(frame::kFlags)};
-    const Binding& binding = bindings[word(frame::kStubIndex)];
-    uint32_t outer_far_return = dos_far_return_seen;
-    platform::FarAddress outer_stack = dos_handler_stack;
-    dos_far_return_seen = 0;
-    dos_handler_stack = {offset, segment};
-    binding.function(binding.context, regs);
-    uint32_t far_return = dos_far_return_seen;
-    dos_far_return_seen = outer_far_return;
-    dos_handler_stack = outer_stack;
-
-    auto put = [=](uint16_t field, uint16_t value) {
-        far_write_word(segment, uint16_t(offset + field), value);
-    };
-    put(frame::kAx, regs.ax);
-    put(frame::kBx, regs.bx);
-    put(frame::kCx, regs.cx);
-    put(frame::kDx, regs.dx);
-    put(frame::kBp, regs.bp);
-    put(frame::kSi, regs.si);
-    put(frame::kDi, regs.di);
-    put(frame::kDs, regs.ds);
-    put(frame::kEs, regs.es);
-    // A far return keeps the caller's flags word on its stack and loads the result from the
-    // stub-index slot; an IRET loads it from the frame.
-    put(far_return ? frame::kStubIndex : frame::kFlags, regs.flags);
-    return far_return;
-}

@@ -26,7 +26,8 @@ dos_call_escapable:
     jz 1f
     movl %ecx, %esp
 1:  pushl %edx
-    calll *%eax
+    xchgl %eax, %edx                    # the context in EAX too
+    calll *%edx
     movl %ebx, %esp
     movl $1, %eax
     jmp 2f

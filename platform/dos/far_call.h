@@ -4,11 +4,14 @@
 
 #include "platform/pc.h"
 
+// The functions written in assembly take their arguments on the stack (regparm(0)), whatever the
+// build passes in registers.
 extern "C" {
 // Calls `target` (offset in the low word, segment in the high word) with the registers of `regs`
 // and a FLAGS word on the stack: the block's own when `push_block_flags` is set, else the current
 // flags. Stores the registers and flags that the handler returned in `regs`.
-void dos_far_call(platform::Registers* regs, uint32_t target, uint32_t push_block_flags);
+[[gnu::regparm(0)]] void dos_far_call(platform::Registers* regs, uint32_t target,
+                                      uint32_t push_block_flags);
 
 // Where a handler entered from a foreign stack runs: the top of the next free region of the
 // entry stack. Each such entry takes one region for as long as it runs.
