@@ -31,7 +31,8 @@ struct FarAddress {
     uint16_t segment;
 
     constexpr uint32_t linear() const { return (uint32_t(segment) << 4) + offset; }
-    constexpr bool is_nil() const { return offset == 0 && segment == 0; }
+    // Inlined even where the DOS build optimises for size: a call costs more than the test.
+    [[gnu::always_inline]] constexpr bool is_nil() const { return offset == 0 && segment == 0; }
     constexpr FarAddress plus(uint16_t n) const { return {uint16_t(offset + n), segment}; }
     friend constexpr bool operator==(FarAddress a, FarAddress b) {
         return a.offset == b.offset && a.segment == b.segment;
@@ -61,7 +62,10 @@ struct Registers {
     constexpr uint8_t cl() const { return uint8_t(cx); }
     constexpr uint8_t dh() const { return uint8_t(dx >> 8); }
     constexpr uint8_t dl() const { return uint8_t(dx); }
-    constexpr void set_ah(uint8_t v) { ax = uint16_t((ax & 0x00FF) | (v << 8)); }
+    // Inlined even where the DOS build optimises for size: the call costs more than the store.
+    [[gnu::always_inline]] constexpr void set_ah(uint8_t v) {
+        ax = uint16_t((ax & 0x00FF) | (v << 8));
+    }
     constexpr void set_al(uint8_t v) { ax = uint16_t((ax & 0xFF00) | v); }
     constexpr void set_bh(uint8_t v) { bx = uint16_t((bx & 0x00FF) | (v << 8)); }
     constexpr void set_bl(uint8_t v) { bx = uint16_t((bx & 0xFF00) | v); }

@@ -17,6 +17,13 @@ constexpr uint16_t kHotkey = platform::scan::kSpace | (platform::bda::shift::kAl
 constexpr uint8_t kLineEnd[] = {character::kCarriageReturn, character::kLineFeed};
 constexpr uint8_t kRefused = 1;
 
+// The texts that only the start-up prints, kept with the start-up code.
+ZANT_START_UP_DATA constexpr auto kResidentId = text::kResidentId;
+ZANT_START_UP_DATA constexpr auto kBanner = text::kBanner;
+ZANT_START_UP_DATA constexpr auto kInstalled = text::kInstalled;
+ZANT_START_UP_DATA constexpr auto kAfterSidekick = text::kAfterSidekick;
+ZANT_START_UP_DATA constexpr auto kCannotInstall = text::kCannotInstall;
+
 bool is_separator(uint8_t c) {
     return c == ' ' || c == '\t';
 }
@@ -68,28 +75,28 @@ ZANT_START_UP void Zant::take_program_directory() {
 
 ZANT_START_UP void Zant::main(platform::Pc& pc) {
     framework_.framework_start(pc);
-    print(text::kBanner);
+    print(kBanner);
     print(kLineEnd, sizeof kLineEnd);
     take_dictionary_name();
     dictionary_.empty_titles();
     take_program_directory();
     if (framework_.sidekick_present())
-        return refuse(text::kAfterSidekick.data(), text::kAfterSidekick.length());
-    resident_id_.assign(text::kResidentId);
+        return refuse(kAfterSidekick.data(), kAfterSidekick.length());
+    resident_id_.assign(kResidentId);
     if (framework_.is_resident(reinterpret_cast<const uint8_t*>(&resident_id_)))
-        return refuse(text::kInstalled.data(), text::kInstalled.length());
+        return refuse(kInstalled.data(), kInstalled.length());
     framework_.register_resident(pc.far_address_of(&resident_id_), platform::kNil);
     // The pop-up runs on the stack below this frame, which start-up never leaves.
     if (!framework_.add_hotkey(kHotkey, Dialogue::popup_entry, &dialogue_, pc.stack_pointer(),
                                true))
-        return refuse(text::kCannotInstall.data(), text::kCannotInstall.length());
-    print(text::kInstalled);
+        return refuse(kCannotInstall.data(), kCannotInstall.length());
+    print(kInstalled);
     framework_.enable_hotkeys();
     platform::int21::set_vector(pc_, platform::vec::kCtrlBreak,
                                 pc.startup_vector(platform::vec::kCtrlBreak));
     typing_.install();
     framework_.go_resident();
-    refuse(text::kCannotInstall.data(), text::kCannotInstall.length());
+    refuse(kCannotInstall.data(), kCannotInstall.length());
 }
 
 } // namespace resident

@@ -11,14 +11,12 @@
 //   zant_dos_memory        prints the figures
 #include "platform/dos/entry_stubs.h"
 #include "tests/dos/dos_test_support.h"
+#include "tests/dos/link_map.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -30,18 +28,6 @@ using namespace std::chrono_literals;
 constexpr uint8_t kStackMark = 0x5A;
 constexpr std::size_t kMcbBytes = 16;
 constexpr unsigned kEntryRegion = platform::dos::kEntryRegionSize;
-
-std::map<std::string, unsigned> map_symbols(const std::string& map_file) {
-    std::map<std::string, unsigned> symbols;
-    std::ifstream in(map_file);
-    std::regex line(R"(^\s+0x([0-9a-f]+)\s+(__\w+) = )");
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_search(text, m, line))
-            symbols[m[2]] = unsigned(std::stoul(m[1], nullptr, 16));
-    }
-    return symbols;
-}
 
 // Bytes used from the top of [bottom, top): down to the lowest byte that lost its mark.
 unsigned used(const std::string& memory, unsigned bottom, unsigned top) {
@@ -97,7 +83,7 @@ int main() {
     }
     std::this_thread::sleep_for(300ms);
     std::string memory = *session.file("ZANT.MEM");
-    auto symbols = map_symbols(std::string(ZANT_DOS_PROGRAMS) + "/ZANT.map");
+    auto symbols = dos_test::link_map_symbols(dos_test::dos_program("ZANT.map").string());
     unsigned paragraphs = uint8_t(memory[3]) | uint8_t(memory[4]) << 8;
     unsigned entry_bottom = symbols["__stacks_start"];
     unsigned main_bottom = symbols["__stack_bottom"];

@@ -1,7 +1,7 @@
 /* A .COM program: one segment, loaded by DOS at offset 100h behind the PSP.
 
    In memory: the entry code, the resident code and data, the uninitialised data, the stacks, and
-   last the start-up code (section .start_up), which is given back when the program stays resident
+   last the start-up code and its constant data (sections .start_up, .start_up.data), which is given back when the program stays resident
    (its resident part ends at __stack_top, the top of its heap). The file holds the entry code, the
    resident code and data, then the start-up code, which the entry code moves up to its place
    before it clears the uninitialised data. Until then the program needs __paragraphs paragraphs
@@ -47,7 +47,7 @@ SECTIONS
     }
     .start_up : AT(__image_end) {
         __start_up = .;
-        *(.start_up)
+        *(.start_up .start_up.data)
         __start_up_end = .;
     }
     __start_up_bytes = __start_up_end - __start_up;

@@ -48,7 +48,7 @@ extern "C" {
 // the entry returns the same way, its flags in the stub-index slot and the caller's flags word
 // left on the caller's stack. Else it returns with IRET.
 asm(R"(
-    .set ENTRY_REGION, 768
+    .set ENTRY_REGION, 576
     .set STUB_COUNT, 20
     .set BINDING, 8
     .set F_ES, 4
@@ -159,7 +159,7 @@ dos_entry_common:
 )");
 
 namespace platform::dos {
-static_assert(kEntryRegionSize == 768, "ENTRY_REGION in the entry stub");
+static_assert(kEntryRegionSize == 576, "ENTRY_REGION in the entry stub");
 static_assert(kEntryStubCount == 20, "STUB_COUNT in the entry stub");
 namespace {
 

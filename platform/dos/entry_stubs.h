@@ -15,11 +15,11 @@ constexpr int kEntryStubCount = 20;
 // an interrupt of the foreground program, one that another resident program passes on to us while
 // we run, and one more inside that.
 //
-// A region holds ZANT's deepest path from a foreign stack, 514 bytes in the busy session of
+// A region holds ZANT's deepest path from a foreign stack, 386 bytes in the busy session of
 // zant_dos_memory (its DOS-context switch before the pop-up moves to its own stack), and a margin
-// of half as much again (254 bytes) for what DOSBox cannot show: a real BIOS's and DOS's handlers
+// of half as much again (190 bytes) for what DOSBox cannot show: a real BIOS's and DOS's handlers
 // and other resident programs' run on this stack when a guard calls them, and DOSBox's are short.
-constexpr int kEntryRegionSize = 768;
+constexpr int kEntryRegionSize = 576;
 constexpr int kEntryRegions = 3;
 constexpr int kInterruptStackSize = kEntryRegionSize * kEntryRegions;
 
