@@ -1,11 +1,11 @@
 /* A .COM program: one segment, loaded by DOS at offset 100h behind the PSP.
 
    In memory: the entry code, the resident code and data, the uninitialised data, the stacks, and
-   last the start-up code and its constant data (sections .start_up, .start_up.data), which is given back when the program stays resident
-   (its resident part ends at __stack_top, the top of its heap). The file holds the entry code, the
-   resident code and data, then the start-up code, which the entry code moves up to its place
-   before it clears the uninitialised data. Until then the program needs __paragraphs paragraphs
-   from its PSP on. */
+   last the start-up code with its constant data (sections .start_up and .start_up.data), which is
+   given back when the program stays resident: its resident part ends at __stack_top, the top of
+   its heap. The file holds the entry code, the resident code and data, then the start-up code,
+   which the entry code moves up to its place before anything else runs. Until it stays resident
+   the program needs __paragraphs paragraphs from its PSP on. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -53,7 +53,6 @@ SECTIONS
     __start_up_bytes = __start_up_end - __start_up;
     __start_up_last = __start_up_end - 1;
     __start_up_load_last = __image_end + __start_up_bytes - 1;
-    __file_end = __image_end + __start_up_bytes;
     __paragraphs = (__start_up_end + 15) / 16;
 
     ASSERT(__start_up_end <= 0xFFF0, "the program does not fit in one segment")

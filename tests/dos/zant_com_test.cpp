@@ -1,5 +1,6 @@
 // ZANT.COM in DOSBox: installation and its refusal, the pop-up over a word, search as you type,
-// the exact restoration of the screen, typing into the foreground program, the notes file,
+// the exact restoration of the screen, typing into the foreground program and onto DOSBox's own
+// command line (which reads keys through the enhanced keyboard's service), the notes file,
 // removal from memory with every vector and its memory given back (and its refusal), a dictionary
 // DOS cannot open, absolute disk reads through the guard, other adapters and DOS versions.
 #include "tests/dos/dos_test_support.h"

@@ -3,6 +3,8 @@
 #include "zant_test.h"
 
 #include "platform/bios_data_area.h"
+#include "platform/bios_functions.h"
+#include "platform/interrupt_numbers.h"
 #include "resident/zant.h"
 
 #include <cstring>
@@ -101,6 +103,28 @@ TEST_F(Typing, KeyTypedMeanwhileComesFirst) {
     });
     session().wait(1);
     session().then([&] { EXPECT_EQ(typed(), "hzouse"); });
+    session().run();
+}
+
+// The peek services, 01h and the enhanced keyboard's 11h, show the next character of the text
+// without taking it.
+TEST_F(Typing, BothPeekServicesShowTheNextCharacterWithoutTakingIt) {
+    make_dictionary("words", "DICT");
+    start("DICT", {""});
+    session().then([&] {
+        type_house();
+        for (uint8_t function :
+             {platform::keyboard_fn::kPeek, platform::keyboard_fn::kPeekExtended}) {
+            platform::Registers regs{};
+            regs.set_ah(function);
+            pc().interrupt(platform::vec::kKeyboardService, regs);
+            EXPECT_EQ(regs.ax, 'o') << int(function);
+            EXPECT_FALSE(regs.zero()) << int(function);
+        }
+        EXPECT_EQ(zant().typing().remaining(), 4);
+    });
+    session().wait(1);
+    session().then([&] { EXPECT_EQ(typed(), "house"); });
     session().run();
 }
 
