@@ -1,7 +1,9 @@
 # Building .COM programs for a real-mode PC with the system's own g++ in its 16-bit mode.
 #
-# zant_add_dos_program(NAME <file name without .COM> SOURCES <C++ sources> [STACK_SIZE <bytes>])
-# makes ${CMAKE_BINARY_DIR}/dos/<NAME>.COM (and a link map beside it), built by `all`.
+# zant_add_dos_program(NAME <file name without .COM> SOURCES <C++ sources> [STACK_SIZE <bytes>]
+#                      [EXCLUDE_FROM_ALL])
+# makes ${CMAKE_BINARY_DIR}/dos/<NAME>.COM (and a link map beside it), built by `all` unless
+# EXCLUDE_FROM_ALL is given (then only by its target dos_<NAME>).
 
 set(ZANT_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(ZANT_DOS_SOURCE_ROOT ${ZANT_DOS_DIR}/../.. ABSOLUTE)
@@ -32,12 +34,18 @@ set(ZANT_DOS_RUNTIME_SOURCES
 find_program(ZANT_DOS_OBJCOPY NAMES objcopy REQUIRED)
 
 function(zant_add_dos_program)
-    cmake_parse_arguments(PROGRAM "" "NAME;STACK_SIZE" "SOURCES" ${ARGN})
+    cmake_parse_arguments(PROGRAM "EXCLUDE_FROM_ALL" "NAME;STACK_SIZE" "SOURCES" ${ARGN})
     if(NOT PROGRAM_STACK_SIZE)
         set(PROGRAM_STACK_SIZE 2048)
     endif()
     set(objects dos_${PROGRAM_NAME}_objects)
-    add_library(${objects} OBJECT ${PROGRAM_SOURCES} ${ZANT_DOS_RUNTIME_SOURCES})
+    set(in_all ALL)
+    set(exclude)
+    if(PROGRAM_EXCLUDE_FROM_ALL)
+        set(in_all)
+        set(exclude EXCLUDE_FROM_ALL)
+    endif()
+    add_library(${objects} OBJECT ${exclude} ${PROGRAM_SOURCES} ${ZANT_DOS_RUNTIME_SOURCES})
     target_compile_options(${objects} PRIVATE ${ZANT_DOS_COMPILE_OPTIONS})
     target_include_directories(${objects} PRIVATE ${ZANT_DOS_SOURCE_ROOT})
 
@@ -55,7 +63,7 @@ function(zant_add_dos_program)
         DEPENDS ${objects} $<TARGET_OBJECTS:${objects}> ${ZANT_DOS_DIR}/com.ld
         COMMAND_EXPAND_LISTS
         VERBATIM)
-    add_custom_target(dos_${PROGRAM_NAME} ALL DEPENDS ${com})
+    add_custom_target(dos_${PROGRAM_NAME} ${in_all} DEPENDS ${com})
 endfunction()
 
 # The sources of host-side library targets (absolute paths), to be compiled again for DOS.
