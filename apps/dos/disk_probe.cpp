@@ -12,7 +12,7 @@ constexpr char kReportName[] = "PROBE.TXT";
 constexpr uint16_t kDriveC = 2;
 constexpr uint16_t kSectorBytes = 512;
 
-platform::dos::DosPc pc;
+platform::real_dos::DosPc pc;
 uint8_t sector[kSectorBytes];
 
 void hex(uint16_t value, char* out) {
@@ -27,7 +27,7 @@ extern "C" {
 [[gnu::used]] uint16_t probe_sp;
 }
 
-int platform::dos::program_main() {
+int platform::real_dos::program_main() {
     uint16_t ax = kDriveC;
     uint16_t cx = 1; // one sector; the flags afterwards
     uint16_t dx = 0; // from sector 0; the bytes left on the stack afterwards

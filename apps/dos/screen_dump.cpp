@@ -39,7 +39,7 @@ constexpr uint16_t kSegmentDumpBytes = 0xFFFF;
 constexpr char kInstalled[] = "SCRDUMP: F12 writes SCREEN.DMP\r\n";
 constexpr char kNotWritten[] = "SCRDUMP: cannot write the file\r\n";
 
-platform::dos::DosPc pc;
+platform::real_dos::DosPc pc;
 uint8_t dump[kDumpBytes];
 platform::FarAddress previous_timer;
 platform::FarAddress previous_keyboard;
@@ -126,13 +126,13 @@ bool write_program_memory(const char* argument) {
     test_program_io::print(pc, kInstalled);
     platform::FarAddress top = pc.heap_top();
     int21::keep(pc, 0,
-                uint16_t(top.segment + (top.offset + 15) / 16 - platform::dos::psp_segment()));
+                uint16_t(top.segment + (top.offset + 15) / 16 - platform::real_dos::psp_segment()));
     pc.terminate(1);
 }
 
 } // namespace
 
-int platform::dos::program_main() {
+int platform::real_dos::program_main() {
     const char* tail = test_program_io::command_tail(pc);
     if (starts_with(tail, kResidentSwitch) && tail[2] == 0) stay_resident();
     bool written = starts_with(tail, kSegmentSwitch)

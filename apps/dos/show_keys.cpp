@@ -27,7 +27,7 @@ constexpr uint16_t kEndKey = platform::scan::kF10 << 8;
 constexpr int kTextCapacity = kColumns * kRows * 2;
 constexpr char kLogName[] = "KEYS.LOG";
 
-platform::dos::DosPc pc;
+platform::real_dos::DosPc pc;
 char text[kTextCapacity];
 
 // Sets the present mode again, which clears the screen; gives the segment of its text.
@@ -97,7 +97,7 @@ void log_key(uint16_t key) {
 
 } // namespace
 
-int platform::dos::program_main() {
+int platform::real_dos::program_main() {
     char tail[128];
     const char* given = test_program_io::command_tail(pc);
     int n = 0;

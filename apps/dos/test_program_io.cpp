@@ -77,7 +77,7 @@ uint16_t text_screen_segment(platform::Pc& pc) {
 }
 
 const char* command_tail(platform::Pc& pc) {
-    uint16_t segment = platform::dos::psp_segment();
+    uint16_t segment = platform::real_dos::psp_segment();
     uint8_t length = pc.read_byte({platform::psp::kCommandTail, segment});
     int n = 0;
     for (uint16_t i = 0; i < length && n < kTailCapacity - 1; ++i) {
