@@ -3,8 +3,8 @@
 // and the way back to the interrupted program.
 #include "framework/framework.h"
 
-#include "framework/dos_calls.h"
 #include "platform/dos_functions.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 
 namespace framework {
@@ -74,36 +74,37 @@ void Framework::dos_context_call() {
 void Framework::switch_dos_context() {
     namespace v = platform::vec;
     platform::Pc& pc = *pc_;
-    saved_dos_.break_state = dos::get_break(pc);
-    dos::set_break(pc, 0);
-    saved_dos_.vector_02 = dos::get_vector(pc, v::kNmi);
-    saved_dos_.vector_1b = dos::get_vector(pc, v::kCtrlBreak);
-    saved_dos_.vector_23 = dos::get_vector(pc, v::kCtrlC);
-    saved_dos_.vector_24 = dos::get_vector(pc, v::kCriticalError);
-    saved_dos_.vector_75 = dos::get_vector(pc, v::kCoprocessorError);
+    saved_dos_.break_state = platform::int21::get_break(pc);
+    platform::int21::set_break(pc, 0);
+    saved_dos_.vector_02 = platform::int21::get_vector(pc, v::kNmi);
+    saved_dos_.vector_1b = platform::int21::get_vector(pc, v::kCtrlBreak);
+    saved_dos_.vector_23 = platform::int21::get_vector(pc, v::kCtrlC);
+    saved_dos_.vector_24 = platform::int21::get_vector(pc, v::kCriticalError);
+    saved_dos_.vector_75 = platform::int21::get_vector(pc, v::kCoprocessorError);
     FarAddress harmless = pc.bind_handler(return_at_once, this);
-    dos::set_vector(pc, v::kCtrlBreak, harmless);
-    dos::set_vector(pc, v::kCtrlC, harmless);
-    dos::set_vector(pc, v::kCriticalError, pc.bind_handler(critical_error_answer, this));
-    dos::set_vector(pc, v::kNmi, start_vector_02_);
-    dos::set_vector(pc, v::kCoprocessorError, start_vector_75_);
-    saved_dos_.dta = dos::get_dta(pc);
-    dos::set_dta(pc, own_dta_);
-    saved_dos_.psp = dos::get_psp(pc);
-    dos::set_psp(pc, own_psp_);
+    platform::int21::set_vector(pc, v::kCtrlBreak, harmless);
+    platform::int21::set_vector(pc, v::kCtrlC, harmless);
+    platform::int21::set_vector(pc, v::kCriticalError,
+                                pc.bind_handler(critical_error_answer, this));
+    platform::int21::set_vector(pc, v::kNmi, start_vector_02_);
+    platform::int21::set_vector(pc, v::kCoprocessorError, start_vector_75_);
+    saved_dos_.dta = platform::int21::get_dta(pc);
+    platform::int21::set_dta(pc, own_dta_);
+    saved_dos_.psp = platform::int21::get_psp(pc);
+    platform::int21::set_psp(pc, own_psp_);
 }
 
 void Framework::restore_dos_context() {
     namespace v = platform::vec;
     platform::Pc& pc = *pc_;
-    dos::set_psp(pc, saved_dos_.psp);
-    dos::set_dta(pc, saved_dos_.dta);
-    dos::set_vector(pc, v::kNmi, saved_dos_.vector_02);
-    dos::set_vector(pc, v::kCtrlBreak, saved_dos_.vector_1b);
-    dos::set_vector(pc, v::kCtrlC, saved_dos_.vector_23);
-    dos::set_vector(pc, v::kCriticalError, saved_dos_.vector_24);
-    dos::set_vector(pc, v::kCoprocessorError, saved_dos_.vector_75);
-    dos::set_break(pc, saved_dos_.break_state);
+    platform::int21::set_psp(pc, saved_dos_.psp);
+    platform::int21::set_dta(pc, saved_dos_.dta);
+    platform::int21::set_vector(pc, v::kNmi, saved_dos_.vector_02);
+    platform::int21::set_vector(pc, v::kCtrlBreak, saved_dos_.vector_1b);
+    platform::int21::set_vector(pc, v::kCtrlC, saved_dos_.vector_23);
+    platform::int21::set_vector(pc, v::kCriticalError, saved_dos_.vector_24);
+    platform::int21::set_vector(pc, v::kCoprocessorError, saved_dos_.vector_75);
+    platform::int21::set_break(pc, saved_dos_.break_state);
 }
 
 // A critical error during the pop-up fails the DOS call (DOS 2 knows no "fail": ignore it); no

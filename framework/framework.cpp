@@ -2,7 +2,7 @@
 #include "framework/framework.h"
 
 #include "framework/critical_error_byte.h"
-#include "framework/dos_calls.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/start_up.h"
 
@@ -40,7 +40,7 @@ ZANT_START_UP void Framework::framework_start(platform::Pc& pc) {
 
 ZANT_START_UP void Framework::install_guards() {
     if (hooks_installed_) return;
-    FarAddress timer = dos::get_vector(*pc_, platform::vec::kTimer);
+    FarAddress timer = platform::int21::get_vector(*pc_, platform::vec::kTimer);
     sidekick_present_ = 1;
     for (uint8_t i = 0; i < sizeof kSideKickSignature; ++i)
         if (pc_->read_byte({uint16_t(timer.offset - 4 + i), timer.segment}) !=
@@ -54,12 +54,12 @@ ZANT_START_UP void Framework::install_guards() {
 
 ZANT_START_UP bool Framework::record_machine_state() {
     platform::Pc& pc = *pc_;
-    own_dta_ = dos::get_dta(pc);
-    own_psp_ = dos::get_psp(pc);
-    start_vector_02_ = dos::get_vector(pc, platform::vec::kNmi);
-    start_vector_75_ = dos::get_vector(pc, platform::vec::kCoprocessorError);
-    dos_version_ = dos::version(pc);
-    indos_byte_ = dos::indos_address(pc);
+    own_dta_ = platform::int21::get_dta(pc);
+    own_psp_ = platform::int21::get_psp(pc);
+    start_vector_02_ = platform::int21::get_vector(pc, platform::vec::kNmi);
+    start_vector_75_ = platform::int21::get_vector(pc, platform::vec::kCoprocessorError);
+    dos_version_ = platform::int21::version(pc);
+    indos_byte_ = platform::int21::indos_address(pc);
     CriticalErrorByte critical = locate_critical_error_byte(dos_version_, indos_byte_);
     critical_error_byte_ = critical.at;
     dos2_mode_ = critical.dos2_mode ? 1 : 0;

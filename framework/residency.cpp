@@ -1,7 +1,7 @@
 // Going resident with the memory the program needs, removal from memory, and the exit hook.
 #include "framework/framework.h"
 
-#include "framework/dos_calls.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/psp.h"
 #include "platform/start_up.h"
@@ -25,8 +25,8 @@ ZANT_START_UP bool Framework::go_resident() {
     resident_ = 1;
     // No handler of the program's run-time may stay in place for other programs.
     for (uint8_t number : kRestoredAtKeep)
-        dos::set_vector(*pc_, number, pc_->startup_vector(number));
-    dos::keep_process(*pc_, 0, paragraphs);
+        platform::int21::set_vector(*pc_, number, pc_->startup_vector(number));
+    platform::int21::keep(*pc_, 0, paragraphs);
     resident_ = 0;
     return false;
 }
@@ -35,16 +35,17 @@ bool Framework::remove_from_memory() {
     platform::Pc& pc = *pc_;
     for (uint8_t entry = 1; entry <= VectorTable::kEntries; ++entry) {
         const VectorEntry& e = vectors_.entry(entry);
-        if (e.in_use && !(dos::get_vector(pc, e.number) == e.handler)) return false; // taken over
+        if (e.in_use && !(platform::int21::get_vector(pc, e.number) == e.handler))
+            return false; // taken over
     }
     disable_hotkeys();
     hooks_installed_ = 0;
     vectors_.unhook_all(pc);
     unregister_resident();
     for (uint16_t handle = 0; handle < platform::psp::kHandles; ++handle)
-        dos::close_handle(pc, handle);
-    dos::free_block(pc, pc.read_word({platform::psp::kEnvironment, own_psp_}));
-    dos::free_block(pc, own_psp_);
+        platform::int21::close(pc, handle);
+    platform::int21::free(pc, pc.read_word({platform::psp::kEnvironment, own_psp_}));
+    platform::int21::free(pc, own_psp_);
     return true;
 }
 

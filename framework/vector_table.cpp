@@ -1,6 +1,6 @@
 #include "framework/vector_table.h"
 
-#include "framework/dos_calls.h"
+#include "platform/int21.h"
 #include "platform/start_up.h"
 
 namespace framework {
@@ -15,8 +15,8 @@ ZANT_START_UP bool VectorTable::hook_vector(platform::Pc& pc, uint8_t number, ui
     VectorEntry& e = entries_[entry];
     if (e.in_use) return false;
     e.number = number;
-    e.previous = dos::get_vector(pc, number);
-    dos::set_vector(pc, number, handler);
+    e.previous = platform::int21::get_vector(pc, number);
+    platform::int21::set_vector(pc, number, handler);
     e.handler = handler;
     e.in_use = 1;
     return true;
@@ -25,7 +25,7 @@ ZANT_START_UP bool VectorTable::hook_vector(platform::Pc& pc, uint8_t number, ui
 void VectorTable::unhook_vector(platform::Pc& pc, uint8_t entry) {
     VectorEntry& e = entries_[entry];
     if (!e.in_use) return;
-    dos::set_vector(pc, e.number, e.previous);
+    platform::int21::set_vector(pc, e.number, e.previous);
     e.in_use = 0;
     e.previous = platform::kNil;
 }

@@ -1,9 +1,10 @@
 // One dictionary file of arbitrary bytes in ZANT's hands on the simulated PC: opened and checked
-// by open_dictionary_file, records fetched through the index and the record cache by fetch_record,
+// by open_dictionary_file, records fetched through the index and the record cache by the browser,
 // prefixes searched by find_word. Worked out here apart from ZANT's code: where the index agrees
 // with the records a fetch gives that record or, past a record that does not read, fails; anywhere
 // the error line shows exactly when a fetch fails; a search that succeeds names a record that
 // begins with the key, and in a sound dictionary in order it names the first such record.
+#include "apps/load_zant.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/text.h"
 #include "fuzz/dictionary_fixups.h"
@@ -13,7 +14,6 @@
 #include "platform/scan_codes.h"
 #include "platform/sim/machine.h"
 #include "resident/browser.h"
-#include "resident/dos.h"
 #include "resident/dos_file.h"
 #include "resident/loaded_dictionary.h"
 #include "resident/screen.h"
@@ -156,12 +156,10 @@ struct Zant final : platform::Program {
     size_t errors_shown() { return static_cast<Machine&>(pc).tones().size(); }
 
     platform::Pc& pc;
-    bool loaded = false;
-    resident::Screen screen{pc, loaded};
-    resident::Dos dos{pc};
+    resident::Screen screen{pc};
     uint8_t read_ahead[512] = {}; // as ZANT reads its dictionary
-    resident::DosFile file{pc, dos, this, this + 1, read_ahead, sizeof read_ahead};
-    resident::LoadedDictionary dictionary{screen, file};
+    resident::DosFile file{pc, this, this + 1, read_ahead, sizeof read_ahead};
+    resident::LoadedDictionary dictionary{file};
     resident::Browser browser{screen, dictionary};
     std::function<void(Zant&)> work;
 };
@@ -179,7 +177,7 @@ void run_zant(const std::string& drive, const std::function<void(Zant&)>& work) 
             m.events().tick();
         return true;
     });
-    pc.run<Zant>("C:\\ZANT.EXE", "", platform::sim::LoadOptions{}, pc, work);
+    apps::load_zant<Zant>(pc, "", apps::kProgramPath, work);
 }
 
 // Record numbers to fetch: the first and last few, then some that the input picks.
@@ -199,7 +197,7 @@ void check_fetches(Zant& zant, const Layout& layout, std::string_view picks) {
         const size_t errors = zant.errors_shown();
         bool free = false;
         const std::optional<PlainRecord> expected = layout.expected_fetch(n, free);
-        const bool fetched = zant.dictionary.fetch_record(n);
+        const bool fetched = zant.browser.fetch(n);
         const std::string record = " (record " + std::to_string(n) + ")";
         check(zant.errors_shown() == errors + (fetched ? 0 : 1),
               "a failed fetch, and only that, shows the error" + record);
@@ -252,7 +250,8 @@ void zant_dictionary(const uint8_t* data, size_t size) {
     run_zant(drive, [&](Zant& zant) {
         check(zant.screen.setup(), "the pop-up's screen is set up"); // as at every pop-up
         zant.dictionary.name().assign("C:\\D");
-        check(zant.dictionary.open_dictionary_file() == accepted,
+        check((zant.dictionary.open_dictionary_file() == dictionary::OpenResult::opened) ==
+                  accepted,
               "ZANT accepts a file exactly when the tools' check does");
         check(zant.dictionary.loaded() == accepted, "loaded tells the outcome");
         if (!accepted) return;

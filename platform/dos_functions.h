@@ -26,7 +26,7 @@ constexpr uint8_t kOpen = 0x3D;         // DS:DX name, AL access mode -> AX hand
 constexpr uint8_t kClose = 0x3E;        // BX handle
 constexpr uint8_t kRead = 0x3F;         // BX handle, CX count, DS:DX buffer -> AX count
 constexpr uint8_t kWrite = 0x40;        // BX handle, CX count, DS:DX buffer -> AX count
-constexpr uint8_t kDelete = 0x41;       // DS:DX name
+constexpr uint8_t kDeleteFile = 0x41;   // DS:DX name
 constexpr uint8_t kSeek = 0x42;         // AL origin, BX handle, CX:DX offset -> DX:AX position
 constexpr uint8_t kAttributes = 0x43;   // AL = kGetAttributes / kSetAttributes, CX, DS:DX name
 constexpr uint8_t kAllocate = 0x48;     // BX paragraphs -> AX segment

@@ -2,6 +2,7 @@
 
 #include "dictionary/dictionary_file.h"
 #include "dictionary/text.h"
+#include "resident/texts.h"
 #include "resident/tone.h"
 
 namespace resident {
@@ -23,17 +24,26 @@ uint16_t smaller(uint32_t a, uint32_t b) {
 
 } // namespace
 
+bool Browser::read_error() {
+    screen_.show_error(text::kInputOutputError, dictionary_.loaded());
+    return false;
+}
+
+bool Browser::fetch(uint16_t n) {
+    return dictionary_.fetch_record(n, screen_.line()) || read_error();
+}
+
 void Browser::draw_record(uint8_t row, bool highlighted) {
     const Attributes& attributes = screen_.attributes();
     screen_.write_at(dictionary_.headword_line(), row, 1,
                      highlighted ? attributes.highlight : attributes.normal);
-    screen_.write_at(screen_.line(), row, uint8_t(width() + 3), attributes.normal);
+    screen_.write_at(screen_.line(), row, translation_column(width()), attributes.normal);
 }
 
 void Browser::show_page(uint16_t top, uint16_t bottom, uint16_t current) {
     screen_.set_attributes(width(), current_row(), 1, screen_.attributes().normal);
     for (uint32_t i = top; i <= bottom; ++i) {
-        if (!dictionary_.fetch_record(uint16_t(i))) return;
+        if (!fetch(uint16_t(i))) return;
         draw_record(uint8_t(i - top + kFirstListRow), i == current);
     }
     view_ = ListView{top, bottom, current};
@@ -92,12 +102,15 @@ void Browser::page_down() {
 // Moves both list areas by one row, the freed row blank.
 void Browser::scroll_lists(bool up) {
     uint8_t w = width();
+    uint8_t translation = translation_column(w);
     if (up) {
         screen_.scroll_region_up(1, kFirstListRow, w, kLastListRow, 1);
-        screen_.scroll_region_up(uint8_t(w + 3), kFirstListRow, kLastColumn - 1, kLastListRow, 1);
+        screen_.scroll_region_up(translation, kFirstListRow, kTranslationLastColumn, kLastListRow,
+                                 1);
     } else {
         screen_.scroll_region_down(1, kFirstListRow, w, kLastListRow, 1);
-        screen_.scroll_region_down(uint8_t(w + 3), kFirstListRow, kLastColumn - 1, kLastListRow, 1);
+        screen_.scroll_region_down(translation, kFirstListRow, kTranslationLastColumn, kLastListRow,
+                                   1);
     }
 }
 
@@ -110,7 +123,7 @@ void Browser::line_up() {
     --view_.top;
     --view_.current;
     --view_.bottom;
-    if (!dictionary_.fetch_record(view_.top)) return;
+    if (!fetch(view_.top)) return;
     screen_.set_attributes(width(), kFirstListRow, 1, screen_.attributes().normal);
     scroll_lists(false);
     draw_record(kFirstListRow, true);
@@ -125,7 +138,7 @@ void Browser::line_down() {
     ++view_.top;
     ++view_.bottom;
     view_.current = view_.bottom;
-    if (!dictionary_.fetch_record(view_.current)) return;
+    if (!fetch(view_.current)) return;
     screen_.set_attributes(width(), kLastListRow, 1, screen_.attributes().normal);
     scroll_lists(true);
     draw_record(kLastListRow, true);
@@ -164,7 +177,7 @@ bool Browser::find_word(const uint8_t* key, uint8_t length, uint16_t& found) {
     int order = 1;
     uint32_t i = start;
     for (; i <= count(); ++i) {
-        if (!dictionary_.fetch_headword(uint16_t(i))) return false;
+        if (!dictionary_.fetch_headword(uint16_t(i))) return read_error();
         dictionary::Headword prefix;
         prefix.assign(dictionary_.headword().data(), length);
         dictionary::fold_upper(prefix.data(), length);
@@ -173,7 +186,7 @@ bool Browser::find_word(const uint8_t* key, uint8_t length, uint16_t& found) {
     }
     // The last record scanned is the one in memory, whole, as after any fetch.
     uint32_t last = i <= count() ? i : count();
-    if (last >= start && !dictionary_.fetch_record(uint16_t(last))) return false;
+    if (last >= start && !fetch(uint16_t(last))) return false;
     if (order != 0) return false;
     found = uint16_t(i);
     if (length == kIndexKeyLength) remembered_record_ = found;

@@ -25,6 +25,11 @@ class Browser {
     Browser(Screen& screen, LoadedDictionary& dictionary)
         : screen_(screen), dictionary_(dictionary) {}
 
+    // Makes record n current as LoadedDictionary::fetch_record does, its translation's line in
+    // the screen's line buffer; an input error is reported on the error line and gives false.
+    bool fetch(uint16_t n);
+    bool fetch_current() { return fetch(view_.current); }
+
     void show_page(uint16_t top, uint16_t bottom, uint16_t current);
     void show_page_around(uint16_t current);
     void move_cursor(uint16_t n);
@@ -53,6 +58,7 @@ class Browser {
     uint8_t row_of(uint16_t n) const { return uint8_t(n - view_.top + kFirstListRow); }
     uint16_t count() const { return dictionary_.record_count(); }
     uint8_t width() const { return dictionary_.column_width(); }
+    bool read_error();
     void draw_record(uint8_t row, bool highlighted);
     void scroll_lists(bool up);
     bool starting_block(const uint8_t* key, uint8_t length, uint16_t& start);

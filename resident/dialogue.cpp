@@ -9,6 +9,12 @@ namespace resident {
 
 namespace scan = platform::scan;
 
+namespace {
+
+constexpr uint8_t kErrorLineMax = 79;
+
+} // namespace
+
 void Dialogue::popup_entry(void* context, framework::RegisterBlock*) {
     auto& dialogue = *static_cast<Dialogue*>(context);
     if (!dialogue.parts_.screen.setup()) return;
@@ -117,11 +123,11 @@ void Dialogue::redraw_window() {
     uint8_t w = dictionary.column_width();
     screen.blank_region(0, kTopLineRow, kLastColumn, kBottomLineRow);
     screen.show_top_line();
-    screen.draw_frame(0, kFrameTopRow, uint8_t(w + 1), kFrameBottomRow, normal, normal,
+    screen.draw_frame(0, kFrameTopRow, headword_frame_right(w), kFrameBottomRow, normal, normal,
                       dictionary.header().title1);
-    screen.draw_frame(uint8_t(w + 2), kFrameTopRow, kLastColumn, kFrameBottomRow, normal, normal,
-                      dictionary.header().title2);
-    screen.show_bottom_line();
+    screen.draw_frame(translation_frame_left(w), kFrameTopRow, kLastColumn, kFrameBottomRow, normal,
+                      normal, dictionary.header().title2);
+    screen.show_bottom_line(dictionary.loaded());
     row13_overlay_ = false;
     if (!dictionary.loaded()) return;
     if (lookup_pending_) {
@@ -165,22 +171,36 @@ void Dialogue::load_dictionary(bool deferred) {
     screen.hide_cursor(kBottomLineRow, 0);
     if (!deferred && !file_name_prompt(screen, dictionary.name())) {
         screen.show_top_line();
-        screen.show_bottom_line();
+        screen.show_bottom_line(dictionary.loaded());
         return;
     }
     parts_.browser.reset();
     pointer_column_ = kPointerStartColumn;
     pointer_row_ = kPointerStartRow;
-    bool opened = dictionary.open_dictionary_file();
+    dictionary::OpenResult result = dictionary.open_dictionary_file();
+    bool opened = result == dictionary::OpenResult::opened;
     if (opened && deferred) return;
-    if (!opened) screen.show_error(screen.line());
+    if (!opened) show_open_failure(result);
     redraw_window();
+}
+
+// The message with the name as given, in the line buffer.
+void Dialogue::show_open_failure(dictionary::OpenResult result) {
+    const DictionaryName& name = parts_.dictionary.name();
+    LineBuffer& line = parts_.screen.line();
+    if (result == dictionary::OpenResult::cannot_open)
+        line.assign(text::kFileNotFound);
+    else
+        line.assign(text::kBadStructure);
+    for (size_t i = 0; i < name.length() && line.length() < kErrorLineMax; ++i)
+        line.push_back(name[i]);
+    parts_.screen.show_error(line, parts_.dictionary.loaded());
 }
 
 void Dialogue::type_headword() {
     LoadedDictionary& dictionary = parts_.dictionary;
     close_popup_ = true;
-    if (!dictionary.fetch_record(parts_.browser.view().current)) return;
+    if (!parts_.browser.fetch_current()) return;
     const dictionary::Headword& word = dictionary.headword();
     uint8_t* text = dictionary.text_buffer();
     for (size_t i = 0; i < word.length(); ++i)
@@ -198,7 +218,7 @@ void Dialogue::remove_program() {
         }
         parts_.typing.reinstall();
     }
-    parts_.screen.show_error(text::kCannotRemove);
+    parts_.screen.show_error(text::kCannotRemove, parts_.dictionary.loaded());
 }
 
 } // namespace resident

@@ -43,6 +43,7 @@ class Dialogue {
     void show_save_prompt();
     void restore_row13();
     void load_dictionary(bool deferred);
+    void show_open_failure(dictionary::OpenResult result);
     void type_headword();
     void remove_program();
     bool translation_panel();

@@ -19,7 +19,7 @@ constexpr uint8_t kHintColumn = 20;
 void Dialogue::show_browse_hint(uint16_t p) {
     Screen& screen = parts_.screen;
     uint16_t length = parts_.dictionary.translation_length();
-    uint16_t shown = uint16_t(74 - parts_.dictionary.column_width());
+    uint16_t shown = translation_characters_shown(parts_.dictionary.column_width());
     const uint8_t hint[] = {p > 1 ? kArrowLeft : kBlank, kBlank,
                             uint32_t(p) + shown <= length ? kArrowRight : kBlank, kBlank};
     uint8_t normal = screen.attributes().normal;
@@ -34,13 +34,14 @@ bool Dialogue::translation_panel() {
     const Attributes& attributes = screen.attributes();
     uint8_t w = dictionary.column_width();
     uint8_t row = parts_.browser.current_row();
-    uint16_t shown = uint16_t(74 - w);
+    uint16_t shown = translation_characters_shown(w);
+    uint8_t column = translation_column(w);
     screen.blank_region(13, kTopLineRow, kLastColumn, kTopLineRow);
     screen.blank_region(kHintColumn, kBottomLineRow, kLastColumn, kBottomLineRow);
     screen.set_attributes(w, row, 1, attributes.normal);
-    screen.set_attributes(uint8_t(76 - w), row, uint8_t(w + 3), attributes.highlight);
+    screen.set_attributes(translation_line_width(w), row, column, attributes.highlight);
     uint16_t p = 1;
-    if (!dictionary.fetch_record(parts_.browser.view().current)) return true;
+    if (!parts_.browser.fetch_current()) return true;
     uint16_t length = dictionary.translation_length();
     if (length > shown) {
         static constexpr uint8_t kMoreRightOnly = kArrowRight;
@@ -52,7 +53,7 @@ bool Dialogue::translation_panel() {
         Key key = screen.read_key();
         if (key.character == character::kCtrlEnter) parts_.typing.type_text(length);
         if (key.character == character::kCtrlEnter || key.character == character::kEscape) {
-            screen.show_bottom_line();
+            screen.show_bottom_line(dictionary.loaded());
             screen.show_top_line();
             return true;
         }
@@ -61,16 +62,16 @@ bool Dialogue::translation_panel() {
             if (key.scan == scan::kRight && uint32_t(p) + shown <= length) ++p;
             if (key.scan == scan::kHome) p = 1;
             if (key.scan == scan::kEnd && length >= shown) p = uint16_t(length - shown + 1);
-            dictionary.build_translation_line(p);
+            dictionary.build_translation_line(p, screen.line());
             if (length > shown) show_browse_hint(p);
         }
-        screen.write_at(screen.line(), row, uint8_t(w + 3), attributes.highlight);
+        screen.write_at(screen.line(), row, column, attributes.highlight);
         if (key.character == character::kTab) break;
     }
-    dictionary.build_translation_line(1);
-    screen.write_at(screen.line(), row, uint8_t(w + 3), attributes.normal);
+    dictionary.build_translation_line(1, screen.line());
+    screen.write_at(screen.line(), row, column, attributes.normal);
     screen.set_attributes(w, row, 1, attributes.highlight);
-    screen.show_bottom_line();
+    screen.show_bottom_line(dictionary.loaded());
     screen.show_top_line();
     return false;
 }
@@ -81,7 +82,7 @@ void Dialogue::scroll_headword() {
     uint8_t w = dictionary.column_width();
     uint8_t row = parts_.browser.current_row();
     uint8_t highlight = screen.attributes().highlight;
-    if (!dictionary.fetch_record(parts_.browser.view().current)) return;
+    if (!parts_.browser.fetch_current()) return;
     size_t length = dictionary.headword().length();
     if (length + 2 <= w) return;
     for (uint16_t p = 2;;) {

@@ -1,5 +1,6 @@
 #include "resident/dos_file.h"
 
+#include "platform/int21.h"
 #include "resident/byte_copy.h"
 
 #include <stddef.h>
@@ -7,6 +8,7 @@
 namespace resident {
 
 using dictionary::OpenMode;
+namespace int21 = platform::int21;
 
 namespace {
 
@@ -27,13 +29,13 @@ bool DosFile::open(const char* name, OpenMode mode) {
     platform::FarAddress address = pc_.far_address_of(name);
     switch (mode) {
     case OpenMode::read_only:
-        open_ = dos_.open(address, Dos::Access::read, handle_);
+        open_ = int21::open(pc_, address, int21::Access::read, handle_);
         break;
     case OpenMode::read_write:
-        open_ = dos_.open(address, Dos::Access::read_write, handle_);
+        open_ = int21::open(pc_, address, int21::Access::read_write, handle_);
         break;
     case OpenMode::create:
-        open_ = dos_.create(address, handle_);
+        open_ = int21::create(pc_, address, handle_);
         break;
     }
     position_ = dos_position_ = 0;
@@ -45,13 +47,13 @@ bool DosFile::open(const char* name, OpenMode mode) {
 bool DosFile::position_dos() {
     if (dos_position_ == position_) return true;
     uint32_t reached = 0;
-    if (!dos_.seek(handle_, int32_t(position_), Dos::From::start, reached)) return false;
+    if (!int21::seek(pc_, handle_, int32_t(position_), int21::From::start, reached)) return false;
     dos_position_ = reached;
     return reached == position_;
 }
 
 bool DosFile::read_from_dos(void* buffer, uint16_t count, uint16_t& got) {
-    if (!position_dos() || !dos_.read(handle_, pc_.far_address_of(buffer), count, got))
+    if (!position_dos() || !int21::read(pc_, handle_, pc_.far_address_of(buffer), count, got))
         return false;
     dos_position_ += got;
     return true;
@@ -111,7 +113,7 @@ bool DosFile::read(void* buffer, uint16_t count, uint16_t& got) {
 bool DosFile::write_direct(const void* buffer, uint16_t count) {
     buffered_ = 0;
     uint16_t put = 0;
-    if (!position_dos() || !dos_.write(handle_, pc_.far_address_of(buffer), count, put))
+    if (!position_dos() || !int21::write(pc_, handle_, pc_.far_address_of(buffer), count, put))
         return false;
     dos_position_ += put;
     position_ += put;
@@ -142,7 +144,7 @@ bool DosFile::seek(uint32_t offset) {
 }
 
 bool DosFile::length(uint32_t& bytes) {
-    if (!open_ || !dos_.seek(handle_, 0, Dos::From::end, bytes)) return false;
+    if (!open_ || !int21::seek(pc_, handle_, 0, int21::From::end, bytes)) return false;
     dos_position_ = bytes;
     return true;
 }
@@ -151,7 +153,7 @@ bool DosFile::close() {
     if (!open_) return false;
     open_ = false;
     buffered_ = 0;
-    return dos_.close(handle_);
+    return int21::close(pc_, handle_);
 }
 
 } // namespace resident

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "dictionary/file.h"
-#include "resident/dos.h"
+#include "platform/pc.h"
 
 #include <stdint.h>
 
@@ -17,10 +17,10 @@ namespace resident {
 class DosFile final : public dictionary::File {
   public:
     // [image_begin, image_end) is the program's own memory; `read_ahead` lies in it.
-    DosFile(platform::Pc& pc, Dos& dos, const void* image_begin, const void* image_end,
+    DosFile(platform::Pc& pc, const void* image_begin, const void* image_end,
             uint8_t* read_ahead = nullptr, uint16_t read_ahead_size = 0)
-        : pc_(pc), dos_(dos), image_begin_(image_begin), image_end_(image_end),
-          read_ahead_(read_ahead), read_ahead_size_(read_ahead_size) {}
+        : pc_(pc), image_begin_(image_begin), image_end_(image_end), read_ahead_(read_ahead),
+          read_ahead_size_(read_ahead_size) {}
 
     bool open(const char* name, dictionary::OpenMode mode) override;
     bool read(void* buffer, uint16_t count, uint16_t& got) override;
@@ -42,7 +42,6 @@ class DosFile final : public dictionary::File {
     bool write_direct(const void* buffer, uint16_t count);
 
     platform::Pc& pc_;
-    Dos& dos_;
     const void* image_begin_;
     const void* image_end_;
     uint8_t* read_ahead_;

@@ -1,10 +1,8 @@
 #include "resident/loaded_dictionary.h"
 
-#include "dictionary/dictionary_file.h"
 #include "dictionary/text.h"
 #include "platform/start_up.h"
 #include "resident/byte_copy.h"
-#include "resident/texts.h"
 
 namespace resident {
 
@@ -14,7 +12,6 @@ namespace {
 
 constexpr uint8_t kNamePartMax = 8;
 constexpr uint8_t kExtensionMax = 4; // the dot included
-constexpr uint8_t kErrorLineMax = 79;
 
 bool is_directory_end(uint8_t c) {
     return c == '\\' || c == ':';
@@ -79,28 +76,15 @@ const char* LoadedDictionary::compose_path() {
     return reinterpret_cast<const char*>(path);
 }
 
-void LoadedDictionary::report_open_failure(const uint8_t* message, uint8_t length) {
-    LineBuffer& line = screen_.line();
-    line.assign(message, length);
-    for (size_t i = 0; i < name_.length() && line.length() < kErrorLineMax; ++i)
-        line.push_back(name_[i]);
-    empty_titles();
-}
-
-bool LoadedDictionary::open_dictionary_file() {
+dictionary::OpenResult LoadedDictionary::open_dictionary_file() {
     loaded_ = false;
     cache_ = RecordCache{};
     translation_pending_ = false;
     if (file_.is_open()) file_.close();
-    switch (dictionary::open_dictionary(file_, compose_path(), header_)) {
-    case dictionary::OpenResult::cannot_open:
-        report_open_failure(text::kFileNotFound.data(), text::kFileNotFound.length());
-        return false;
-    case dictionary::OpenResult::bad_structure:
-        report_open_failure(text::kBadStructure.data(), text::kBadStructure.length());
-        return false;
-    case dictionary::OpenResult::opened:
-        break;
+    dictionary::OpenResult result = dictionary::open_dictionary(file_, compose_path(), header_);
+    if (result != dictionary::OpenResult::opened) {
+        empty_titles();
+        return result;
     }
     loaded_ = true;
     for (dictionary::IndexEntry& entry : header_.index)
@@ -112,7 +96,7 @@ bool LoadedDictionary::open_dictionary_file() {
     column_width_ = width < kMinColumnWidth          ? kMinColumnWidth
                     : width > HeadwordLine::capacity ? uint16_t(HeadwordLine::capacity)
                                                      : width;
-    return true;
+    return result;
 }
 
 // The three are records n - 1, n and n + 1 of the last fetch (any of them unknown): the first
@@ -192,25 +176,20 @@ bool LoadedDictionary::read_translation() {
     return true;
 }
 
-bool LoadedDictionary::report_read_error() {
+bool LoadedDictionary::read_failed() {
     build_headword_line(1);
-    screen_.show_error(text::kInputOutputError);
     return false;
 }
 
-void LoadedDictionary::build_lines() {
-    build_headword_line(1);
-    build_translation_line(1);
-}
-
 bool LoadedDictionary::fetch_headword(uint16_t n) {
-    return read_headword_of(n) || report_read_error();
+    return read_headword_of(n) || read_failed();
 }
 
-bool LoadedDictionary::fetch_record(uint16_t n) {
+bool LoadedDictionary::fetch_record(uint16_t n, LineBuffer& translation_line) {
     bool headword_read = translation_pending_ && cache_.last.number == n;
-    if ((!headword_read && !read_headword_of(n)) || !read_translation()) return report_read_error();
-    build_lines();
+    if ((!headword_read && !read_headword_of(n)) || !read_translation()) return read_failed();
+    build_headword_line(1);
+    build_translation_line(1, translation_line);
     return true;
 }
 
@@ -219,9 +198,8 @@ void LoadedDictionary::build_headword_line(uint16_t p) {
     headword_line_.set_length(column_width_);
 }
 
-void LoadedDictionary::build_translation_line(uint16_t p) {
-    uint32_t width = 76 - column_width_;
-    LineBuffer& line = screen_.line();
+void LoadedDictionary::build_translation_line(uint16_t p, LineBuffer& line) {
+    uint32_t width = translation_line_width(uint8_t(column_width_));
     build_line(line.data(), record_.translation, record_.translation_length, p, width);
     line.set_length(width);
 }

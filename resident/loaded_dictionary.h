@@ -3,9 +3,10 @@
 // cost one record each.
 #pragma once
 
+#include "dictionary/dictionary_file.h"
 #include "dictionary/format.h"
 #include "resident/dos_file.h"
-#include "resident/screen.h"
+#include "resident/window_codes.h"
 
 #include <stdint.h>
 
@@ -39,21 +40,20 @@ struct RecordCache {
 
 class LoadedDictionary {
   public:
-    LoadedDictionary(Screen& screen, DosFile& file) : screen_(screen), file_(file) {}
+    explicit LoadedDictionary(DosFile& file) : file_(file) {}
 
-    // Gives up the open dictionary and opens `name()`. On failure the message for the error
-    // line is in the screen's line buffer and the panel titles are empty.
-    bool open_dictionary_file();
-    // Makes record n (1 to record_count) current with both display lines built from its start;
-    // an input error is reported on the error line and gives false.
-    bool fetch_record(uint16_t n);
+    // Gives up the open dictionary and opens `name()`; on failure the panel titles are empty.
+    dictionary::OpenResult open_dictionary_file();
+    // Makes record n (1 to record_count) current with both display lines built from its start,
+    // the translation's into `translation_line`; false on an input error, with the headword line
+    // built from what was read.
+    bool fetch_record(uint16_t n, LineBuffer& translation_line);
     // As fetch_record, but only as far as record n's headword: a search compares headwords and
     // drops most of the records it reads. Its translation is read by fetch_record(n) next, which
     // reads no record again.
     bool fetch_headword(uint16_t n);
     void build_headword_line(uint16_t p);
-    // Into the screen's line buffer.
-    void build_translation_line(uint16_t p);
+    void build_translation_line(uint16_t p, LineBuffer& line);
 
     // The name completed by the program directory and ".DIC", NUL-ended, in the text buffer.
     const char* compose_path();
@@ -62,7 +62,6 @@ class LoadedDictionary {
     void empty_titles();
 
     bool loaded() const { return loaded_; }
-    const bool& loaded_flag() const { return loaded_; }
     DictionaryName& name() { return name_; }
     const DictionaryName& program_directory() const { return program_directory_; }
     dictionary::DictionaryHeader& header() { return header_; }
@@ -86,11 +85,8 @@ class LoadedDictionary {
     bool read_translation();
     // Record n's headword in memory, from the start of its block or a record the cache knows.
     bool read_headword_of(uint16_t n);
-    bool report_read_error();
-    void build_lines();
-    void report_open_failure(const uint8_t* message, uint8_t length);
+    bool read_failed();
 
-    Screen& screen_;
     DosFile& file_;
     bool loaded_ = false;
     DictionaryName name_;

@@ -52,7 +52,7 @@ void append_note(const PickedWord& word, Screen& screen, LoadedDictionary& dicti
                  DosFile& file) {
     bool written = write_note(word, notes_path(screen, dictionary), file, dictionary.text_buffer());
     if (file.is_open()) file.close();
-    if (!written) screen.show_error(text::kInputOutputError);
+    if (!written) screen.show_error(text::kInputOutputError, dictionary.loaded());
 }
 
 } // namespace resident

@@ -13,13 +13,9 @@
 
 namespace resident {
 
-using LineBuffer = dictionary::LengthString<kColumns>;
-
 class Screen {
   public:
-    // `dictionary_loaded` decides what the bottom help line shows.
-    Screen(platform::Pc& pc, const bool& dictionary_loaded)
-        : pc_(pc), dictionary_loaded_(dictionary_loaded) {}
+    explicit Screen(platform::Pc& pc) : pc_(pc) {}
 
     // False when the screen is no 80-column text mode; then nothing has been touched.
     bool setup();
@@ -61,11 +57,15 @@ class Screen {
                      title_attribute);
     }
     void show_top_line();
-    void show_bottom_line();
-    // Shows the message on the bottom line with the tone and waits for ESC.
-    void show_error(const uint8_t* message, size_t length);
-    template <size_t N> void show_error(const dictionary::LengthString<N>& message) {
-        show_error(message.data(), message.length());
+    // The help of the dictionary's keys with the search field, or a blank line when no dictionary
+    // is loaded.
+    void show_bottom_line(bool dictionary_loaded);
+    // Shows the message on the bottom line with the tone, waits for ESC and puts both help lines
+    // back.
+    void show_error(const uint8_t* message, size_t length, bool dictionary_loaded);
+    template <size_t N>
+    void show_error(const dictionary::LengthString<N>& message, bool dictionary_loaded) {
+        show_error(message.data(), message.length(), dictionary_loaded);
     }
 
     platform::Pc& pc() { return pc_; }
@@ -90,7 +90,6 @@ class Screen {
     void put_cell(uint8_t row, uint8_t column, uint8_t character, uint8_t attribute);
 
     platform::Pc& pc_;
-    const bool& dictionary_loaded_;
     platform::FarAddress base_{};
     bool snow_check_ = false;
     uint8_t last_row_ = 24;

@@ -26,8 +26,8 @@ void Screen::show_top_line() {
     write_at(text::kTopHelp, kTopLineRow, 0, attributes_.normal);
 }
 
-void Screen::show_bottom_line() {
-    if (dictionary_loaded_) {
+void Screen::show_bottom_line(bool dictionary_loaded) {
+    if (dictionary_loaded) {
         write_at(text::kBottomHelp, kBottomLineRow, 0, attributes_.normal);
         set_attributes(kSearchFieldWidth, kBottomLineRow, kSearchFieldColumn,
                        attributes_.search_field);
@@ -37,7 +37,7 @@ void Screen::show_bottom_line() {
     blank_region(0, kBottomLineRow, kLastColumn, kBottomLineRow);
 }
 
-void Screen::show_error(const uint8_t* message, size_t length) {
+void Screen::show_error(const uint8_t* message, size_t length, bool dictionary_loaded) {
     blank_region(13, kTopLineRow, kLastColumn, kTopLineRow);
     hide_cursor(kBottomLineRow, 1);
     blank_region(0, kBottomLineRow, kLastColumn, kBottomLineRow);
@@ -45,7 +45,7 @@ void Screen::show_error(const uint8_t* message, size_t length) {
     speaker_tone(pc_);
     while (read_key().character != character::kEscape) {}
     show_top_line();
-    show_bottom_line();
+    show_bottom_line(dictionary_loaded);
 }
 
 } // namespace resident

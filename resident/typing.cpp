@@ -2,6 +2,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/bios_functions.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/start_up.h"
 
@@ -31,19 +32,19 @@ FarAddress TypingFeeder::hook_address() {
 }
 
 ZANT_START_UP void TypingFeeder::install() {
-    saved_vector_ = dos_.get_vector(kKeyboardService);
+    saved_vector_ = platform::int21::get_vector(pc_, kKeyboardService);
     remaining_ = 0;
     next_char_ = 1;
     reinstall();
 }
 
 void TypingFeeder::reinstall() {
-    dos_.set_vector(kKeyboardService, hook_address());
+    platform::int21::set_vector(pc_, kKeyboardService, hook_address());
 }
 
 bool TypingFeeder::uninstall() {
-    if (!(dos_.get_vector(kKeyboardService) == hook_address())) return false;
-    dos_.set_vector(kKeyboardService, saved_vector_);
+    if (!(platform::int21::get_vector(pc_, kKeyboardService) == hook_address())) return false;
+    platform::int21::set_vector(pc_, kKeyboardService, saved_vector_);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/pc.h"
-#include "resident/dos.h"
 
 #include <stdint.h>
 
@@ -12,8 +11,7 @@ namespace resident {
 class TypingFeeder {
   public:
     // `text` is the text buffer whose characters are typed.
-    TypingFeeder(platform::Pc& pc, Dos& dos, const uint8_t* text)
-        : pc_(pc), dos_(dos), text_(text) {}
+    TypingFeeder(platform::Pc& pc, const uint8_t* text) : pc_(pc), text_(text) {}
 
     // Saves the keyboard-service vector and points it at the hook.
     void install();
@@ -38,7 +36,6 @@ class TypingFeeder {
     platform::FarAddress hook_address();
 
     platform::Pc& pc_;
-    Dos& dos_;
     const uint8_t* text_;
     platform::FarAddress saved_vector_{};
     uint16_t next_char_ = 1; // index into the text buffer

@@ -1,5 +1,7 @@
-// The window's colours, cursor shapes and drawing characters, defined once.
+// The window's colours, cursor shapes, drawing characters and geometry, defined once.
 #pragma once
+
+#include "dictionary/length_string.h"
 
 #include <stdint.h>
 
@@ -53,5 +55,29 @@ constexpr uint8_t kBottomLineRow = 14;
 constexpr uint8_t kListRows = 11;
 constexpr uint8_t kSearchFieldColumn = 29;
 constexpr uint8_t kSearchFieldWidth = 8;
+
+// One row of the window's text, or a message that fills the bottom line.
+using LineBuffer = dictionary::LengthString<kColumns>;
+
+// The two panels side by side, for a headword panel w columns wide: the headword lines at columns
+// 1 to w inside a frame from column 0 to w + 1; the translation panel's frame from w + 2 to the
+// last column, and its lines from w + 3 to the column before the frame, which hold a mark at each
+// end and the characters between.
+constexpr uint8_t headword_frame_right(uint8_t w) {
+    return uint8_t(w + 1);
+}
+constexpr uint8_t translation_frame_left(uint8_t w) {
+    return uint8_t(w + 2);
+}
+constexpr uint8_t translation_column(uint8_t w) {
+    return uint8_t(w + 3);
+}
+constexpr uint8_t kTranslationLastColumn = kLastColumn - 1;
+constexpr uint8_t translation_line_width(uint8_t w) {
+    return uint8_t(kTranslationLastColumn - translation_column(w) + 1);
+}
+constexpr uint8_t translation_characters_shown(uint8_t w) {
+    return uint8_t(translation_line_width(w) - 2);
+}
 
 } // namespace resident

@@ -1,6 +1,7 @@
 #include "resident/zant.h"
 
 #include "platform/bios_data_area.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/psp.h"
 #include "platform/scan_codes.h"
@@ -30,18 +31,18 @@ bool is_separator(uint8_t c) {
 } // namespace
 
 ZANT_START_UP Zant::Zant(platform::Pc& pc)
-    : pc_(pc), dos_(pc),
-      dictionary_file_(pc, dos_, this, this + 1, read_ahead_, sizeof read_ahead_),
-      notes_file_(pc, dos_, this, this + 1), dictionary_(screen_, dictionary_file_),
-      screen_(pc, dictionary_.loaded_flag()), browser_(screen_, dictionary_),
-      typing_(pc, dos_, dictionary_.text_buffer()),
+    : pc_(pc), dictionary_file_(pc, this, this + 1, read_ahead_, sizeof read_ahead_),
+      notes_file_(pc, this, this + 1), dictionary_(dictionary_file_), screen_(pc),
+      browser_(screen_, dictionary_), typing_(pc, dictionary_.text_buffer()),
       dialogue_(DialogueParts{screen_, dictionary_, browser_, typing_, framework_, notes_file_}) {}
 
 // DOS writes from the program's own memory, so the text passes through the line buffer.
 ZANT_START_UP void Zant::print(const uint8_t* text, size_t length) {
     LineBuffer& line = screen_.line();
     line.assign(text, length);
-    dos_.print(pc_.far_address_of(line.data()), uint16_t(line.length()));
+    uint16_t written = 0;
+    platform::int21::write(pc_, platform::dos_value::kStandardOutput,
+                           pc_.far_address_of(line.data()), uint16_t(line.length()), written);
 }
 
 ZANT_START_UP void Zant::refuse(const uint8_t* message, size_t length) {
@@ -52,7 +53,7 @@ ZANT_START_UP void Zant::refuse(const uint8_t* message, size_t length) {
 // The first parameter of the command tail; the others are ignored.
 ZANT_START_UP void Zant::take_dictionary_name() {
     uint8_t* tail = dictionary_.text_buffer();
-    uint8_t length = platform::psp::read_command_tail(pc_, dos_.current_psp(), tail,
+    uint8_t length = platform::psp::read_command_tail(pc_, platform::int21::get_psp(pc_), tail,
                                                       platform::psp::kCommandTailCapacity);
     uint8_t start = 0;
     while (start < length && is_separator(tail[start]))
@@ -67,7 +68,8 @@ ZANT_START_UP void Zant::take_dictionary_name() {
 
 ZANT_START_UP void Zant::take_program_directory() {
     uint8_t* path = dictionary_.text_buffer();
-    uint8_t length = platform::psp::read_program_path(pc_, dos_.current_psp(), path, 255);
+    uint8_t length =
+        platform::psp::read_program_path(pc_, platform::int21::get_psp(pc_), path, 255);
     dictionary_.set_program_directory(path, length);
 }
 
@@ -90,7 +92,8 @@ ZANT_START_UP void Zant::main(platform::Pc& pc) {
         return refuse(kCannotInstall.data(), kCannotInstall.length());
     print(kInstalled);
     framework_.enable_hotkeys();
-    dos_.set_vector(platform::vec::kCtrlBreak, pc.startup_vector(platform::vec::kCtrlBreak));
+    platform::int21::set_vector(pc_, platform::vec::kCtrlBreak,
+                                pc.startup_vector(platform::vec::kCtrlBreak));
     typing_.install();
     framework_.go_resident();
     refuse(kCannotInstall.data(), kCannotInstall.length());

@@ -6,7 +6,6 @@
 #include "platform/program.h"
 #include "resident/browser.h"
 #include "resident/dialogue.h"
-#include "resident/dos.h"
 #include "resident/dos_file.h"
 #include "resident/loaded_dictionary.h"
 #include "resident/screen.h"
@@ -19,10 +18,6 @@ namespace resident {
 
 // The stack ZANT asks for: the pop-up runs on the part of it below the start-up frame.
 constexpr uint16_t kStackBytes = 1700;
-
-// Where the front ends on the simulated PC load ZANT: its program directory, where NOTES and
-// dictionaries named without a directory are, is the root of drive C:.
-constexpr char kProgramPath[] = "C:\\ZANT.EXE";
 
 class Zant final : public platform::Program {
   public:
@@ -46,10 +41,9 @@ class Zant final : public platform::Program {
 
     platform::Pc& pc_;
     framework::Framework framework_;
-    Dos dos_;
     DosFile dictionary_file_;
     DosFile notes_file_;
-    LoadedDictionary dictionary_; // before the screen, which reads its loaded flag
+    LoadedDictionary dictionary_;
     Screen screen_;
     Browser browser_;
     TypingFeeder typing_;

@@ -2,7 +2,7 @@
 // PROBE.TXT what came back: the carry flag, AX, and how many bytes the call left on the stack (the
 // flags word that INT 25h leaves, so 2). A test compares a run with resident handlers on the
 // interrupt's path against one without them.
-#include "apps/dos/dos_services.h"
+#include "apps/dos/test_program_io.h"
 #include "platform/dos/dos_pc.h"
 #include "platform/dos/runtime.h"
 
@@ -12,7 +12,7 @@ constexpr char kReportName[] = "PROBE.TXT";
 constexpr uint16_t kDriveC = 2;
 constexpr uint16_t kSectorBytes = 512;
 
-platform::dos::DosPc pc;
+platform::real_dos::DosPc pc;
 uint8_t sector[kSectorBytes];
 
 void hex(uint16_t value, char* out) {
@@ -27,7 +27,7 @@ extern "C" {
 [[gnu::used]] uint16_t probe_sp;
 }
 
-int platform::dos::program_main() {
+int platform::real_dos::program_main() {
     uint16_t ax = kDriveC;
     uint16_t cx = 1; // one sector; the flags afterwards
     uint16_t dx = 0; // from sector 0; the bytes left on the stack afterwards
@@ -54,5 +54,7 @@ int platform::dos::program_main() {
     line[6] = (cx & platform::flag::kCarry) ? '1' : '0';
     hex(ax, line + 11);
     hex(dx, line + 21);
-    return dos_tools::write_file(pc, kReportName, pc.far_address_of(line), sizeof line - 1) ? 0 : 1;
+    return test_program_io::write_file(pc, kReportName, pc.far_address_of(line), sizeof line - 1)
+               ? 0
+               : 1;
 }

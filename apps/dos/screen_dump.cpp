@@ -10,11 +10,11 @@
 //   SCRDUMP /S nn file   writes instead the memory of the program whose code the vector nn (two
 //                  hex digits) points into: 65535 bytes from the paragraph before that segment, so
 //                  the file starts with the block's memory control block.
-#include "apps/dos/dos_services.h"
+#include "apps/dos/test_program_io.h"
 #include "platform/bios_data_area.h"
 #include "platform/dos/dos_pc.h"
 #include "platform/dos/runtime.h"
-#include "platform/dos_functions.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/ports.h"
 #include "platform/scan_codes.h"
@@ -24,7 +24,7 @@ namespace {
 namespace bda = platform::bda;
 namespace port = platform::port;
 namespace port_value = platform::port_value;
-namespace dos_fn = platform::dos_fn;
+namespace int21 = platform::int21;
 namespace vec = platform::vec;
 
 constexpr uint16_t kVectorBytes = 1024;
@@ -39,7 +39,7 @@ constexpr uint16_t kSegmentDumpBytes = 0xFFFF;
 constexpr char kInstalled[] = "SCRDUMP: F12 writes SCREEN.DMP\r\n";
 constexpr char kNotWritten[] = "SCRDUMP: cannot write the file\r\n";
 
-platform::dos::DosPc pc;
+platform::real_dos::DosPc pc;
 uint8_t dump[kDumpBytes];
 platform::FarAddress previous_timer;
 platform::FarAddress previous_keyboard;
@@ -55,8 +55,9 @@ void copy(uint16_t from_segment, uint16_t bytes, uint8_t* to) {
 bool write_dump(const char* name) {
     copy(0, kVectorBytes, dump);
     copy(bda::kSegment, kBiosDataBytes, dump + kVectorBytes);
-    copy(dos_tools::text_screen_segment(pc), kScreenBytes, dump + kVectorBytes + kBiosDataBytes);
-    return dos_tools::write_file(pc, name, pc.far_address_of(dump), kDumpBytes);
+    copy(test_program_io::text_screen_segment(pc), kScreenBytes,
+         dump + kVectorBytes + kBiosDataBytes);
+    return test_program_io::write_file(pc, name, pc.far_address_of(dump), kDumpBytes);
 }
 
 void on_keyboard(void*, platform::Registers& regs) {
@@ -78,24 +79,14 @@ void on_timer(void*, platform::Registers& regs) {
     writing = true;
     requested = false;
     pc.enable_interrupts();
-    if (write_dump(kTempName)) dos_tools::replace_file(pc, kTempName, kDumpName);
+    if (write_dump(kTempName)) test_program_io::replace_file(pc, kTempName, kDumpName);
     pc.disable_interrupts();
     writing = false;
 }
 
 platform::FarAddress hook(uint8_t number, platform::HandlerFunction handler) {
-    platform::Registers regs{};
-    regs.set_ah(dos_fn::kGetVector);
-    regs.set_al(number);
-    pc.interrupt(vec::kDos, regs);
-    platform::FarAddress previous{regs.bx, regs.es};
-    platform::FarAddress entry = pc.bind_handler(handler, nullptr);
-    regs = {};
-    regs.set_ah(dos_fn::kSetVector);
-    regs.set_al(number);
-    regs.ds = entry.segment;
-    regs.dx = entry.offset;
-    pc.interrupt(vec::kDos, regs);
+    platform::FarAddress previous = int21::get_vector(pc, number);
+    int21::set_vector(pc, number, pc.bind_handler(handler, nullptr));
     return previous;
 }
 
@@ -124,34 +115,30 @@ bool write_program_memory(const char* argument) {
     if (high < 0 || low < 0 || argument[2] != ' ') return false;
     auto number = uint16_t(high * 16 + low);
     uint16_t segment = pc.read_word({uint16_t(number * 4 + 2), 0});
-    return dos_tools::write_file(pc, argument + 3, {0, uint16_t(segment - 1)}, kSegmentDumpBytes);
+    return test_program_io::write_file(pc, argument + 3, {0, uint16_t(segment - 1)},
+                                       kSegmentDumpBytes);
 }
 
 [[noreturn]] void stay_resident() {
-    platform::Registers regs{};
-    regs.set_ah(dos_fn::kInDosAddress);
-    pc.interrupt(vec::kDos, regs);
-    indos = {regs.bx, regs.es};
+    indos = int21::indos_address(pc);
     previous_timer = hook(vec::kTimer, on_timer);
     previous_keyboard = hook(vec::kKeyboard, on_keyboard);
-    dos_tools::print(pc, kInstalled);
+    test_program_io::print(pc, kInstalled);
     platform::FarAddress top = pc.heap_top();
-    regs = {};
-    regs.set_ah(dos_fn::kKeep);
-    regs.dx = uint16_t(top.segment + (top.offset + 15) / 16 - platform::dos::psp_segment());
-    pc.interrupt(vec::kDos, regs);
+    int21::keep(pc, 0,
+                uint16_t(top.segment + (top.offset + 15) / 16 - platform::real_dos::psp_segment()));
     pc.terminate(1);
 }
 
 } // namespace
 
-int platform::dos::program_main() {
-    const char* tail = dos_tools::command_tail(pc);
+int platform::real_dos::program_main() {
+    const char* tail = test_program_io::command_tail(pc);
     if (starts_with(tail, kResidentSwitch) && tail[2] == 0) stay_resident();
     bool written = starts_with(tail, kSegmentSwitch)
                        ? write_program_memory(tail + sizeof kSegmentSwitch - 1)
                        : write_dump(tail);
     if (written) return 0;
-    dos_tools::print(pc, kNotWritten);
+    test_program_io::print(pc, kNotWritten);
     return 1;
 }

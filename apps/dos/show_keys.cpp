@@ -7,7 +7,7 @@
 // pop-up's restoration can be checked against it.
 //
 //   SHOWKEYS text-file row column
-#include "apps/dos/dos_services.h"
+#include "apps/dos/test_program_io.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_functions.h"
 #include "platform/dos/dos_pc.h"
@@ -27,7 +27,7 @@ constexpr uint16_t kEndKey = platform::scan::kF10 << 8;
 constexpr int kTextCapacity = kColumns * kRows * 2;
 constexpr char kLogName[] = "KEYS.LOG";
 
-platform::dos::DosPc pc;
+platform::real_dos::DosPc pc;
 char text[kTextCapacity];
 
 // Sets the present mode again, which clears the screen; gives the segment of its text.
@@ -37,7 +37,7 @@ uint16_t clear_screen() {
     regs.set_ah(platform::video_fn::kSetMode);
     regs.set_al(mode);
     pc.interrupt(vec::kVideo, regs);
-    return dos_tools::text_screen_segment(pc);
+    return test_program_io::text_screen_segment(pc);
 }
 
 void show(int count, uint16_t screen) {
@@ -92,14 +92,14 @@ void log_key(uint16_t key) {
         line[i] = kHex[(key >> (12 - 4 * i)) & 0xF];
     line[4] = '\r';
     line[5] = '\n';
-    dos_tools::append_file(pc, kLogName, line, sizeof line);
+    test_program_io::append_file(pc, kLogName, line, sizeof line);
 }
 
 } // namespace
 
-int platform::dos::program_main() {
+int platform::real_dos::program_main() {
     char tail[128];
-    const char* given = dos_tools::command_tail(pc);
+    const char* given = test_program_io::command_tail(pc);
     int n = 0;
     while (given[n] != 0 && n < int(sizeof tail) - 1)
         tail[n] = given[n], ++n;
@@ -110,10 +110,10 @@ int platform::dos::program_main() {
     uint8_t column = number(next_word(p));
 
     uint16_t screen = clear_screen();
-    int count = dos_tools::read_file(pc, name, text, sizeof text);
+    int count = test_program_io::read_file(pc, name, text, sizeof text);
     if (count > 0) show(count, screen);
     set_cursor(row, column);
-    dos_tools::write_file(pc, kLogName, pc.far_address_of(text), 0);
+    test_program_io::write_file(pc, kLogName, pc.far_address_of(text), 0);
     for (;;) {
         platform::Registers regs{};
         regs.set_ah(platform::keyboard_fn::kRead);

@@ -10,7 +10,7 @@
 
 namespace {
 
-platform::dos::DosPc pc;
+platform::real_dos::DosPc pc;
 // Built by the start-up rather than as a static object, so that its constructor is start-up code,
 // given back when ZANT stays resident.
 alignas(resident::Zant) uint8_t zant_storage[sizeof(resident::Zant)];
@@ -22,7 +22,7 @@ inline void* operator new(size_t, void* place) noexcept {
     return place;
 }
 
-ZANT_START_UP int platform::dos::program_main() {
+ZANT_START_UP int platform::real_dos::program_main() {
     auto* zant = new (zant_storage) resident::Zant(pc);
     zant->main(pc);
     return 0;

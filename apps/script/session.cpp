@@ -29,9 +29,7 @@ Session::Session(const sim::MachineConfig& config)
 
 sim::RunResult Session::start_zant(std::string_view arguments, std::string_view path) {
     if (running_) throw std::logic_error("ZANT starts before the foreground program");
-    sim::RunResult result = machine_->run<resident::Zant>(
-        path, arguments, sim::LoadOptions{.stack_bytes = resident::kStackBytes},
-        static_cast<platform::Pc&>(*machine_));
+    sim::RunResult result = apps::load_zant(*machine_, arguments, path);
     if (result.outcome == sim::Outcome::resident) zant_psp_ = result.psp;
     return result;
 }

@@ -4,6 +4,7 @@
 // time (ZANT's tone), so a step always sees the keys before it handled completely.
 #pragma once
 
+#include "apps/load_zant.h"
 #include "apps/script/script.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/text_program.h"
@@ -39,7 +40,7 @@ class Session {
     // Runs ZANT's start-up with this command tail, as the program file `path`; what it printed is
     // in the machine's console output. Comes before `run`.
     platform::sim::RunResult start_zant(std::string_view arguments,
-                                        std::string_view path = resident::kProgramPath);
+                                        std::string_view path = apps::kProgramPath);
     // The resident copy, once one has gone resident.
     resident::Zant* zant();
 

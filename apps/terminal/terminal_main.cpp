@@ -1,5 +1,6 @@
 #include "apps/terminal/terminal_main.h"
 
+#include "apps/load_zant.h"
 #include "apps/terminal/drive_folders.h"
 #include "apps/terminal/first_run_setup.h"
 #include "apps/terminal/screen_charset.h"
@@ -7,7 +8,6 @@
 #include "apps/terminal/terminal_session.h"
 #include "apps/terminal/user_terminal.h"
 #include "apps/terminal/zant_help.h"
-#include "resident/zant.h"
 
 #include <csignal>
 #include <cstdio>
@@ -85,9 +85,7 @@ int terminal_main(const std::vector<std::string>& arguments) {
     if (!signals.ok()) return fail("cannot watch signals");
     std::signal(SIGPIPE, SIG_IGN);
 
-    sim::RunResult zant = pc.run<resident::Zant>(
-        resident::kProgramPath, dictionary.dos_name,
-        sim::LoadOptions{.stack_bytes = resident::kStackBytes}, static_cast<platform::Pc&>(pc));
+    sim::RunResult zant = apps::load_zant(pc, dictionary.dos_name);
     if (zant.outcome != sim::Outcome::resident) {
         std::fputs(utf8_of_cp866_text(pc.console_output()).c_str(), stderr);
         std::fputs("\n", stderr);

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr uint8_t kStackMark = 0x5A;
 constexpr std::size_t kMcbBytes = 16;
-constexpr unsigned kEntryRegion = platform::dos::kEntryRegionSize;
+constexpr unsigned kEntryRegion = platform::real_dos::kEntryRegionSize;
 
 // Bytes used from the top of [bottom, top): down to the lowest byte that lost its mark.
 unsigned used(const std::string& memory, unsigned bottom, unsigned top) {

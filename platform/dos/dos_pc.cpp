@@ -9,7 +9,7 @@
 extern "C" char __stack_bottom[];
 extern "C" char __stack_top[];
 
-namespace platform::dos {
+namespace platform::real_dos {
 namespace {
 
 uint32_t as_target(FarAddress at) {
@@ -49,11 +49,11 @@ void take_interrupt_flag(const Registers& regs) {
 }
 
 } // namespace
-} // namespace platform::dos
+} // namespace platform::real_dos
 
 namespace platform {
 
-using namespace dos;
+using namespace real_dos;
 
 uint8_t Pc::read_byte(FarAddress at) {
     return far_read_byte(at.segment, at.offset);
@@ -130,7 +130,7 @@ void Pc::escape() {
 }
 
 bool Pc::add_exit_hook(ExitHook hook, void* context) {
-    return dos::add_exit_hook(hook, context);
+    return real_dos::add_exit_hook(hook, context);
 }
 
 void Pc::terminate(uint8_t exit_code) {
@@ -138,7 +138,7 @@ void Pc::terminate(uint8_t exit_code) {
 }
 
 FarAddress Pc::heap_top() {
-    return dos::heap_top();
+    return real_dos::heap_top();
 }
 
 FarAddress Pc::startup_vector(uint8_t number) {

@@ -19,8 +19,8 @@
 #error "platform/dos/ is compiled only by the DOS build"
 #endif
 
-namespace platform::dos {
+namespace platform::real_dos {
 
 class DosPc final : public Pc {};
 
-} // namespace platform::dos
+} // namespace platform::real_dos

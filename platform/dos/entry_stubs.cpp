@@ -18,7 +18,7 @@
 #include "platform/dos/far_call.h"
 #include "platform/dos/far_memory.h"
 
-namespace platform::dos {
+namespace platform::real_dos {
 namespace {
 struct Binding {
     HandlerFunction function;
@@ -26,16 +26,16 @@ struct Binding {
 };
 static_assert(sizeof(Binding) == 8, "BINDING in the entry stub");
 } // namespace
-} // namespace platform::dos
+} // namespace platform::real_dos
 
 extern "C" {
 [[gnu::used, gnu::section(".entry_stack")]] alignas(
-    16) char dos_interrupt_stack[platform::dos::kInterruptStackSize];
+    16) char dos_interrupt_stack[platform::real_dos::kInterruptStackSize];
 [[gnu::used]] uint32_t dos_foreign_entry_sp =
     uint32_t(uintptr_t(dos_interrupt_stack + sizeof dos_interrupt_stack));
 [[gnu::used]] uint32_t dos_far_return_seen = 0;
 [[gnu::used]] platform::FarAddress dos_handler_stack = platform::kNil;
-[[gnu::used]] platform::dos::Binding dos_bindings[platform::dos::kEntryStubCount];
+[[gnu::used]] platform::real_dos::Binding dos_bindings[platform::real_dos::kEntryStubCount];
 }
 
 // The interrupted code's frame, from its SS:SP upwards, as the common entry leaves it: GS, FS, ES,
@@ -158,7 +158,7 @@ dos_entry_common:
     .code16gcc
 )");
 
-namespace platform::dos {
+namespace platform::real_dos {
 static_assert(kEntryRegionSize == 576, "ENTRY_REGION in the entry stub");
 static_assert(kEntryStubCount == 20, "STUB_COUNT in the entry stub");
 namespace {
@@ -168,11 +168,11 @@ int binding_count = 0;
 constexpr uint16_t kStubSize = 5; // pushw imm8 (2 bytes), jmp rel16 (3 bytes)
 
 } // namespace
-} // namespace platform::dos
+} // namespace platform::real_dos
 
 extern "C" char dos_entry_stubs[];
 
-namespace platform::dos {
+namespace platform::real_dos {
 
 FarAddress bind_entry_stub(HandlerFunction function, void* context) {
     int index = 0;
@@ -187,4 +187,4 @@ FarAddress bind_entry_stub(HandlerFunction function, void* context) {
     return {uint16_t(uintptr_t(dos_entry_stubs) + index * kStubSize), own_segment()};
 }
 
-} // namespace platform::dos
+} // namespace platform::real_dos

@@ -3,7 +3,7 @@
 
 #include "platform/pc.h"
 
-namespace platform::dos {
+namespace platform::real_dos {
 
 // Handlers that can be bound at once: the framework's guards, its pop-up vectors and the typing
 // hook, with room to spare.
@@ -27,4 +27,4 @@ constexpr int kInterruptStackSize = kEntryRegionSize * kEntryRegions;
 // stub. Nil when every stub is taken.
 FarAddress bind_entry_stub(HandlerFunction function, void* context);
 
-} // namespace platform::dos
+} // namespace platform::real_dos

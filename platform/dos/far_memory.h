@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-namespace platform::dos {
+namespace platform::real_dos {
 
 inline uint8_t far_read_byte(uint16_t segment, uint16_t offset) {
     uint8_t value;
@@ -53,4 +53,4 @@ inline uint16_t own_segment() {
     return segment;
 }
 
-} // namespace platform::dos
+} // namespace platform::real_dos

@@ -7,7 +7,7 @@
 
 extern "C" char __stack_top[];
 
-namespace platform::dos {
+namespace platform::real_dos {
 namespace {
 
 namespace vec = platform::vec;
@@ -67,4 +67,4 @@ uint16_t psp_segment() {
     return own_segment();
 }
 
-} // namespace platform::dos
+} // namespace platform::real_dos

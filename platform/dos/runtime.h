@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-namespace platform::dos {
+namespace platform::real_dos {
 
 // Supplied by each program; its result is the exit code.
 int program_main();
@@ -30,4 +30,4 @@ FarAddress heap_top();
 // The PSP of the running program (its code segment in a .COM).
 uint16_t psp_segment();
 
-} // namespace platform::dos
+} // namespace platform::real_dos

@@ -98,9 +98,9 @@ extern Constructor __init_array_start[];
 extern Constructor __init_array_end[];
 
 [[noreturn, gnu::used]] ZANT_START_UP void dos_start() {
-    platform::dos::record_start_vectors();
+    platform::real_dos::record_start_vectors();
     for (Constructor* c = __init_array_start; c != __init_array_end; ++c)
         (*c)();
-    platform::dos::exit_program(uint8_t(platform::dos::program_main()));
+    platform::real_dos::exit_program(uint8_t(platform::real_dos::program_main()));
 }
 }

@@ -132,7 +132,7 @@ bool DosFiles::handle_open(uint16_t psp, uint16_t handle) {
 
 DosFiles::OpenFile* DosFiles::file_of(uint16_t handle) {
     if (handle >= psp::kHandles) return nullptr;
-    uint16_t psp = machine_.parts().dos.current_psp();
+    uint16_t psp = machine_.parts().dos_kernel.current_psp();
     uint8_t entry = machine_.parts().memory.byte({uint16_t(psp::kHandleTable + handle), psp});
     if (entry == psp::kClosedHandle || entry >= table_.size() || !table_[entry]) return nullptr;
     return &*table_[entry];
@@ -140,7 +140,7 @@ DosFiles::OpenFile* DosFiles::file_of(uint16_t handle) {
 
 std::optional<uint16_t> DosFiles::new_handle(OpenFile file, uint16_t& error) {
     Memory& m = machine_.parts().memory;
-    uint16_t psp = machine_.parts().dos.current_psp();
+    uint16_t psp = machine_.parts().dos_kernel.current_psp();
     auto slot = std::find_if(table_.begin() + kPrinterEntry + 1, table_.end(),
                              [](const auto& f) { return !f.has_value(); });
     for (uint16_t h = 0; h < psp::kHandles && slot != table_.end(); ++h) {
@@ -288,7 +288,7 @@ template <class Problem> bool DosFiles::checked(Registers& regs, Problem problem
     for (unsigned attempt = 0;; ++attempt) {
         auto code = problem();
         if (!code) return true;
-        uint8_t answer = machine_.parts().dos.critical_error(writing, *code);
+        uint8_t answer = machine_.parts().dos_kernel.critical_error(writing, *code);
         if (answer == dos_value::kIgnore) return true;
         if (answer == dos_value::kFail || attempt == kRetries) {
             fail(regs, dos_error::kFailedOnCriticalError);
@@ -374,7 +374,7 @@ void DosFiles::create(Registers& regs) {
 
 void DosFiles::close(Registers& regs) {
     if (regs.bx >= psp::kHandles) return fail(regs, dos_error::kInvalidHandle);
-    uint16_t psp = machine_.parts().dos.current_psp();
+    uint16_t psp = machine_.parts().dos_kernel.current_psp();
     FarAddress at{uint16_t(psp::kHandleTable + regs.bx), psp};
     uint8_t entry = machine_.parts().memory.byte(at);
     if (entry == psp::kClosedHandle) return fail(regs, dos_error::kInvalidHandle);
@@ -387,8 +387,9 @@ void DosFiles::read(Registers& regs) {
     if (!f) return fail(regs, dos_error::kInvalidHandle);
     if (f->access == dos_value::kWriteOnly) return fail(regs, dos_error::kAccessDenied);
     if (f->device == Device::none) return read_file(regs, *f);
-    std::string data =
-        f->device == Device::console ? machine_.parts().dos.console().read_for_handle(regs.cx) : "";
+    std::string data = f->device == Device::console
+                           ? machine_.parts().dos_kernel.console().read_for_handle(regs.cx)
+                           : "";
     machine_.parts().memory.copy_in(
         {regs.dx, regs.ds}, reinterpret_cast<const uint8_t*>(data.data()), uint32_t(data.size()));
     regs.ax = uint16_t(data.size());
@@ -420,7 +421,7 @@ void DosFiles::write(Registers& regs) {
     for (uint16_t i = 0; i < regs.cx; ++i) {
         uint8_t c = m.byte({uint16_t(regs.dx + i), regs.ds});
         if (f->device == Device::console) {
-            machine_.parts().dos.console().put(c);
+            machine_.parts().dos_kernel.console().put(c);
         } else if (f->device == Device::printer) {
             Registers print{};
             print.set_ah(printer_fn::kPrint);

@@ -39,13 +39,14 @@ RunResult Machine::run_program(std::string_view path, std::string_view arguments
     uint32_t total =
         uint32_t(kPspParagraphs) + kCodeParagraphs + data + stack + options.heap_paragraphs;
     if (total > 0xFFFF) fault("a program of more than 1 MiB");
-    uint16_t environment = p.dos.create_environment(path);
-    auto block = p.dos.memory().allocate(uint16_t(total), Dos::kSystemOwner, options.at_segment);
+    uint16_t environment = p.dos_kernel.create_environment(path);
+    auto block = p.dos_kernel.memory().allocate(uint16_t(total), DosKernel::kSystemOwner,
+                                                options.at_segment);
     if (!block) fault("not enough free memory to load " + std::string(path));
     uint16_t psp = *block;
-    p.dos.memory().set_owner(psp, psp);
-    p.dos.memory().set_owner(environment, psp);
-    p.dos.create_process(path, arguments, psp, environment);
+    p.dos_kernel.memory().set_owner(psp, psp);
+    p.dos_kernel.memory().set_owner(environment, psp);
+    p.dos_kernel.create_process(path, arguments, psp, environment);
 
     ProgramRecord& r = p.programs.add(psp);
     r.environment = environment;
@@ -65,7 +66,7 @@ RunResult Machine::run_program(std::string_view path, std::string_view arguments
     p.registers.ds = p.registers.es = psp;
     p.registers.flags = kInitialFlags;
     p.interrupt_flag = true;
-    p.dos.start_process(psp);
+    p.dos_kernel.start_process(psp);
     p.running.push_back(psp);
     r.main_running = true;
     ++p.runs;

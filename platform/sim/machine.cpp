@@ -52,10 +52,11 @@ std::string hex(FarAddress a) {
 
 Machine::Parts::Parts(Machine& m, const MachineConfig& c)
     : machine(m),
-      config(c), bios_code{segment::kBiosRom, 0xE008, 128, 0}, dos_code{Dos::kDataSegment,
-                                                                        Dos::kCodeOffset, 64, 0},
+      config(c), bios_code{segment::kBiosRom, 0xE008, 128, 0}, dos_code{DosKernel::kDataSegment,
+                                                                        DosKernel::kCodeOffset, 64,
+                                                                        0},
       timer(m), keyboard(m), video(m, c), disk(m, c.disk_latency_ticks),
-      printer(m, c.printer_ticks_per_character), dos(m, c, memory) {}
+      printer(m, c.printer_ticks_per_character), dos_kernel(m, c, memory) {}
 
 void Machine::Parts::boot() {
     memory.set_byte(kIretByte, kIret);
@@ -73,7 +74,7 @@ void Machine::Parts::boot() {
                  &printer);
     keyboard.boot();
     video.boot();
-    dos.boot();
+    dos_kernel.boot();
 }
 
 FarAddress Machine::Parts::bind_machine(CodeArea& area, HandlerFunction function, void* context) {
@@ -147,8 +148,9 @@ void Machine::Parts::release_program(uint16_t psp) {
     if (!r) return;
     handlers.unbind_owner(psp);
     if (r->object) r->destroy(r->object);
-    if (dos.memory().is_block(psp) && dos.memory().owner(psp) == psp) dos.memory().free(psp);
-    dos.memory().unhold(psp);
+    if (dos_kernel.memory().is_block(psp) && dos_kernel.memory().owner(psp) == psp)
+        dos_kernel.memory().free(psp);
+    dos_kernel.memory().unhold(psp);
     programs.erase(psp);
 }
 
@@ -157,7 +159,7 @@ void Machine::Parts::release_when_idle(uint16_t psp) {
     if (!r) return;
     if (is_running(psp)) { // free for DOS, but not handed out while its code still runs
         r->release_pending = true;
-        dos.memory().free(psp, true);
+        dos_kernel.memory().free(psp, true);
     } else {
         release_program(psp);
     }
@@ -388,58 +390,58 @@ unsigned Machine::keyboard_acknowledges() {
 }
 
 std::string Machine::console_output() {
-    return parts_->dos.console().output();
+    return parts_->dos_kernel.console().output();
 }
 void Machine::clear_console_output() {
-    parts_->dos.console().clear_output();
+    parts_->dos_kernel.console().clear_output();
 }
 uint16_t Machine::current_psp() {
-    return parts_->dos.current_psp();
+    return parts_->dos_kernel.current_psp();
 }
 uint16_t Machine::shell_psp() {
-    return parts_->dos.shell_psp();
+    return parts_->dos_kernel.shell_psp();
 }
 FarAddress Machine::dta() {
-    return parts_->dos.dta();
+    return parts_->dos_kernel.dta();
 }
 bool Machine::break_checking() {
-    return parts_->dos.break_checking();
+    return parts_->dos_kernel.break_checking();
 }
 FarAddress Machine::indos_address() {
-    return parts_->dos.indos_address();
+    return parts_->dos_kernel.indos_address();
 }
 FarAddress Machine::critical_error_address() {
-    return parts_->dos.critical_error_address();
+    return parts_->dos_kernel.critical_error_address();
 }
 unsigned Machine::critical_error_prompts() {
-    return parts_->dos.critical_error_prompts();
+    return parts_->dos_kernel.critical_error_prompts();
 }
 std::vector<MemoryBlock> Machine::memory_blocks() {
-    return parts_->dos.memory().blocks();
+    return parts_->dos_kernel.memory().blocks();
 }
 bool Machine::handle_open(uint16_t psp, uint16_t handle) {
-    return parts_->dos.files().handle_open(psp, handle);
+    return parts_->dos_kernel.files().handle_open(psp, handle);
 }
 unsigned Machine::host_file_reads() {
-    return parts_->dos.files().cache().host_reads();
+    return parts_->dos_kernel.files().cache().host_reads();
 }
 unsigned Machine::host_file_writes() {
-    return parts_->dos.files().cache().host_writes();
+    return parts_->dos_kernel.files().cache().host_writes();
 }
 std::string Machine::printed() {
     return parts_->printer.printed();
 }
 void Machine::inject_critical_error(unsigned count, uint16_t code) {
-    parts_->dos.files().inject_critical_error(count, code);
+    parts_->dos_kernel.files().inject_critical_error(count, code);
 }
 void Machine::fail_disk_transfers(unsigned count, uint8_t status) {
     parts_->disk.fail_transfers(count, status);
 }
 void Machine::set_file_fault(std::string_view dos_path, FileFault fault) {
-    parts_->dos.files().set_fault(dos_path, fault);
+    parts_->dos_kernel.files().set_fault(dos_path, fault);
 }
 void Machine::clear_file_faults() {
-    parts_->dos.files().clear_faults();
+    parts_->dos_kernel.files().clear_faults();
 }
 
 void* Machine::program_object(uint16_t psp) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/sim/bios_devices.h"
-#include "platform/sim/dos.h"
+#include "platform/sim/dos_kernel.h"
 #include "platform/sim/far_memory.h"
 #include "platform/sim/handler_table.h"
 #include "platform/sim/interrupt_controller.h"
@@ -71,7 +71,7 @@ struct Machine::Parts {
     BiosDisk disk;
     Printer printer;
     Programs programs;
-    Dos dos;
+    DosKernel dos_kernel;
 };
 
 } // namespace platform::sim

@@ -15,6 +15,6 @@ ZANT_START_UP [[gnu::noinline]] int start_up_only() {
 
 } // namespace
 
-int platform::dos::program_main() {
+int platform::real_dos::program_main() {
     return resident();
 }

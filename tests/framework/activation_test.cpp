@@ -28,13 +28,11 @@ struct DosContext {
 
 DosContext dos_context(Pc& pc) {
     DosContext c;
-    c.psp = dos_call(pc, 0x51).bx;
-    Registers dta = dos_call(pc, 0x2F);
-    c.dta = {dta.bx, dta.es};
-    Registers get_break{};
-    c.break_state = dos_call(pc, 0x33, get_break).dl();
+    c.psp = int21::get_psp(pc);
+    c.dta = int21::get_dta(pc);
+    c.break_state = int21::get_break(pc);
     for (uint8_t n : kContextVectors)
-        c.vectors[n] = get_vector(pc, n);
+        c.vectors[n] = int21::get_vector(pc, n);
     return c;
 }
 
@@ -42,18 +40,11 @@ void nothing(void*, Registers&) {}
 
 // The interrupted program sets up a DOS context of its own: its DTA, BREAK on, its own handlers.
 void own_dos_context(Pc& pc) {
-    FarAddress dta = scratch(pc);
-    Registers set_dta{};
-    set_dta.dx = dta.offset;
-    set_dta.ds = dta.segment;
-    dos_call(pc, 0x1A, set_dta);
-    Registers break_on{};
-    break_on.ax = 0x0001;
-    break_on.dx = 0x0001;
-    dos_call(pc, 0x33, break_on);
+    int21::set_dta(pc, scratch(pc));
+    int21::set_break(pc, 1);
     FarAddress own = pc.bind_handler(nothing, nullptr);
     for (uint8_t n : kContextVectors)
-        set_vector(pc, n, own);
+        int21::set_vector(pc, n, own);
 }
 
 void escaper(void* tsr, Registers&) {
@@ -63,7 +54,7 @@ void escaper(void* tsr, Registers&) {
 // Leave the pop-up from inside an interrupt handler that it calls.
 void escape_from_depth(Tsr& t, Pc& pc) {
     constexpr uint8_t kSpareVector = 0x60;
-    set_vector(pc, kSpareVector, pc.bind_handler(escaper, &t));
+    int21::set_vector(pc, kSpareVector, pc.bind_handler(escaper, &t));
     Registers regs{};
     pc.interrupt(kSpareVector, regs);
     ADD_FAILURE() << "escape_to_interrupted returned";
@@ -240,7 +231,7 @@ TEST_F(ActivationTest, CtrlBreakAndCtrlCHaveNoEffectDuringADosUsingPopup) {
         Registers read{};
         read.dx = at.offset;
         read.ds = at.segment;
-        dos_call(pc, 0x0A, read);
+        int21::call(pc, platform::dos_fn::kReadLine, read);
         for (uint8_t i = 0; i < pc.read_byte(at.plus(1)); ++i)
             line += char(pc.read_byte(at.plus(uint16_t(2 + i))));
     };

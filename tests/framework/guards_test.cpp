@@ -112,7 +112,7 @@ TEST_F(GuardsTest, RequestWhileDosWaitsForConsoleInputStartsAtTheIdleCall) {
     m.events().tick(3);
     m.events().type("x");
     m.run<Custom>("C:\\ASK.COM", "", LoadOptions{}, [&](Pc& pc) {
-        read = dos_call(pc, 0x08).al();
+        read = int21::call(pc, platform::dos_fn::kReadNoEcho).al();
         for (;;)
             pc.halt();
     });
@@ -184,8 +184,8 @@ class SlowTimer final : public platform::Program {
     explicit SlowTimer(bool nest) : nest_(nest) {}
     void main(Pc& pc) override {
         pc_ = &pc;
-        previous_ = get_vector(pc, platform::vec::kTimer);
-        set_vector(pc, platform::vec::kTimer, pc.bind_handler(handler, this));
+        previous_ = int21::get_vector(pc, platform::vec::kTimer);
+        int21::set_vector(pc, platform::vec::kTimer, pc.bind_handler(handler, this));
         keep(pc);
     }
     int calls = 0;
@@ -259,7 +259,7 @@ TEST_F(GuardsTest, CriticalErrorByteIsWatchedWhereEachDosKeepsIt) {
         m.events().tick(20);
         m.run<Custom>("C:\\READ.COM", "", LoadOptions{}, [&](Pc& pc) {
             // Its own critical-error handler takes five ticks to answer "ignore".
-            set_vector(pc, platform::vec::kCriticalError, pc.bind_handler(slow_ignore, &pc));
+            int21::set_vector(pc, platform::vec::kCriticalError, pc.bind_handler(slow_ignore, &pc));
             read_file(pc, open_file(pc, "C:\\DATA").ax, 4);
             for (;;)
                 pc.halt();

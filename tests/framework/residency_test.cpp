@@ -60,8 +60,8 @@ class Later final : public platform::Program {
     explicit Later(uint8_t number) : number_(number) {}
     void main(Pc& pc) override {
         pc_ = &pc;
-        previous = get_vector(pc, number_);
-        set_vector(pc, number_, pc.bind_handler(handler, this));
+        previous = int21::get_vector(pc, number_);
+        int21::set_vector(pc, number_, pc.bind_handler(handler, this));
         keep(pc);
     }
     FarAddress previous{};

@@ -57,7 +57,7 @@ void load_timer_hook(Machine& m, std::string bytes_before) {
         for (size_t i = 0; i < bytes_before.size(); ++i)
             pc.write_byte({uint16_t(at.offset - bytes_before.size() + i), at.segment},
                           uint8_t(bytes_before[i]));
-        set_vector(pc, platform::vec::kTimer, at);
+        int21::set_vector(pc, platform::vec::kTimer, at);
         keep(pc);
     };
     ASSERT_EQ(m.run<Custom>("C:\\SK.COM", "", LoadOptions{}, body).outcome, Outcome::resident);

@@ -1,36 +1,18 @@
 #include "test_programs.h"
 
+#include "platform/bios_data_area.h"
+#include "platform/dos_functions.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/ports.h"
 #include "platform/scan_codes.h"
 
 namespace framework_test {
 
-Registers dos_call(Pc& pc, uint8_t function, Registers regs) {
-    regs.set_ah(function);
-    pc.interrupt(platform::vec::kDos, regs);
-    return regs;
-}
-
-FarAddress get_vector(Pc& pc, uint8_t number) {
-    Registers regs{};
-    regs.set_al(number);
-    regs = dos_call(pc, 0x35, regs);
-    return {regs.bx, regs.es};
-}
-
-void set_vector(Pc& pc, uint8_t number, FarAddress handler) {
-    Registers regs{};
-    regs.set_al(number);
-    regs.dx = handler.offset;
-    regs.ds = handler.segment;
-    dos_call(pc, 0x25, regs);
-}
+namespace dos_fn = platform::dos_fn;
 
 void keep(Pc& pc, uint16_t paragraphs) {
-    Registers regs{};
-    regs.dx = paragraphs;
-    dos_call(pc, 0x31, regs);
+    int21::keep(pc, 0, paragraphs);
     throw std::logic_error("keep process returned");
 }
 
@@ -63,8 +45,8 @@ void Recorder::main(Pc& pc) {
     size_t i = 0;
     for (auto& [number, result] : vectors_) {
         slots_[i] = {this, number};
-        previous[number] = get_vector(pc, number);
-        set_vector(pc, number, pc.bind_handler(handler, &slots_[i]));
+        previous[number] = int21::get_vector(pc, number);
+        int21::set_vector(pc, number, pc.bind_handler(handler, &slots_[i]));
         ++i;
     }
     keep(pc);
@@ -102,7 +84,7 @@ Registers open_file(Pc& pc, std::string_view name, uint8_t mode) {
     regs.set_al(mode);
     regs.dx = at.offset;
     regs.ds = at.segment;
-    return dos_call(pc, 0x3D, regs);
+    return int21::call(pc, dos_fn::kOpen, regs);
 }
 
 Registers read_file(Pc& pc, uint16_t handle, uint16_t count) {
@@ -112,21 +94,19 @@ Registers read_file(Pc& pc, uint16_t handle, uint16_t count) {
     regs.cx = count;
     regs.dx = uint16_t(at.offset + 0x80);
     regs.ds = at.segment;
-    return dos_call(pc, 0x3F, regs);
+    return int21::call(pc, dos_fn::kRead, regs);
 }
 
 void print(Pc& pc, std::string_view text) {
     FarAddress at = put_string(pc, scratch(pc), text);
-    Registers regs{};
-    regs.bx = 4;
-    regs.cx = uint16_t(text.size());
-    regs.dx = at.offset;
-    regs.ds = at.segment;
-    dos_call(pc, 0x40, regs);
+    uint16_t put = 0;
+    int21::write(pc, platform::dos_value::kStandardPrinter, at, uint16_t(text.size()), put);
 }
 
 uint32_t bios_ticks(Pc& pc) {
-    return pc.read_word({0x6C, 0x40}) | uint32_t(pc.read_word({0x6E, 0x40})) << 16;
+    namespace bda = platform::bda;
+    return pc.read_word({bda::kTimerTicks, bda::kSegment}) |
+           uint32_t(pc.read_word({uint16_t(bda::kTimerTicks + 2), bda::kSegment})) << 16;
 }
 
 void alt_space(EventQueue& events) {

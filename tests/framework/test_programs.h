@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "platform/int21.h"
 #include "platform/program.h"
 #include "platform/sim/machine.h"
 
@@ -19,10 +20,8 @@ using platform::FarAddress;
 using platform::Pc;
 using platform::Registers;
 using namespace platform::sim;
+namespace int21 = platform::int21;
 
-Registers dos_call(Pc& pc, uint8_t function, Registers regs = {});
-FarAddress get_vector(Pc& pc, uint8_t number);
-void set_vector(Pc& pc, uint8_t number, FarAddress handler);
 [[noreturn]] void keep(Pc& pc, uint16_t paragraphs = 0x200);
 
 class Tsr;
@@ -93,7 +92,7 @@ FarAddress scratch(Pc& pc);
 // An ASCIIZ string at `at`.
 FarAddress put_string(Pc& pc, FarAddress at, std::string_view text);
 // INT 21h 3Dh; the handle, or the error with carry.
-Registers open_file(Pc& pc, std::string_view name, uint8_t mode = 2);
+Registers open_file(Pc& pc, std::string_view name, uint8_t mode = platform::dos_value::kReadWrite);
 Registers read_file(Pc& pc, uint16_t handle, uint16_t count);
 // Write to the printer (handle 4) through DOS.
 void print(Pc& pc, std::string_view text);

@@ -134,7 +134,7 @@ TEST_F(DosFilesTest, CreateWriteSeekReadCloseAndDelete) {
         Registers r{};
         r.dx = name.offset;
         r.ds = name.segment;
-        EXPECT_FALSE(c.dos(dos_fn::kDelete, r).carry());
+        EXPECT_FALSE(c.dos(dos_fn::kDeleteFile, r).carry());
         EXPECT_EQ(c.open("C:\\SUB\\NEW.TXT", 0).ax, dos_error::kFileNotFound);
         EXPECT_EQ(c.open("C:\\NOSUCH\\NEW.TXT", 0).ax, dos_error::kPathNotFound);
     });

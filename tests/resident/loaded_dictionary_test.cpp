@@ -24,11 +24,8 @@ class ComposedPath : public testing::TestWithParam<PathCase> {};
 
 TEST_P(ComposedPath, CompletesDirectoryAndExtension) {
     platform::sim::Machine pc;
-    bool loaded = false;
-    resident::Screen screen(pc, loaded);
-    resident::Dos dos(pc);
-    resident::DosFile file(pc, dos, nullptr, nullptr);
-    resident::LoadedDictionary dictionary(screen, file);
+    resident::DosFile file(pc, nullptr, nullptr);
+    resident::LoadedDictionary dictionary(file);
     std::string program_path = GetParam().program_directory;
     dictionary.set_program_directory(reinterpret_cast<const uint8_t*>(program_path.data()),
                                      uint8_t(program_path.size()));
@@ -411,6 +408,7 @@ TEST_F(ZantTest, FetchReadsFromTheBlockStartOrTheCache) {
     session().key("Alt-Space");
     session().then([&] {
         resident::LoadedDictionary& dictionary = zant().dictionary();
+        resident::LineBuffer line;
         ASSERT_EQ(dictionary.header().index_step.get(), 100);
         struct Fetch {
             uint16_t record;
@@ -435,7 +433,7 @@ TEST_F(ZantTest, FetchReadsFromTheBlockStartOrTheCache) {
                                  {4998, 98}};
         for (const Fetch& fetch : fetches) {
             uint32_t before = dictionary.records_read();
-            ASSERT_TRUE(dictionary.fetch_record(fetch.record));
+            ASSERT_TRUE(dictionary.fetch_record(fetch.record, line));
             EXPECT_EQ(dictionary.records_read() - before, fetch.reads) << fetch.record;
             char word[8];
             std::snprintf(word, sizeof word, "w%05d", fetch.record);
@@ -493,13 +491,14 @@ TEST_F(NumberedDictionary, HeadwordFetchIsCompletedWithoutReadingTheRecordAgain)
     const Fetch fetches[] = {{false, 115, 5}, {true, 115, 0},   {true, 115, 1},  {false, 116, 1},
                              {false, 117, 1}, {true, 116, 1},   {false, 118, 2}, {true, 117, 1},
                              {true, 118, 1},  {false, 140, 10}, {true, 139, 1},  {true, 140, 1}};
-    size_t done = 0; // a failed fetch would wait for ESC and end the run
+    size_t done = 0; // every fetch ran
     session().then([&] {
         resident::LoadedDictionary& dictionary = zant().dictionary();
+        resident::LineBuffer line;
         ASSERT_EQ(dictionary.header().index_step.get(), 10);
         for (const Fetch& fetch : fetches) {
             uint32_t before = dictionary.records_read();
-            ASSERT_TRUE(fetch.whole ? dictionary.fetch_record(fetch.record)
+            ASSERT_TRUE(fetch.whole ? dictionary.fetch_record(fetch.record, line)
                                     : dictionary.fetch_headword(fetch.record));
             EXPECT_EQ(dictionary.records_read() - before, fetch.reads) << fetch.record;
             if (fetch.whole) {

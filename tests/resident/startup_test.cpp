@@ -2,7 +2,8 @@
 // holds one of ZANT's vectors.
 #include "zant_test.h"
 
-#include "platform/dos_functions.h"
+#include "apps/load_zant.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/program.h"
 #include "resident/zant.h"
@@ -11,6 +12,7 @@ namespace zant_test {
 namespace {
 
 namespace sim = platform::sim;
+namespace int21 = platform::int21;
 using platform::FarAddress;
 using platform::Registers;
 
@@ -23,33 +25,11 @@ class LaterResident final : public platform::Program {
     explicit LaterResident(uint8_t number) : number_(number) {}
     void main(platform::Pc& pc) override {
         pc_ = &pc;
-        previous_ = dos_vector(pc, number_);
-        set_dos_vector(pc, number_, pc.bind_handler(pass_on, this));
-        Registers regs{};
-        regs.set_ah(platform::dos_fn::kGetPsp);
-        pc.interrupt(platform::vec::kDos, regs);
-        regs.dx = uint16_t(pc.heap_top().segment - regs.bx + 1);
-        regs.set_ah(platform::dos_fn::kKeep);
-        regs.set_al(0);
-        pc.interrupt(platform::vec::kDos, regs);
+        previous_ = int21::get_vector(pc, number_);
+        int21::set_vector(pc, number_, pc.bind_handler(pass_on, this));
+        int21::keep(pc, 0, uint16_t(pc.heap_top().segment - int21::get_psp(pc) + 1));
     }
     FarAddress previous() const { return previous_; }
-
-    static FarAddress dos_vector(platform::Pc& pc, uint8_t number) {
-        Registers regs{};
-        regs.set_ah(platform::dos_fn::kGetVector);
-        regs.set_al(number);
-        pc.interrupt(platform::vec::kDos, regs);
-        return {regs.bx, regs.es};
-    }
-    static void set_dos_vector(platform::Pc& pc, uint8_t number, FarAddress handler) {
-        Registers regs{};
-        regs.set_ah(platform::dos_fn::kSetVector);
-        regs.set_al(number);
-        regs.ds = handler.segment;
-        regs.dx = handler.offset;
-        pc.interrupt(platform::vec::kDos, regs);
-    }
 
   private:
     static void pass_on(void* context, Registers& regs) {
@@ -94,8 +74,7 @@ TEST_F(ZantTest, SecondCopyRefusesAndChangesNothing) {
     std::vector<FarAddress> before = vectors(pc());
     size_t blocks = pc().memory_blocks().size();
     pc().clear_console_output();
-    sim::RunResult second = pc().run<resident::Zant>("C:\\ZANT.EXE", "WORDS", sim::LoadOptions{},
-                                                     static_cast<platform::Pc&>(pc()));
+    sim::RunResult second = apps::load_zant(pc(), "WORDS");
     EXPECT_EQ(second.outcome, sim::Outcome::exited);
     EXPECT_EQ(second.exit_code, 1);
     EXPECT_EQ(pc().console_output(), kBanner + kInstalled);

@@ -1,7 +1,8 @@
-// DOS: its data (InDOS and critical-error bytes where the chosen version keeps them), the INT 21h
-// dispatcher with each function a short service, InDOS raised for the length of every call, the
-// current PSP, disk transfer address and BREAK state, processes (PSP, environment, termination,
-// keep process), critical errors through INT 24h, absolute disk read and write (25h, 26h).
+// DosKernel, the simulated DOS itself: its data (InDOS and critical-error bytes where the chosen
+// version keeps them), the INT 21h dispatcher with each function a short service, InDOS raised for
+// the length of every call, the current PSP, disk transfer address and BREAK state, processes (PSP,
+// environment, termination, keep process), critical errors through INT 24h, absolute disk read and
+// write (25h, 26h).
 #pragma once
 
 #include "platform/pc.h"
@@ -16,14 +17,14 @@
 
 namespace platform::sim {
 
-class Dos {
+class DosKernel {
   public:
     static constexpr uint16_t kDataSegment = 0x0100;
     static constexpr uint16_t kCodeOffset = 0x0800;  // DOS's handlers, in its data segment
     static constexpr uint16_t kFirstBlock = 0x0200;  // the first memory control block
     static constexpr uint16_t kSystemOwner = 0x0008; // owner of blocks DOS itself holds
 
-    Dos(Machine& machine, const MachineConfig& config, Memory& memory);
+    DosKernel(Machine& machine, const MachineConfig& config, Memory& memory);
 
     void boot(); // vectors 20h to 2Fh, the memory chain, the command interpreter's PSP
 

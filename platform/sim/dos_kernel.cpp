@@ -1,6 +1,7 @@
-#include "platform/sim/dos.h"
+#include "platform/sim/dos_kernel.h"
 
 #include "platform/dos_functions.h"
+#include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/memory_map.h"
 #include "platform/psp.h"
@@ -40,7 +41,7 @@ class Raised {
 
 } // namespace
 
-Dos::Dos(Machine& machine, const MachineConfig& config, Memory& memory)
+DosKernel::DosKernel(Machine& machine, const MachineConfig& config, Memory& memory)
     : machine_(machine), version_(config.dos), memory_(memory, kFirstBlock, segment::kMemoryTop),
       files_(machine, config), console_(machine) {
     indos_offset_ = config.indos_offset;
@@ -49,8 +50,8 @@ Dos::Dos(Machine& machine, const MachineConfig& config, Memory& memory)
 }
 
 // Where the version keeps its InDOS and critical-error bytes.
-void Dos::locate_flags() {
-    uint16_t v = uint16_t(version_.major << 8 | version_.minor);
+void DosKernel::locate_flags() {
+    uint16_t v = int21::version_number(version_.major, version_.minor);
     if (indos_offset_ == 0) indos_offset_ = v == 0x0300 ? 0x019C : 0x0321;
     if (v >= 0x0200 && v < 0x0300)
         critical_offset_ = uint16_t(indos_offset_ + 1);
@@ -62,8 +63,8 @@ void Dos::locate_flags() {
         throw std::invalid_argument("DOS 3.00 keeps InDOS at 019Ch or at 01AAh or above");
 }
 
-void Dos::install_services() {
-    auto on = [this](uint8_t function, void (Dos::*service)(Registers&)) {
+void DosKernel::install_services() {
+    auto on = [this](uint8_t function, void (DosKernel::*service)(Registers&)) {
         services_[function] = [this, service](Registers& r) { (this->*service)(r); };
     };
     auto console = [this](uint8_t function, void (DosConsole::*service)(Registers&)) {
@@ -72,7 +73,7 @@ void Dos::install_services() {
     auto files = [this](uint8_t function, void (DosFiles::*service)(Registers&)) {
         services_[function] = [this, service](Registers& r) { (files_.*service)(r); };
     };
-    on(0x00, &Dos::old_terminate);
+    on(0x00, &DosKernel::old_terminate);
     console(dos_fn::kReadWithEcho, &DosConsole::read_with_echo);
     console(dos_fn::kDisplayCharacter, &DosConsole::display_character);
     console(dos_fn::kDirectConsole, &DosConsole::direct_console);
@@ -83,43 +84,46 @@ void Dos::install_services() {
     console(dos_fn::kInputStatus, &DosConsole::input_status);
     files(0x0E, &DosFiles::select_drive);
     files(0x19, &DosFiles::current_drive);
-    on(dos_fn::kSetDta, &Dos::set_dta);
-    on(dos_fn::kSetVector, &Dos::set_vector);
-    on(dos_fn::kGetDta, &Dos::get_dta);
-    on(dos_fn::kVersion, &Dos::version);
-    on(dos_fn::kKeep, &Dos::keep);
-    on(dos_fn::kBreak, &Dos::break_state);
-    on(dos_fn::kInDosAddress, &Dos::indos);
-    on(dos_fn::kGetVector, &Dos::get_vector);
+    on(dos_fn::kSetDta, &DosKernel::set_dta);
+    on(dos_fn::kSetVector, &DosKernel::set_vector);
+    on(dos_fn::kGetDta, &DosKernel::get_dta);
+    on(dos_fn::kVersion, &DosKernel::version);
+    on(dos_fn::kKeep, &DosKernel::keep);
+    on(dos_fn::kBreak, &DosKernel::break_state);
+    on(dos_fn::kInDosAddress, &DosKernel::indos);
+    on(dos_fn::kGetVector, &DosKernel::get_vector);
     files(0x3B, &DosFiles::change_directory);
     files(dos_fn::kCreate, &DosFiles::create);
     files(dos_fn::kOpen, &DosFiles::open);
     files(dos_fn::kClose, &DosFiles::close);
     files(dos_fn::kRead, &DosFiles::read);
     files(dos_fn::kWrite, &DosFiles::write);
-    files(dos_fn::kDelete, &DosFiles::remove);
+    files(dos_fn::kDeleteFile, &DosFiles::remove);
     files(dos_fn::kSeek, &DosFiles::seek);
     files(dos_fn::kAttributes, &DosFiles::attributes);
     files(0x47, &DosFiles::current_directory);
-    on(dos_fn::kAllocate, &Dos::allocate);
-    on(dos_fn::kFree, &Dos::free);
-    on(dos_fn::kResize, &Dos::resize);
-    on(dos_fn::kExit, &Dos::exit);
-    on(dos_fn::kExitCode, &Dos::exit_code);
-    on(dos_fn::kSetPsp, &Dos::set_psp);
-    on(dos_fn::kGetPsp, &Dos::get_psp);
-    on(dos_fn::kGetPspAlias, &Dos::get_psp);
+    on(dos_fn::kAllocate, &DosKernel::allocate);
+    on(dos_fn::kFree, &DosKernel::free);
+    on(dos_fn::kResize, &DosKernel::resize);
+    on(dos_fn::kExit, &DosKernel::exit);
+    on(dos_fn::kExitCode, &DosKernel::exit_code);
+    on(dos_fn::kSetPsp, &DosKernel::set_psp);
+    on(dos_fn::kGetPsp, &DosKernel::get_psp);
+    on(dos_fn::kGetPspAlias, &DosKernel::get_psp);
 }
 
-void Dos::boot() {
+void DosKernel::boot() {
     Machine::Parts& p = machine_.parts();
     CodeArea& code = p.dos_code;
-    p.hook_machine(0x20, code, call_member<Dos, &Dos::terminate_service>, this);
-    p.hook_machine(vec::kDos, code, call_member<Dos, &Dos::dos_service>, this);
-    p.hook_machine(vec::kCtrlC, code, call_member<Dos, &Dos::default_ctrl_c>, this);
-    p.hook_machine(vec::kCriticalError, code, call_member<Dos, &Dos::default_critical_error>, this);
-    p.hook_machine(vec::kAbsoluteRead, code, call_member<Dos, &Dos::absolute_read>, this);
-    p.hook_machine(vec::kAbsoluteWrite, code, call_member<Dos, &Dos::absolute_write>, this);
+    p.hook_machine(0x20, code, call_member<DosKernel, &DosKernel::terminate_service>, this);
+    p.hook_machine(vec::kDos, code, call_member<DosKernel, &DosKernel::dos_service>, this);
+    p.hook_machine(vec::kCtrlC, code, call_member<DosKernel, &DosKernel::default_ctrl_c>, this);
+    p.hook_machine(vec::kCriticalError, code,
+                   call_member<DosKernel, &DosKernel::default_critical_error>, this);
+    p.hook_machine(vec::kAbsoluteRead, code, call_member<DosKernel, &DosKernel::absolute_read>,
+                   this);
+    p.hook_machine(vec::kAbsoluteWrite, code, call_member<DosKernel, &DosKernel::absolute_write>,
+                   this);
 
     uint16_t environment = create_environment(kShellPath);
     uint16_t shell = *memory_.allocate(kShellParagraphs, kSystemOwner);
@@ -135,7 +139,7 @@ void Dos::boot() {
     p.stack = {kShellStackTop, shell};
 }
 
-uint16_t Dos::create_environment(std::string_view path) {
+uint16_t DosKernel::create_environment(std::string_view path) {
     std::string block(kEnvironmentStrings, sizeof kEnvironmentStrings); // ends with the empty one
     if (version_.major >= 3) {
         block += '\x01';
@@ -152,8 +156,8 @@ uint16_t Dos::create_environment(std::string_view path) {
     return *segment;
 }
 
-uint16_t Dos::create_process(std::string_view, std::string_view arguments, uint16_t psp,
-                             uint16_t environment) {
+uint16_t DosKernel::create_process(std::string_view, std::string_view arguments, uint16_t psp,
+                                   uint16_t environment) {
     Memory& m = machine_.parts().memory;
     m.fill({0, psp}, 0, psp::kSize);
     m.set_word({0, psp}, 0x20CD); // INT 20h
@@ -178,12 +182,12 @@ uint16_t Dos::create_process(std::string_view, std::string_view arguments, uint1
     return psp;
 }
 
-void Dos::start_process(uint16_t psp) {
+void DosKernel::start_process(uint16_t psp) {
     current_psp_ = psp;
     dta_ = {psp::kCommandTail, psp};
 }
 
-void Dos::end_process(uint8_t exit_code, uint8_t how) {
+void DosKernel::end_process(uint8_t exit_code, uint8_t how) {
     Machine::Parts& p = machine_.parts();
     Memory& m = p.memory;
     uint16_t psp = current_psp_;
@@ -203,7 +207,7 @@ void Dos::end_process(uint8_t exit_code, uint8_t how) {
     throw ProgramEnd{psp, false, exit_code};
 }
 
-uint8_t Dos::critical_error(bool writing, uint16_t code) {
+uint8_t DosKernel::critical_error(bool writing, uint16_t code) {
     Machine::Parts& p = machine_.parts();
     namespace ce = critical_error;
     uint8_t allowed = ce::kRetryAllowed | ce::kIgnoreAllowed | (version_2() ? 0 : ce::kFailAllowed);
@@ -228,7 +232,7 @@ uint8_t Dos::critical_error(bool writing, uint16_t code) {
 
 // --- handlers ---------------------------------------------------------------------------------
 
-void Dos::dos_service(Registers& regs) {
+void DosKernel::dos_service(Registers& regs) {
     Raised busy(machine_.parts().memory, indos_address(), 1);
     machine_.enable_interrupts();
     regs.set_flag(flag::kCarry, false);
@@ -241,18 +245,18 @@ void Dos::dos_service(Registers& regs) {
     }
 }
 
-void Dos::terminate_service(Registers&) {
+void DosKernel::terminate_service(Registers&) {
     end_process(0, dos_value::kEndedNormally);
 }
-void Dos::old_terminate(Registers&) {
+void DosKernel::old_terminate(Registers&) {
     end_process(0, dos_value::kEndedNormally);
 }
 
-void Dos::default_ctrl_c(Registers&) {
+void DosKernel::default_ctrl_c(Registers&) {
     end_process(0, dos_value::kEndedByCtrlC);
 }
 
-void Dos::default_critical_error(Registers& regs) {
+void DosKernel::default_critical_error(Registers& regs) {
     ++prompts_;
     const char* prompt = version_2() ? "Abort, Retry, Ignore? " : "Abort, Retry, Ignore, Fail? ";
     for (const char* c = prompt; *c; ++c)
@@ -262,16 +266,16 @@ void Dos::default_critical_error(Registers& regs) {
     regs.set_al(version_2() ? dos_value::kIgnore : dos_value::kFail);
 }
 
-void Dos::absolute_read(Registers& regs) {
+void DosKernel::absolute_read(Registers& regs) {
     absolute_disk(regs, false);
 }
-void Dos::absolute_write(Registers& regs) {
+void DosKernel::absolute_write(Registers& regs) {
     absolute_disk(regs, true);
 }
 
 // The drives are host folders, so there are no raw sectors: a read gives zeros, a write is
 // dropped; the transfer still goes through the BIOS disk service with its time and failures.
-void Dos::absolute_disk(Registers& regs, bool writing) {
+void DosKernel::absolute_disk(Registers& regs, bool writing) {
     Machine::Parts& p = machine_.parts();
     Raised busy(p.memory, indos_address(), 1);
     machine_.enable_interrupts();
@@ -289,23 +293,23 @@ void Dos::absolute_disk(Registers& regs, bool writing) {
 
 // --- services ---------------------------------------------------------------------------------
 
-void Dos::set_vector(Registers& regs) {
+void DosKernel::set_vector(Registers& regs) {
     sim::set_vector(machine_.parts().memory, regs.al(), {regs.dx, regs.ds});
 }
 
-void Dos::get_vector(Registers& regs) {
+void DosKernel::get_vector(Registers& regs) {
     FarAddress v = sim::get_vector(machine_.parts().memory, regs.al());
     regs.bx = v.offset;
     regs.es = v.segment;
 }
 
-void Dos::version(Registers& regs) {
+void DosKernel::version(Registers& regs) {
     regs.ax = version_.major < 2 ? 0 : uint16_t(version_.minor << 8 | version_.major);
     regs.bx = 0;
     regs.cx = 0;
 }
 
-void Dos::keep(Registers& regs) {
+void DosKernel::keep(Registers& regs) {
     Machine::Parts& p = machine_.parts();
     Memory& m = p.memory;
     uint16_t psp = current_psp_;
@@ -328,7 +332,7 @@ void Dos::keep(Registers& regs) {
     throw ProgramEnd{psp, true, regs.al()};
 }
 
-void Dos::break_state(Registers& regs) {
+void DosKernel::break_state(Registers& regs) {
     if (regs.al() == dos_value::kGetBreak)
         regs.set_dl(break_ ? 1 : 0);
     else if (regs.al() == dos_value::kSetBreak)
@@ -337,28 +341,28 @@ void Dos::break_state(Registers& regs) {
         regs.set_al(0xFF);
 }
 
-void Dos::indos(Registers& regs) {
+void DosKernel::indos(Registers& regs) {
     regs.bx = indos_offset_;
     regs.es = kDataSegment;
 }
 
-void Dos::set_dta(Registers& regs) {
+void DosKernel::set_dta(Registers& regs) {
     dta_ = {regs.dx, regs.ds};
 }
 
-void Dos::get_dta(Registers& regs) {
+void DosKernel::get_dta(Registers& regs) {
     regs.bx = dta_.offset;
     regs.es = dta_.segment;
 }
 
-void Dos::set_psp(Registers& regs) {
+void DosKernel::set_psp(Registers& regs) {
     current_psp_ = regs.bx;
 }
-void Dos::get_psp(Registers& regs) {
+void DosKernel::get_psp(Registers& regs) {
     regs.bx = current_psp_;
 }
 
-void Dos::allocate(Registers& regs) {
+void DosKernel::allocate(Registers& regs) {
     auto segment = memory_.allocate(regs.bx, current_psp_);
     if (segment) {
         regs.ax = *segment;
@@ -369,7 +373,7 @@ void Dos::allocate(Registers& regs) {
     regs.set_flag(flag::kCarry, true);
 }
 
-void Dos::free(Registers& regs) {
+void DosKernel::free(Registers& regs) {
     if (!memory_.is_block(regs.es) || memory_.owner(regs.es) == 0) {
         regs.ax = dos_error::kInvalidBlock;
         regs.set_flag(flag::kCarry, true);
@@ -382,7 +386,7 @@ void Dos::free(Registers& regs) {
         memory_.free(regs.es);
 }
 
-void Dos::resize(Registers& regs) {
+void DosKernel::resize(Registers& regs) {
     uint16_t largest = 0;
     if (!memory_.is_block(regs.es)) {
         regs.ax = dos_error::kInvalidBlock;
@@ -394,10 +398,10 @@ void Dos::resize(Registers& regs) {
     }
 }
 
-void Dos::exit(Registers& regs) {
+void DosKernel::exit(Registers& regs) {
     end_process(regs.al(), dos_value::kEndedNormally);
 }
-void Dos::exit_code(Registers& regs) {
+void DosKernel::exit_code(Registers& regs) {
     regs.ax = last_exit_;
 }
 

@@ -1,11 +1,12 @@
-// The few DOS services that our two test programs use, through platform::Pc.
+// Input and output of the DOS programs that the emulator tests use (SHOWKEYS, SCRDUMP, DISKPROB),
+// over the DOS calls.
 #pragma once
 
 #include "platform/pc.h"
 
 #include <stdint.h>
 
-namespace dos_tools {
+namespace test_program_io {
 
 // Writes `count` bytes to standard output.
 void print(platform::Pc& pc, const char* text, uint16_t count);
@@ -30,4 +31,4 @@ uint16_t text_screen_segment(platform::Pc& pc);
 // The command tail of the program's PSP, as a zero-terminated string without leading blanks.
 const char* command_tail(platform::Pc& pc);
 
-} // namespace dos_tools
+} // namespace test_program_io
