@@ -18,10 +18,6 @@ const fs::path kPackageFolder = PACKAGE_FOLDER;
 const fs::path kRoot = kPackageFolder / "root";
 const fs::path kZant = kRoot / "usr/bin/zant";
 
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
 fs::path the_package() {
     for (const auto& entry : fs::directory_iterator(kPackageFolder))
         if (entry.path().extension() == ".deb") return entry.path();
@@ -55,9 +51,9 @@ TEST_F(InstalledPackage, PutsTheProgramsTheirFilesAndManualPagesInPlace) {
           "usr/bin/VocImport", "usr/share/zant/ZANT.COM", "usr/share/zant/WORDS.DIC"})
         EXPECT_TRUE(fs::is_regular_file(kRoot / file)) << file;
     for (const char* page : {"zant", "VocMake", "VocJoin", "VocList", "VocImport"}) {
-        const support::ProcessResult man = support::run_process(
-            "env", {"LC_ALL=C.UTF-8", "MANWIDTH=80", "man", "-M", (kRoot / "usr/share/man").string(),
-                    page});
+        const support::ProcessResult man =
+            support::run_process("env", {"LC_ALL=C.UTF-8", "MANWIDTH=80", "man", "-M",
+                                         (kRoot / "usr/share/man").string(), page});
         EXPECT_EQ(man.exit_code, 0) << page;
         EXPECT_NE(man.output.find("SYNOPSIS"), std::string::npos) << page << ": " << man.output;
     }
@@ -82,9 +78,9 @@ class InstalledZantInTmux : public InstalledPackage {
   protected:
     // The installed zant over bash, as a user with nothing in $XDG_DATA_HOME starts it.
     void start(const std::string& arguments) {
-        tmux_.start("env HOME=" + quoted(temp_.path()) +
-                    " XDG_DATA_HOME=" + quoted(data_.string()) + " PS1='$ ' INPUTRC=/dev/null " +
-                    quoted(kZant.string()) + " " + arguments + " -- bash --norc --noprofile");
+        tmux_.start("env HOME=" + shell_quoted(temp_.path()) + " XDG_DATA_HOME=" +
+                    shell_quoted(data_.string()) + " PS1='$ ' INPUTRC=/dev/null " +
+                    shell_quoted(kZant.string()) + " " + arguments + " -- bash --norc --noprofile");
         ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
     }
     // Alt-Space over a word typed at the prompt: the window, and the word's translation in it.
@@ -103,7 +99,7 @@ class InstalledZantInTmux : public InstalledPackage {
 };
 
 TEST_F(InstalledZantInTmux, OpensTheWindowWithTheInstalledSample) {
-    start(quoted((kRoot / "usr/share/zant/WORDS.DIC").string()));
+    start(shell_quoted((kRoot / "usr/share/zant/WORDS.DIC").string()));
     look_up("house", "дом, здание; жилище");
     EXPECT_TRUE(fs::is_directory(data_ / "zant")); // drive C:, made for NOTES
 }

@@ -59,13 +59,23 @@ std::string TmuxDriver::history() {
 }
 
 std::vector<std::string> TmuxDriver::rows() {
+    return lines_of(screen());
+}
+
+std::string shell_quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::vector<std::string> lines_of(const std::string& screen) {
     std::vector<std::string> out;
-    std::string s = screen();
     size_t start = 0;
-    while (start < s.size()) {
-        size_t end = s.find('\n', start);
-        if (end == std::string::npos) end = s.size();
-        out.push_back(s.substr(start, end - start));
+    while (start < screen.size()) {
+        size_t end = screen.find('\n', start);
+        if (end == std::string::npos) end = screen.size();
+        out.push_back(screen.substr(start, end - start));
         start = end + 1;
     }
     return out;

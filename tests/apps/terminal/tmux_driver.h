@@ -44,4 +44,9 @@ class TmuxDriver {
     int columns_, rows_;
 };
 
+// A word for the shell that TmuxDriver::start runs, whatever characters it holds.
+std::string shell_quoted(const std::string& word);
+// A screen's text as its rows.
+std::vector<std::string> lines_of(const std::string& screen);
+
 } // namespace terminal::testing

@@ -56,18 +56,6 @@ const Case kCases[] = {
     {"erase characters in a colour", "\x1b[42mABCD\x1b[2D\x1b[X\x1b[0m\x1b[9G"},
 };
 
-std::string quoted_arg(const std::string& s) {
-    return "'" + s + "'";
-}
-
-std::vector<std::string> lines_of(const std::string& screen) {
-    std::vector<std::string> out;
-    std::stringstream in(screen);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 // zant has drawn every cell of its rows; tmux leaves out the cells nobody wrote.
 std::string without_trailing_blanks(std::string line) {
     line.erase(line.find_last_not_of(' ') + 1);
@@ -87,16 +75,16 @@ TEST(ZantAttributes, EveryAttributeShowsAsTmuxShowsItWithoutZant) {
             shown << (c.shown_as ? c.shown_as : c.bytes) << "X\x1b[0m.\x1b[K\n";
         }
     }
-    std::string cat = "cat " + quoted_arg(text.string()) + "; sleep 60";
-    std::string cat_expected = "cat " + quoted_arg(expected.string()) + "; sleep 60";
+    std::string cat = "cat " + shell_quoted(text.string()) + "; sleep 60";
+    std::string cat_expected = "cat " + shell_quoted(expected.string()) + "; sleep 60";
     fs::create_directories(root / "zant");
     fs::create_directories(root / "tmux");
     TmuxDriver through_zant(root / "zant", 80, 40), direct(root / "tmux", 80, 40);
-    through_zant.start("env HOME=" + quoted_arg(root.string()) + " " +
-                       quoted_arg(ZANT_BINARY) + " --drive " + quoted_arg(drive.string()) +
-                       " -- sh -c " + quoted_arg(cat));
+    through_zant.start("env HOME=" + shell_quoted(root.string()) + " " + shell_quoted(ZANT_BINARY) +
+                       " --drive " + shell_quoted(drive.string()) + " -- sh -c " +
+                       shell_quoted(cat));
     // Two lines where zant's start-up message stands.
-    direct.start("sh -c " + quoted_arg("echo; echo; " + cat_expected));
+    direct.start("sh -c " + shell_quoted("echo; echo; " + cat_expected));
     auto shown = [](const std::string& s) { return s.find("X") != std::string::npos; };
     const size_t rows = std::size(kCases);
     auto all_there = [&](TmuxDriver& t) {

@@ -28,18 +28,6 @@ std::string read_file(const fs::path& p) {
     return s.str();
 }
 
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
-std::vector<std::string> lines_of(const std::string& screen) {
-    std::vector<std::string> out;
-    std::stringstream in(screen);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 class ZantInTmux : public ::testing::Test {
   protected:
     explicit ZantInTmux(int columns = 80, int rows = 25) : tmux_(root_, columns, rows) {}
@@ -55,10 +43,10 @@ class ZantInTmux : public ::testing::Test {
     // zant over bash with a plain prompt, drive C: in the test's folder.
     std::string zant(const std::string& options = "",
                      const std::string& command = "bash --norc --noprofile") {
-        return "env HOME=" + quoted(root_.string()) +
-               " PS1='$ ' INPUTRC=/dev/null HISTFILE=/dev/null " + quoted(ZANT_BINARY) +
-               " --drive " + quoted(drive_.string()) + " " + options + " " +
-               quoted((drive_ / "WORDS.DIC").string()) + " -- " + command;
+        return "env HOME=" + shell_quoted(root_.string()) +
+               " PS1='$ ' INPUTRC=/dev/null HISTFILE=/dev/null " + shell_quoted(ZANT_BINARY) +
+               " --drive " + shell_quoted(drive_.string()) + " " + options + " " +
+               shell_quoted((drive_ / "WORDS.DIC").string()) + " -- " + command;
     }
 
     // Starts zant over bash and waits for the prompt below ZANT's start-up message.
@@ -163,9 +151,10 @@ TEST_F(ZantInTmux, CtrlEnterInTheTranslationPanelTypesTheTranslationInCyrillic) 
 }
 
 TEST_F(ZantInTmux, ADictionaryNamedWithoutAFolderIsFoundOnDriveC) {
-    tmux_.start("cd " + quoted(root_.string()) + " && " +
-                zant("").replace(zant("").find(quoted((drive_ / "WORDS.DIC").string())),
-                                 quoted((drive_ / "WORDS.DIC").string()).size(), "words.dic"));
+    tmux_.start("cd " + shell_quoted(root_.string()) + " && " +
+                zant("").replace(zant("").find(shell_quoted((drive_ / "WORDS.DIC").string())),
+                                 shell_quoted((drive_ / "WORDS.DIC").string()).size(),
+                                 "words.dic"));
     ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
     command_line("echo water");
     tmux_.keys({"M-Space"});
@@ -183,9 +172,9 @@ TEST_F(ZantInTmux, CtrlLLoadsADictionaryByItsDosNameOnTheFurtherDrive) {
         VOCMAKE_BINARY, {"../small.txt", "SMALL.DIC"}, {.directory = dicts.string()});
     ASSERT_EQ(made.exit_code, 0) << made.output;
     std::string command = zant();
-    command.replace(command.find(quoted((drive_ / "WORDS.DIC").string())),
-                    quoted((drive_ / "WORDS.DIC").string()).size(),
-                    quoted((dicts / "Words.dic").string()));
+    command.replace(command.find(shell_quoted((drive_ / "WORDS.DIC").string())),
+                    shell_quoted((drive_ / "WORDS.DIC").string()).size(),
+                    shell_quoted((dicts / "Words.dic").string()));
     tmux_.start(command);
     ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
     command_line("echo ");
@@ -327,7 +316,7 @@ class ZantLeaving : public ZantInTmux {
     // for ZANT's message.
     void run_zant(const std::string& command) {
         fs::path script = root_ / "run.sh";
-        std::ofstream(script) << "echo $$ > " << quoted((root_ / "pid").string()) << "\nexec "
+        std::ofstream(script) << "echo $$ > " << shell_quoted((root_ / "pid").string()) << "\nexec "
                               << command << "\n";
         tmux_.type("sh " + script.string() + "\n");
         ASSERT_TRUE(tmux_.wait_for_text(kLoaded)) << tmux_.screen();
@@ -432,7 +421,7 @@ TEST_F(ZantInTmux, ATerminalSmallerThan80x24GetsAMessage) {
 TEST_F(ZantInTmux, TheStartScriptSaysBeforeItBuildsThatTheTerminalIsTooSmall) {
     fs::create_directories(root_ / "small");
     TmuxDriver narrow(root_ / "small", 100, 23);
-    narrow.start(quoted(START_SCRIPT) + "; echo rc=$?; sleep 60");
+    narrow.start(shell_quoted(START_SCRIPT) + "; echo rc=$?; sleep 60");
     EXPECT_TRUE(narrow.wait_for_text("rc=1")) << narrow.screen();
     std::string screen = narrow.screen();
     EXPECT_EQ(screen.rfind("start: zant needs a terminal of at least 80 columns and 24 rows", 0),
