@@ -103,8 +103,15 @@ template <class Cell> void encode_line(const Cell* line, size_t size, std::strin
         } else {
             if (is_wide_continuation(cell)) continue;
             if (styled && same_look(*styled, cell)) {
-                if (cell.chars[0] != 0 && cell.chars[0] < 0x80 && cell.chars[1] == 0) {
-                    out += char(cell.chars[0]); // plain ASCII, the bulk of most text
+                uint32_t c = cell.chars[0];
+                if (c != 0 && c < 0x800 && cell.chars[1] == 0) {
+                    // ASCII or a letter of two bytes (Cyrillic): the bulk of most text.
+                    if (c < 0x80) {
+                        out += char(c);
+                    } else {
+                        const char two[] = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+                        out.append(two, 2);
+                    }
                     continue;
                 }
                 for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k)
