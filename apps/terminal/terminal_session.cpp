@@ -27,7 +27,8 @@ namespace {
 
 constexpr char kBridgePath[] = "C:\\BRIDGE.COM";
 constexpr char kProgramTerm[] = "xterm-256color";
-// The program's output is fed to the emulator in pieces of this size.
+// The program's output is fed to the emulator in pieces of this size (a run of plain lines that
+// it takes in without emulating most of them, in one piece).
 constexpr size_t kFeedPiece = 4 * 1024;
 // While this much waits for the program, or this many of the user's keys and reports wait for
 // their turn, the user's terminal is not read: as with a program on the terminal itself, a paste
