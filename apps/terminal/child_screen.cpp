@@ -1,6 +1,7 @@
 #include "apps/terminal/child_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace terminal {
 
@@ -42,8 +43,175 @@ void ChildScreen::resize(int rows, int columns) {
     damage_all();
 }
 
+size_t plain_lines_length(const char* bytes, size_t size, int columns) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    size_t end = 0;
+    int width = 0;
+    for (size_t at = 0; at < size && width < columns;) {
+        unsigned char c = b[at];
+        if (c >= 0x20 && c < 0x7F) {
+            ++at;
+        } else if ((c == 0xD0 || c == 0xD1) && at + 1 < size && (b[at + 1] & 0xC0) == 0x80) {
+            at += 2; // U+0400 to U+047F
+        } else if (c == '\r' && at + 1 < size && b[at + 1] == '\n') {
+            at += 2;
+            end = at;
+            width = 0;
+            continue;
+        } else {
+            break;
+        }
+        ++width;
+    }
+    return end;
+}
+
+bool ChildScreen::skips_plain_lines() const {
+    return scrolled_off_ && !charsets_used_ && !alternate_ && !plain_failed_ &&
+           cursor().row == rows_ - 1;
+}
+
 void ChildScreen::feed(const char* bytes, size_t size) {
-    rewriter_.write(bytes, size);
+    note_charsets(bytes, size);
+    if (plain_failed_ && std::memchr(bytes, '\x1b', size)) plain_failed_ = false;
+    if (plain_lines_length(bytes, size, columns_) == size)
+        feed_plain_lines(bytes, size);
+    else
+        rewriter_.write(bytes, size);
+}
+
+// Shifts (SO, SI, single shifts) and designations of character sets: after them a letter may
+// show as another.
+void ChildScreen::note_charsets(const char* bytes, size_t size) {
+    static constexpr char kDesignations[] = "()*+-./NOno|}~";
+    auto chooses = [](char c, char next) {
+        return c == '\x0e' || c == '\x0f' || (c == '\xc2' && (next == '\x8e' || next == '\x8f')) ||
+               (c == '\x1b' && next != 0 && std::strchr(kDesignations, next));
+    };
+    if (charsets_used_ || size == 0) return;
+    // The pair of bytes across the end of the last piece, then those within this one.
+    charsets_used_ =
+        chooses(last_byte_, bytes[0]) || bytes[size - 1] == '\x0e' || bytes[size - 1] == '\x0f';
+    for (size_t i = 0; i + 1 < size && !charsets_used_; ++i)
+        charsets_used_ = chooses(bytes[i], bytes[i + 1]);
+    last_byte_ = bytes[size - 1];
+}
+
+void ChildScreen::feed_plain_lines(const char* bytes, size_t size) {
+    line_ends_.clear();
+    for (size_t at = 0; at < size; ++at)
+        if (bytes[at] == '\n') line_ends_.push_back(at + 1);
+    // The first line (perhaps the end of one begun before), then two checked ones through the
+    // emulator; of the rest, the last rows - 1 stay on the screen, and those before them would
+    // scroll off unseen.
+    size_t lines = line_ends_.size(), kept = size_t(rows_ - 1);
+    if (charsets_used_ || !scrolled_off_ || lines <= 3 + kept) {
+        rewriter_.write(bytes, size);
+        return;
+    }
+    const size_t* ends = line_ends_.data();
+    rewriter_.write(bytes, ends[0]);
+    int given = given_;
+    rewriter_.write(bytes + ends[0], ends[2] - ends[0]);
+    // Two lines scrolled off: the scroll region is the whole of the normal screen.
+    CursorState c = cursor();
+    if (given_ - given != 2 || c.row != rows_ - 1 || c.column != 0 ||
+        !shows_plain_lines(bytes + ends[0], ends[2] - ends[0])) {
+        plain_failed_ = true;
+        rewriter_.write(bytes + ends[2], size - ends[2]);
+        return;
+    }
+    // What the screen holds above the cursor scrolls off first, then the unseen lines.
+    line_.resize(size_t(columns_));
+    for (int row = 0; row < rows_ - 1; ++row) {
+        for (int column = 0; column < columns_; ++column)
+            cell(row, column, line_[size_t(column)]);
+        scrolled_off_(line_.data(), columns_);
+    }
+    std::fill(line_.begin(), line_.end(), blank_);
+    line_used_ = 0;
+    size_t first_kept = lines - kept;
+    for (size_t i = 3; i < first_kept; ++i)
+        give_plain_line(bytes + ends[i - 1], ends[i] - ends[i - 1] - 2);
+    // The screen as the emulator leaves it: the kept lines from the top, the cursor below them.
+    static constexpr char kHomeAndErase[] = "\x1b[H\x1b[2J";
+    quiet_ = true;
+    vterm_input_write(vt_, kHomeAndErase, sizeof kHomeAndErase - 1);
+    vterm_input_write(vt_, bytes + ends[first_kept - 1], size - ends[first_kept - 1]);
+    quiet_ = false;
+}
+
+namespace {
+
+// The next character of plain text, and its length in bytes.
+uint32_t plain_char(const unsigned char* b, size_t& length) {
+    if (b[0] < 0x80) {
+        length = 1;
+        return b[0];
+    }
+    length = 2;
+    return uint32_t((b[0] & 0x1F) << 6 | (b[1] & 0x3F));
+}
+
+// Field by field: the emulator leaves the padding of its cells unset.
+bool same_colour(const VTermColor& a, const VTermColor& b) {
+    if (a.type != b.type) return false;
+    if (VTERM_COLOR_IS_INDEXED(&a)) return a.indexed.idx == b.indexed.idx;
+    return a.rgb.red == b.rgb.red && a.rgb.green == b.rgb.green && a.rgb.blue == b.rgb.blue;
+}
+
+bool same_style(const VTermScreenCell& a, const VTermScreenCell& b) {
+    const VTermScreenCellAttrs &x = a.attrs, &y = b.attrs;
+    return a.width == b.width && x.bold == y.bold && x.underline == y.underline &&
+           x.italic == y.italic && x.blink == y.blink && x.reverse == y.reverse &&
+           x.strike == y.strike && x.font == y.font && x.dwl == y.dwl && x.dhl == y.dhl &&
+           same_colour(a.fg, b.fg) && same_colour(a.bg, b.bg);
+}
+
+} // namespace
+
+bool ChildScreen::shows_plain_lines(const char* bytes, size_t size) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    cell(rows_ - 2, columns_ - 1, blank_);
+    bool have_glyph = false;
+    if (b[0] != '\r') {
+        cell(rows_ - 3, 0, glyph_);
+        have_glyph = true;
+    } else if (b[2] != '\r') {
+        cell(rows_ - 2, 0, glyph_);
+        have_glyph = true;
+    }
+    if (!have_glyph || blank_.chars[0] != 0 || blank_.width != 1 || glyph_.width != 1) return false;
+    size_t at = 0;
+    VTermScreenCell got;
+    for (int row = rows_ - 3; row < rows_ - 1; ++row) {
+        int column = 0;
+        for (size_t length; b[at] != '\r'; at += length, ++column) {
+            cell(row, column, got);
+            if (got.chars[0] != plain_char(b + at, length) || got.chars[1] != 0 ||
+                !same_style(got, glyph_))
+                return false;
+        }
+        for (; column < columns_; ++column) {
+            cell(row, column, got);
+            if (got.chars[0] != 0 || !same_style(got, blank_)) return false;
+        }
+        at += 2;
+    }
+    return at == size;
+}
+
+void ChildScreen::give_plain_line(const char* bytes, size_t size) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    int column = 0;
+    for (size_t at = 0, length; at < size; at += length, ++column) {
+        line_[size_t(column)] = glyph_;
+        line_[size_t(column)].chars[0] = plain_char(b + at, length);
+    }
+    for (int i = column; i < line_used_; ++i)
+        line_[size_t(i)] = blank_;
+    line_used_ = column;
+    scrolled_off_(line_.data(), columns_);
 }
 
 void ChildScreen::send_key(VTermKey key, VTermModifier modifiers) {
@@ -130,6 +298,7 @@ int ChildScreen::on_movecursor(VTermPos, VTermPos, int visible, void* self) {
 int ChildScreen::on_settermprop(VTermProp prop, VTermValue* value, void* self) {
     auto* s = static_cast<ChildScreen*>(self);
     if (prop == VTERM_PROP_CURSORVISIBLE) s->cursor_visible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_ALTSCREEN) s->alternate_ = value->boolean != 0;
     if (prop == VTERM_PROP_TITLE) {
         s->title_ = value->string ? value->string : "";
         s->title_set_ = true;
@@ -144,7 +313,9 @@ int ChildScreen::on_bell(void* self) {
 
 int ChildScreen::on_pushline(int columns, const VTermScreenCell* cells, void* self) {
     auto* s = static_cast<ChildScreen*>(self);
-    if (!s->resizing_ && s->scrolled_off_) s->scrolled_off_(cells, columns);
+    if (s->resizing_ || s->quiet_ || !s->scrolled_off_) return 1;
+    ++s->given_;
+    s->scrolled_off_(cells, columns);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <vterm.h>
 
 namespace terminal {
@@ -22,6 +23,11 @@ struct CursorState {
     int column = 0;
     bool visible = true;
 };
+
+// The length of the run of plain lines that `bytes` begins with: lines of printable ASCII and
+// Cyrillic letters (characters of one column that combine with nothing), each shorter than
+// `columns` and ended by CR LF. The first of them may be the end of a line begun before.
+size_t plain_lines_length(const char* bytes, size_t size, int columns);
 
 class ChildScreen {
   public:
@@ -41,8 +47,14 @@ class ChildScreen {
     using LineSink = std::function<void(const VTermScreenCell* cells, int columns)>;
     void on_scrolled_off(LineSink sink) { scrolled_off_ = std::move(sink); }
 
-    // The program's output.
+    // The program's output. A long run of plain lines (see `plain_lines_length`) that scrolls
+    // the whole screen is taken in without the emulator drawing the lines that scroll off unseen:
+    // they are given as the emulator would give them, and the screen is left as it would leave it.
     void feed(const char* bytes, size_t size);
+    // Whether a run of plain lines fed now is likely taken in so: the program writes at the foot
+    // of its normal screen in the usual character set, and the last try did not fail since the
+    // program last sent an escape sequence.
+    bool skips_plain_lines() const;
 
     // Keys for the program, encoded for its current modes (application cursor keys and the like).
     void send_key(VTermKey key, VTermModifier modifiers);
@@ -76,6 +88,14 @@ class ChildScreen {
     static int on_pushline(int columns, const VTermScreenCell* cells, void* self);
     static void on_output(const char* bytes, size_t size, void* self);
     void add_damage(const VTermRect& rect);
+    void note_charsets(const char* bytes, size_t size);
+    // Feeds `size` bytes of plain lines, skipping what scrolls off unseen when it safely can.
+    void feed_plain_lines(const char* bytes, size_t size);
+    // Whether the two rows above the cursor hold the plain lines `bytes` in one style, which is
+    // then kept for the lines that follow.
+    bool shows_plain_lines(const char* bytes, size_t size);
+    // Gives the line of plain text `bytes` to the sink, in the style the emulator would write it.
+    void give_plain_line(const char* bytes, size_t size);
 
     int rows_;
     int columns_;
@@ -89,6 +109,16 @@ class ChildScreen {
     std::string input_;
     LineSink scrolled_off_;
     bool resizing_ = false;
+    bool quiet_ = false;         // lines scrolled off are not given: they were given already
+    int given_ = 0;              // lines given to the sink, counted
+    bool alternate_ = false;     // the program is on its alternate screen
+    bool plain_failed_ = false;  // the last run of plain lines had to be emulated
+    bool charsets_used_ = false; // the program has chosen a character set: text may not be plain
+    char last_byte_ = 0;         // of the last piece of output
+    std::vector<size_t> line_ends_;
+    std::vector<VTermScreenCell> line_; // a line for the sink
+    int line_used_ = 0;                 // cells of `line_` that may not be blank
+    VTermScreenCell glyph_{}, blank_{}; // a character and an erased cell as the style writes them
     std::string title_;
     bool title_set_ = false;
 };

@@ -74,8 +74,10 @@ bool is_blank(const FrameCell& cell) {
 
 bool is_blank(const VTermScreenCell& cell) {
     bool no_mark = cell.attrs.underline == 0 && cell.attrs.reverse == 0 && cell.attrs.font == 0;
-    return (cell.chars[0] == 0 || (cell.chars[0] == ' ' && cell.chars[1] == 0)) && no_mark &&
-           VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && frame_cell_of(cell) == FrameCell{};
+    if (!no_mark || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return false;
+    // An erased cell keeps only its background: the common case, decided without converting.
+    if (cell.chars[0] == 0) return cell.width != 2;
+    return cell.chars[0] == ' ' && cell.chars[1] == 0 && frame_cell_of(cell) == FrameCell{};
 }
 
 bool same_look(const VTermScreenCell& a, const VTermScreenCell& b) {
@@ -101,6 +103,17 @@ template <class Cell> void encode_line(const Cell* line, size_t size, std::strin
         } else {
             if (is_wide_continuation(cell)) continue;
             if (styled && same_look(*styled, cell)) {
+                uint32_t c = cell.chars[0];
+                if (c != 0 && c < 0x800 && cell.chars[1] == 0) {
+                    // ASCII or a letter of two bytes (Cyrillic): the bulk of most text.
+                    if (c < 0x80) {
+                        out += char(c);
+                    } else {
+                        const char two[] = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+                        out.append(two, 2);
+                    }
+                    continue;
+                }
                 for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k)
                     append_utf8(out, cell.chars[k]);
                 if (cell.chars[0] == 0) out += ' ';

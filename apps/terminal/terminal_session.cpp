@@ -27,7 +27,8 @@ namespace {
 
 constexpr char kBridgePath[] = "C:\\BRIDGE.COM";
 constexpr char kProgramTerm[] = "xterm-256color";
-// The program's output is fed to the emulator in pieces of this size.
+// The program's output is fed to the emulator in pieces of this size (a run of plain lines that
+// it takes in without emulating most of them, in one piece).
 constexpr size_t kFeedPiece = 4 * 1024;
 // While this much waits for the program, or this many of the user's keys and reports wait for
 // their turn, the user's terminal is not read: as with a program on the terminal itself, a paste
@@ -393,9 +394,15 @@ bool TerminalSession::read_program_output() {
     }
     bool got = output_at_ < output_bytes_.size();
     if (got) {
-        size_t piece = std::min(kFeedPiece, output_bytes_.size() - output_at_);
-        modes_.feed(output_bytes_.data() + output_at_, piece);
-        screen_.feed(output_bytes_.data() + output_at_, piece);
+        // A run of plain lines goes in one piece when most of it is taken in without emulation.
+        const char* at = output_bytes_.data() + output_at_;
+        size_t rest = output_bytes_.size() - output_at_;
+        size_t piece = std::min(kFeedPiece, rest);
+        if (screen_.skips_plain_lines())
+            piece = std::max(piece, plain_lines_length(at, rest, screen_.columns()));
+        modes_.feed(at, piece);
+        screen_.feed(at, piece);
+
         output_at_ += piece;
         changed_ = true;
         pass_reports_on();

@@ -122,6 +122,117 @@ TEST(ChildScreen, CursorVisibilityAndBell) {
     EXPECT_EQ(s.take_bells(), 0);
 }
 
+// A cell as the sink and the screen give it: characters, width, attributes and colours.
+std::string look_of(const VTermScreenCell& c) {
+    auto colour = [](const VTermColor& v) {
+        std::string s = std::to_string(v.type) + ":";
+        if (VTERM_COLOR_IS_INDEXED(&v)) return s + std::to_string(v.indexed.idx);
+        return s + std::to_string(v.rgb.red) + "," + std::to_string(v.rgb.green) + "," +
+               std::to_string(v.rgb.blue);
+    };
+    std::string s;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i)
+        s += std::to_string(c.chars[i]) + ".";
+    const VTermScreenCellAttrs& a = c.attrs;
+    const unsigned kValues[] = {unsigned(c.width), a.bold,   a.underline, a.italic, a.blink,
+                                a.reverse,         a.strike, a.font,      a.dwl,    a.dhl};
+    for (unsigned v : kValues)
+        s += std::to_string(v) + "/";
+    return s + colour(c.fg) + "/" + colour(c.bg) + " ";
+}
+
+// A long run of plain lines fed at once gives the same lines scrolled off, the same screen and
+// the same cursor as the same lines fed one by one (too few at a time for any to be skipped),
+// whatever came before: a style, a scroll region, the alternate screen, another character set, a
+// sequence or a letter cut short, a line begun, a screen not yet full.
+TEST(ChildScreen, ARunOfPlainLinesEndsAsWhenFedLineByLine) {
+    const struct {
+        const char* name;
+        std::string before;
+    } kCases[] = {
+        {"a full screen", std::string(30, '\n')},
+        {"a style", std::string(30, '\n') + "\x1b[1;4;31;48;5;200m"},
+        {"a colour erased", "\x1b[44m\x1b[2J\x1b[25;1H"},
+        {"a scroll region", "\x1b[5;20r\x1b[20;1H"},
+        {"the alternate screen", "\x1b[?1049h\x1b[25;1H"},
+        {"DEC line drawing", std::string(30, '\n') + "\x1b(0"},
+        {"a sequence cut short", std::string(30, '\n') + "\x1b[3"},
+        {"a letter cut short", std::string(30, '\n') + "\xd0"},
+        {"a line begun", std::string(30, '\n') + "begun "},
+        {"a screen not full", "\x1b[2J\x1b[H"},
+        {"insert mode", std::string(30, '\n') + "\x1b[4h"},
+    };
+    std::string run = "the first line's end\r\n";
+    for (int i = 0; i < 200; ++i) {
+        run += i % 7 == 0 ? ""
+               : i % 3    ? "строка " + std::to_string(i)
+                          : "line " + std::to_string(i);
+        if (i % 11 == 0) run += "   ";                // spaces at the end
+        if (i == 50) run += std::string(79 - 9, 'x'); // as wide as a line may be
+        run += "\r\n";
+    }
+    ASSERT_EQ(plain_lines_length(run.data(), run.size(), 80), run.size());
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Screen at_once, by_line;
+        std::vector<std::string> off_at_once, off_by_line;
+        auto collect = [](std::vector<std::string>& off) {
+            return [&off](const VTermScreenCell* cells, int columns) {
+                std::string line;
+                for (int i = 0; i < columns; ++i)
+                    line += look_of(cells[i]);
+                off.push_back(line);
+            };
+        };
+        at_once.on_scrolled_off(collect(off_at_once));
+        by_line.on_scrolled_off(collect(off_by_line));
+        at_once.feed(c.before);
+        by_line.feed(c.before);
+        at_once.feed(run);
+        for (size_t from = 0, to; from < run.size(); from = to) {
+            to = run.find('\n', from) + 1;
+            by_line.feed(run.substr(from, to - from));
+        }
+        ASSERT_EQ(off_at_once.size(), off_by_line.size());
+        for (size_t i = 0; i < off_by_line.size(); ++i)
+            ASSERT_EQ(off_at_once[i], off_by_line[i]) << "line " << i;
+        for (int row = 0; row < 25; ++row)
+            for (int column = 0; column < 80; ++column) {
+                VTermScreenCell a, b;
+                at_once.cell(row, column, a);
+                by_line.cell(row, column, b);
+                ASSERT_EQ(look_of(a), look_of(b)) << row << "," << column;
+            }
+        EXPECT_EQ(at_once.cursor().row, by_line.cursor().row);
+        EXPECT_EQ(at_once.cursor().column, by_line.cursor().column);
+        // What follows the run is taken alike.
+        at_once.feed("\x1b[Dnext");
+        by_line.feed("\x1b[Dnext");
+        EXPECT_EQ(at_once.row_text(24, 10), by_line.row_text(24, 10));
+    }
+}
+
+TEST(ChildScreen, PlainLinesAreWholeLinesOfOneColumnCharactersShorterThanTheScreen) {
+    const struct {
+        std::string bytes;
+        size_t length;
+    } kCases[] = {
+        {"abc\r\ndef\r\n", 10},
+        {"abc\r\ndef", 5},                   // a line not yet ended
+        {"abc\ndef\r\n", 0},                 // a line end without CR
+        {"абв\r\nгд\x1b[1mе\r\n", 8},        // a sequence
+        {"ab\tc\r\n", 0},                    // a tab
+        {"\xe2\x82\xac\r\n", 0},             // a letter of three bytes
+        {"\xd2\x83\r\n", 0},                 // a combining Cyrillic mark
+        {"\xd0\r\n", 0},                     // a letter cut short
+        {std::string(79, 'x') + "\r\n", 81}, // as wide as a line may be
+        {std::string(80, 'x') + "\r\n", 0},  // as wide as the screen
+        {"\r\n\r\n", 4},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(plain_lines_length(c.bytes.data(), c.bytes.size(), 80), c.length) << c.bytes;
+}
+
 TEST(ChildScreen, LinesScrollOffTheNormalScreenOnlyAndNotWhenTheTerminalShrinks) {
     Screen s;
     std::vector<std::string> off;

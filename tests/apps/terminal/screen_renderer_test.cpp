@@ -165,7 +165,8 @@ std::string line_of(const VTermScreenCell* cells, int n) {
     std::string t;
     for (int i = 0; i < n; ++i) {
         FrameCell f = frame_cell_of(cells[i]);
-        t += std::to_string(f.chars[0]) + "/" + std::to_string(f.style.marks) + "/" +
+        t += std::to_string(f.chars[0]) + "/" + std::to_string(f.chars[1]) + "/" +
+             std::to_string(f.style.marks) + "/" + std::to_string(f.style.foreground) + "/" +
              std::to_string(f.style.background) + " ";
     }
     return t;
@@ -207,7 +208,10 @@ TEST(ScreenRenderer, LinesScrolledOffTheProgramsScreenScrollOffTheTerminalsInOrd
     std::mt19937 random(7);
     for (int step = 0; step < 300; ++step) {
         for (int i = int(random() % 9); i > 0; --i) {
-            std::string text = "line " + std::to_string(step) + "." + std::to_string(i);
+            // ASCII, Cyrillic, a combining accent, a wide character.
+            const char* kWords[] = {"line ", "строка ", "e\u0301 ", "\u4e00 "};
+            std::string text =
+                kWords[random() % 4] + std::to_string(step) + "." + std::to_string(i);
             if (random() % 3 == 0) text = "\x1b[1;4" + std::to_string(random() % 8) + "m" + text;
             if (random() % 4 == 0) text += std::string(size_t(random() % 20), 'x');
             if (random() % 5 == 0) text += "\x1b[44m\x1b[K"; // erased in a colour

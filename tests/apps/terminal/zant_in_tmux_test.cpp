@@ -531,6 +531,18 @@ TEST_P(ZantAtSize, ScrolledLinesReachTheTerminalsHistoryAndAFullScreenProgramLea
     for (int n = 1; n <= 200; ++n)
         expected += std::to_string(n) + "\n";
     EXPECT_EQ(all.substr(at + 1, expected.size()), expected);
+    // Now at the foot of a full screen: most of these lines scroll off unseen (within tmux's
+    // history of 2000 lines).
+    command_line("seq 201 1500");
+    tmux_.keys({"Enter"});
+    ASSERT_TRUE(tmux_.wait_for_text("1500\n$")) << tmux_.screen();
+    all = tmux_.history();
+    at = all.find("\n201\n");
+    ASSERT_NE(at, std::string::npos) << all;
+    expected.clear();
+    for (int n = 201; n <= 1500; ++n)
+        expected += std::to_string(n) + "\n";
+    EXPECT_EQ(all.substr(at + 1, expected.size()), expected);
 
     command_line("vim -u NONE -i NONE " + (root_ / "text").string());
     tmux_.keys({"Enter"});
