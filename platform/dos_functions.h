@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 namespace platform::dos_fn {
+constexpr uint8_t kOldTerminate = 0x00; // CS = the PSP
 constexpr uint8_t kReadWithEcho = 0x01;
 constexpr uint8_t kDisplayCharacter = 0x02; // DL
 constexpr uint8_t kDirectConsole = 0x06;    // DL = FFh: input without waiting
@@ -13,31 +14,35 @@ constexpr uint8_t kReadNoEcho = 0x08;
 constexpr uint8_t kPrintString = 0x09; // DS:DX, ends at '$'
 constexpr uint8_t kReadLine = 0x0A;    // DS:DX buffer: size, count, characters
 constexpr uint8_t kInputStatus = 0x0B;
-constexpr uint8_t kSetDta = 0x1A;       // DS:DX
-constexpr uint8_t kSetVector = 0x25;    // AL = number, DS:DX = handler
-constexpr uint8_t kGetDta = 0x2F;       // -> ES:BX
-constexpr uint8_t kVersion = 0x30;      // -> AL major, AH minor
-constexpr uint8_t kKeep = 0x31;         // AL = exit code, DX = paragraphs kept
-constexpr uint8_t kBreak = 0x33;        // AL = kGetBreak / kSetBreak, DL = state
-constexpr uint8_t kInDosAddress = 0x34; // -> ES:BX
-constexpr uint8_t kGetVector = 0x35;    // AL = number -> ES:BX
-constexpr uint8_t kCreate = 0x3C;       // DS:DX name, CX attributes -> AX handle
-constexpr uint8_t kOpen = 0x3D;         // DS:DX name, AL access mode -> AX handle
-constexpr uint8_t kClose = 0x3E;        // BX handle
-constexpr uint8_t kRead = 0x3F;         // BX handle, CX count, DS:DX buffer -> AX count
-constexpr uint8_t kWrite = 0x40;        // BX handle, CX count, DS:DX buffer -> AX count
-constexpr uint8_t kDeleteFile = 0x41;   // DS:DX name
-constexpr uint8_t kSeek = 0x42;         // AL origin, BX handle, CX:DX offset -> DX:AX position
-constexpr uint8_t kAttributes = 0x43;   // AL = kGetAttributes / kSetAttributes, CX, DS:DX name
-constexpr uint8_t kAllocate = 0x48;     // BX paragraphs -> AX segment
-constexpr uint8_t kFree = 0x49;         // ES = segment of the block
-constexpr uint8_t kResize = 0x4A;       // ES = segment, BX = paragraphs
-constexpr uint8_t kExit = 0x4C;         // AL = exit code
-constexpr uint8_t kExitCode = 0x4D;     // -> AL code, AH how the child ended
-constexpr uint8_t kSetPsp = 0x50;       // BX
-constexpr uint8_t kGetPsp = 0x51;       // -> BX
-constexpr uint8_t kRename = 0x56;       // DS:DX old name, ES:DI new name
-constexpr uint8_t kGetPspAlias = 0x62;  // -> BX (DOS 3 and later)
+constexpr uint8_t kSelectDrive = 0x0E;      // DL = drive (0 = A:) -> AL drives
+constexpr uint8_t kCurrentDrive = 0x19;     // -> AL drive (0 = A:)
+constexpr uint8_t kSetDta = 0x1A;           // DS:DX
+constexpr uint8_t kSetVector = 0x25;        // AL = number, DS:DX = handler
+constexpr uint8_t kGetDta = 0x2F;           // -> ES:BX
+constexpr uint8_t kVersion = 0x30;          // -> AL major, AH minor
+constexpr uint8_t kKeep = 0x31;             // AL = exit code, DX = paragraphs kept
+constexpr uint8_t kBreak = 0x33;            // AL = kGetBreak / kSetBreak, DL = state
+constexpr uint8_t kInDosAddress = 0x34;     // -> ES:BX
+constexpr uint8_t kGetVector = 0x35;        // AL = number -> ES:BX
+constexpr uint8_t kChangeDirectory = 0x3B;  // DS:DX path
+constexpr uint8_t kCreate = 0x3C;           // DS:DX name, CX attributes -> AX handle
+constexpr uint8_t kOpen = 0x3D;             // DS:DX name, AL access mode -> AX handle
+constexpr uint8_t kClose = 0x3E;            // BX handle
+constexpr uint8_t kRead = 0x3F;             // BX handle, CX count, DS:DX buffer -> AX count
+constexpr uint8_t kWrite = 0x40;            // BX handle, CX count, DS:DX buffer -> AX count
+constexpr uint8_t kDeleteFile = 0x41;       // DS:DX name
+constexpr uint8_t kSeek = 0x42;             // AL origin, BX handle, CX:DX offset -> DX:AX position
+constexpr uint8_t kAttributes = 0x43;       // AL = kGetAttributes / kSetAttributes, CX, DS:DX name
+constexpr uint8_t kCurrentDirectory = 0x47; // DL = drive (0 = current), DS:SI buffer
+constexpr uint8_t kAllocate = 0x48;         // BX paragraphs -> AX segment
+constexpr uint8_t kFree = 0x49;             // ES = segment of the block
+constexpr uint8_t kResize = 0x4A;           // ES = segment, BX = paragraphs
+constexpr uint8_t kExit = 0x4C;             // AL = exit code
+constexpr uint8_t kExitCode = 0x4D;         // -> AL code, AH how the child ended
+constexpr uint8_t kSetPsp = 0x50;           // BX
+constexpr uint8_t kGetPsp = 0x51;           // -> BX
+constexpr uint8_t kRename = 0x56;           // DS:DX old name, ES:DI new name
+constexpr uint8_t kGetPspAlias = 0x62;      // -> BX (DOS 3 and later)
 } // namespace platform::dos_fn
 
 namespace platform::dos_value {

@@ -73,7 +73,7 @@ void DosKernel::install_services() {
     auto files = [this](uint8_t function, void (DosFiles::*service)(Registers&)) {
         services_[function] = [this, service](Registers& r) { (files_.*service)(r); };
     };
-    on(0x00, &DosKernel::old_terminate);
+    on(dos_fn::kOldTerminate, &DosKernel::old_terminate);
     console(dos_fn::kReadWithEcho, &DosConsole::read_with_echo);
     console(dos_fn::kDisplayCharacter, &DosConsole::display_character);
     console(dos_fn::kDirectConsole, &DosConsole::direct_console);
@@ -82,8 +82,8 @@ void DosKernel::install_services() {
     console(dos_fn::kPrintString, &DosConsole::print_string);
     console(dos_fn::kReadLine, &DosConsole::read_line);
     console(dos_fn::kInputStatus, &DosConsole::input_status);
-    files(0x0E, &DosFiles::select_drive);
-    files(0x19, &DosFiles::current_drive);
+    files(dos_fn::kSelectDrive, &DosFiles::select_drive);
+    files(dos_fn::kCurrentDrive, &DosFiles::current_drive);
     on(dos_fn::kSetDta, &DosKernel::set_dta);
     on(dos_fn::kSetVector, &DosKernel::set_vector);
     on(dos_fn::kGetDta, &DosKernel::get_dta);
@@ -92,7 +92,7 @@ void DosKernel::install_services() {
     on(dos_fn::kBreak, &DosKernel::break_state);
     on(dos_fn::kInDosAddress, &DosKernel::indos);
     on(dos_fn::kGetVector, &DosKernel::get_vector);
-    files(0x3B, &DosFiles::change_directory);
+    files(dos_fn::kChangeDirectory, &DosFiles::change_directory);
     files(dos_fn::kCreate, &DosFiles::create);
     files(dos_fn::kOpen, &DosFiles::open);
     files(dos_fn::kClose, &DosFiles::close);
@@ -101,7 +101,7 @@ void DosKernel::install_services() {
     files(dos_fn::kDeleteFile, &DosFiles::remove);
     files(dos_fn::kSeek, &DosFiles::seek);
     files(dos_fn::kAttributes, &DosFiles::attributes);
-    files(0x47, &DosFiles::current_directory);
+    files(dos_fn::kCurrentDirectory, &DosFiles::current_directory);
     on(dos_fn::kAllocate, &DosKernel::allocate);
     on(dos_fn::kFree, &DosKernel::free);
     on(dos_fn::kResize, &DosKernel::resize);
