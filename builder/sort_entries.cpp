@@ -28,7 +28,7 @@ uint16_t element_entry(const uint8_t* element) {
     return uint16_t(element[0] | element[1] << 8);
 }
 
-uint16_t element_prefix(const uint8_t* element) {
+uint16_t element_rank(const uint8_t* element) {
     return uint16_t(element[kElementEntrySize] | element[kElementEntrySize + 1] << 8);
 }
 
@@ -96,6 +96,11 @@ int compare_with_padding(const uint8_t* rest, size_t count) {
 
 void KeyTaker::take(const dictionary::Headword& word, uint16_t record_size) {
     if (refused_) return;
+    if (entry_ == kCapacity) {
+        too_many_ = true;
+        refused_ = true;
+        return;
+    }
     uint32_t handle = sort_.arena().allocate(1 + word.length());
     if (handle == Arena::kNoBlock) {
         out_of_memory_ = true;
@@ -106,18 +111,10 @@ void KeyTaker::take(const dictionary::Headword& word, uint16_t record_size) {
     item[0] = uint8_t(word.length());
     for (size_t i = 0; i < word.length(); ++i)
         item[1 + i] = kFolded[word[i]];
-    uint16_t prefix = key_prefix(item + 1, word.length());
-    uint8_t element[kElementSize] = {uint8_t(entry_), uint8_t(entry_ >> 8), uint8_t(prefix),
-                                     uint8_t(prefix >> 8)};
-    if (!sort_.sort_put(element)) {
-        refused_ = true;
-        return;
-    }
     uint64_t head = 0;
     for (size_t i = 0; i < sizeof head; ++i)
         head = head << 8 | (i < word.length() ? item[1 + i] : kFoldedSpace);
-    keys_.heads.push_back(head);
-    keys_.items.push_back(handle);
+    keys_.push_back({head, handle, uint16_t(entry_), key_prefix(item + 1, word.length())});
     layout_.add_entry(record_size);
     ++entry_;
 }
@@ -145,27 +142,62 @@ bool key_less(const uint8_t* item_a, const uint8_t* item_b) {
     return compare_with_padding(key_a + common, length_a - common) < 0;
 }
 
+namespace {
+
+// Each entry's rank among the distinct keys, by entry: equal keys share one.
+std::vector<uint16_t> rank_keys(TakenKeys& keys, const Arena& arena) {
+    auto less = [&](const TakenKey& a, const TakenKey& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (a.head != b.head) return a.head < b.head;
+        return key_less(arena.at(a.item), arena.at(b.item));
+    };
+    std::sort(keys.begin(), keys.end(), less);
+    std::vector<uint16_t> ranks(keys.size());
+    uint16_t rank = 0;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0 && less(keys[k - 1], keys[k])) ++rank;
+        ranks[keys[k].entry] = rank;
+    }
+    return ranks;
+}
+
+// The sort refuses an element past its capacity, and says why.
+void put_too_many(CallbackSort& sort) {
+    const uint8_t element[kElementSize] = {};
+    while (sort.sort_put(element)) {}
+}
+
+// The elements put in source order, once every key is taken and ranked.
+void put_elements(CallbackSort& sort, TakenKeys& keys) {
+    std::vector<uint16_t> ranks = rank_keys(keys, sort.arena());
+    keys = TakenKeys();
+    for (size_t entry = 0; entry < ranks.size(); ++entry) {
+        uint8_t element[kElementSize] = {uint8_t(entry), uint8_t(entry >> 8), uint8_t(ranks[entry]),
+                                         uint8_t(ranks[entry] >> 8)};
+        sort.sort_put(element);
+    }
+}
+
+} // namespace
+
 void sort_entries(BuildState& state, const std::function<void(KeyTaker&)>& first_pass) {
     CallbackSort sort;
-    TakenKeys keys;
     bool out_of_memory = false;
-    auto less = [&](const uint8_t* a, const uint8_t* b) {
-        uint16_t prefix_a = element_prefix(a);
-        uint16_t prefix_b = element_prefix(b);
-        if (prefix_a != prefix_b) return prefix_a < prefix_b;
-        uint16_t entry_a = element_entry(a);
-        uint16_t entry_b = element_entry(b);
-        uint64_t head_a = keys.heads[entry_a];
-        uint64_t head_b = keys.heads[entry_b];
-        if (head_a != head_b) return head_a < head_b;
-        return key_less(sort.arena().at(keys.items[entry_a]), sort.arena().at(keys.items[entry_b]));
+    auto less = [](const uint8_t* a, const uint8_t* b) {
+        return element_rank(a) < element_rank(b);
     };
     SortResult result = sort.sort_run(
         kCapacity, kElementSize,
         [&](CallbackSort& s) {
+            TakenKeys keys;
             KeyTaker taker(s, state.layout, keys);
             first_pass(taker);
             out_of_memory = taker.out_of_memory();
+            if (out_of_memory) return;
+            if (taker.too_many())
+                put_too_many(s);
+            else
+                put_elements(s, keys);
         },
         less,
         [&](CallbackSort& s) {
