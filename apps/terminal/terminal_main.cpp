@@ -44,7 +44,8 @@ int terminal_main(const std::vector<std::string>& arguments) {
     TerminalOptions options;
     std::string error;
     if (!parse_terminal_options(arguments, options, error)) {
-        std::fputs(kTerminalUsage, stderr);
+        std::fputs(kUsageLines, stderr);
+        std::fputs(kUsageSummary, stderr);
         return fail(error, kUsageError);
     }
     std::filesystem::path drive =

@@ -6,10 +6,12 @@
 
 namespace terminal {
 
-const char kTerminalUsage[] =
+const char kUsageLines[] =
     "usage: zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
     "       zant --script FILE [--drive DIR]\n"
-    "       zant --help | --version\n"
+    "       zant --help | --version\n";
+
+const char kUsageSummary[] =
     "Runs COMMAND (default: your shell) with ZANT resident; Alt-Space (or KEY) pops it up.\n"
     "  DICTIONARY    a dictionary file (its folder becomes a further drive of the PC)\n"
     "  --drive DIR   ZANT's drive C: (default: $XDG_DATA_HOME/zant or ~/.local/share/zant)\n"

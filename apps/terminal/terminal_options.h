@@ -27,7 +27,9 @@ struct TerminalOptions {
 bool parse_terminal_options(const std::vector<std::string>& arguments, TerminalOptions& options,
                             std::string& error);
 
-extern const char kTerminalUsage[];
+// The synopsis, which a wrong call and --help both begin with; what a wrong call adds to it.
+extern const char kUsageLines[];
+extern const char kUsageSummary[];
 
 // The command to run when none is given: $SHELL, else /bin/sh.
 std::vector<std::string> default_command();

@@ -1,15 +1,13 @@
 #include "apps/terminal/zant_help.h"
 
 #include "apps/terminal/first_run_setup.h"
+#include "apps/terminal/terminal_options.h"
 
 namespace terminal {
 
 namespace {
 
 constexpr char kOptions[] =
-    "usage: zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
-    "       zant --script FILE [--drive DIR]\n"
-    "       zant --help | --version\n"
     "\n"
     "Runs COMMAND (default: your shell) in this terminal with the pop-up English-Russian\n"
     "dictionary ZANT resident on a simulated PC. Alt-Space (or KEY) opens ZANT's window over the\n"
@@ -46,7 +44,7 @@ constexpr char kOptions[] =
 } // namespace
 
 std::string zant_help(const std::filesystem::path& drive, const std::filesystem::path& data) {
-    return std::string(kOptions) +
+    return std::string(kUsageLines) + kOptions +
            "\n"
            "Files:\n"
            "  " +
