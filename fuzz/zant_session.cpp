@@ -4,12 +4,13 @@
 // the PC never comes to a state without a defined outcome, and once the pop-up is closed the
 // foreground program's screen and cursor are exactly as they were.
 #include "apps/script/session.h"
+#include "apps/window_keys.h"
 #include "fuzz/dictionary_fixups.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch.h"
 #include "fuzz/targets.h"
 
-#include <array>
+#include <algorithm>
 #include <string_view>
 
 namespace fuzz {
@@ -23,11 +24,24 @@ constexpr size_t kMostKeys = 48;
 // the search field, the window.
 constexpr int kEscapesAtTheEnd = 6;
 
-constexpr std::array<std::string_view, 32> kKeys{
-    "Home",      "End",    "PgUp",       "PgDn", "Up",     "Down",  "Left",      "Right",
-    "Tab",       "Enter",  "Ctrl-Enter", "F6",   "Ctrl-L", "Space", "Backspace", "Esc",
-    "Alt-Space", "Ctrl-D", "a",          "h",    "o",      "u",     "s",         "e",
-    "t",         "W",      "1",          "д",    "о",      "м",     "Ж",         "Del"};
+// Keys that the window's table does not list: the hotkey again, the editing keys of the
+// file-name prompt, and more letters for longer searches.
+constexpr std::string_view kFurtherKeys[] = {"Alt-Space", "Backspace", "Del", "h", "o", "u", "s",
+                                             "e",         "t",         "W",   "д", "о", "м", "Ж"};
+
+// Every key that the window's table names, once, then the further keys.
+const std::vector<std::string_view>& session_keys() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> all;
+        for (const window_keys::WindowKey& entry : window_keys::kWindowKeys)
+            window_keys::for_each_key(entry, [&](std::string_view key) {
+                if (std::find(all.begin(), all.end(), key) == all.end()) all.push_back(key);
+            });
+        all.insert(all.end(), std::begin(kFurtherKeys), std::end(kFurtherKeys));
+        return all;
+    }();
+    return keys;
+}
 
 const std::vector<std::string> kForeground{"the quick brown house by the sea", "",
                                            "a second line of words to pick"};
@@ -62,8 +76,9 @@ void zant_session(const uint8_t* data, size_t size) {
     session.then(
         [&] { check(screen_rows(session.machine()) != before, "Alt-Space shows the window"); });
     const std::string_view keys = input.parts[1];
+    const std::vector<std::string_view>& names = session_keys();
     for (size_t i = 0; i < keys.size() && i < kMostKeys; ++i)
-        session.key(kKeys[uint8_t(keys[i]) % kKeys.size()]);
+        session.key(names[uint8_t(keys[i]) % names.size()]);
     for (int i = 0; i < kEscapesAtTheEnd; ++i)
         session.key("Esc");
     bool checked = false;

@@ -2,6 +2,7 @@
 
 #include "apps/terminal/first_run_setup.h"
 #include "apps/terminal/terminal_options.h"
+#include "apps/window_keys.h"
 
 namespace terminal {
 
@@ -27,24 +28,41 @@ constexpr char kOptions[] =
     "  --script FILE  runs a key script on a fresh simulated PC instead, no terminal needed\n"
     "  --help         this text\n"
     "  --version      the version\n"
-    "\n"
-    "Keys in the window:\n"
-    "  letters, digits, space          search as you type\n"
-    "  Up Down PgUp PgDn Home End      move through the dictionary\n"
-    "  Right                           scroll a long headword\n"
-    "  Tab                             the translation panel (Left Right Home End scroll it)\n"
-    "  Enter                           point at another word on the screen, Enter looks it up\n"
-    "  Ctrl-J (Ctrl-Enter)             type the headword (translation panel: the translation)\n"
-    "                                  into the program and close\n"
-    "  F6 (first key)                  append the word to NOTES on drive C:\n"
-    "  Ctrl-L                          load another dictionary (C:\\NAME.DIC, D:\\NAME.DIC)\n"
-    "  Ctrl-D                          remove ZANT from memory; the program goes on\n"
-    "  Esc                             close the window\n";
+    "\n";
+
+constexpr size_t kKeyIndent = 2;
+constexpr size_t kActionColumn = 30;
+constexpr size_t kHelpWidth = 79;
+
+// The window's keys, a key a paragraph: its name, then what it does, wrapped at word ends.
+std::string window_keys_text() {
+    std::string text = "Keys in the window:\n";
+    for (const window_keys::WindowKey& key : window_keys::kWindowKeys) {
+        std::string line = std::string(kKeyIndent, ' ') + std::string(key.name);
+        line.resize(kActionColumn, ' ');
+        std::string_view rest = key.action;
+        bool first = true;
+        while (!rest.empty()) {
+            size_t word_end = rest.find(' ');
+            std::string_view word = rest.substr(0, word_end);
+            if (!first && line.size() + 1 + word.size() > kHelpWidth) {
+                text += line + "\n";
+                line = std::string(kActionColumn, ' ');
+                first = true;
+            }
+            line += (first ? "" : " ") + std::string(word);
+            first = false;
+            rest = word_end == std::string_view::npos ? "" : rest.substr(word_end + 1);
+        }
+        text += line + "\n";
+    }
+    return text;
+}
 
 } // namespace
 
 std::string zant_help(const std::filesystem::path& drive, const std::filesystem::path& data) {
-    return std::string(kUsageLines) + kOptions +
+    return std::string(kUsageLines) + kOptions + window_keys_text() +
            "\n"
            "Files:\n"
            "  " +
