@@ -57,6 +57,19 @@ fs::path dictionary_file(const std::string& argument) {
     return file_in_any_case(argument);
 }
 
+// Where dictionary_file and dictionary_drive look for the argument, for the message that it is
+// in none of them.
+std::string places_looked(const std::string& argument, const fs::path& drive_c, bool bare) {
+    const bool completed = !fs::path(argument).has_extension();
+    std::string names = argument + (completed ? " and " + argument + kDefaultExtension : "");
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    std::string places =
+        bare ? names + " in " + here.string() + " and in drive C: (" + drive_c.string() + ")"
+             : names;
+    return places + ", in any letter case";
+}
+
 } // namespace
 
 fs::path default_drive_folder() {
@@ -94,12 +107,12 @@ bool dictionary_drive(const std::string& argument, const fs::path& drive_c, Dict
                       std::string& error) {
     std::error_code ec;
     fs::path path = dictionary_file(argument);
+    const bool bare = !fs::path(argument).has_parent_path();
+    if (!fs::is_regular_file(path, ec) && bare)
+        path = dictionary_file((drive_c / argument).string());
     if (!fs::is_regular_file(path, ec)) {
-        if (!path.has_parent_path()) {
-            out = {argument, 0, {}};
-            return true;
-        }
-        error = "no such dictionary file: " + argument;
+        error =
+            "no dictionary " + argument + ": looked for " + places_looked(argument, drive_c, bare);
         return false;
     }
     fs::path file = fs::canonical(path, ec);

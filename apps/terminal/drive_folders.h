@@ -26,10 +26,10 @@ constexpr char kDictionaryDrive = 'D';
 
 // `argument` is a host path (relative to the current directory or absolute); its file name may
 // differ from the file's in letter case, and one without an extension names the .DIC file when
-// there is one (`zant words` opens the words.dic that VocMake has just written here). A file that
-// exists gets its folder as drive D: (or C: when it is drive C:'s folder) and its DOS name there.
-// A bare name that is no file here is passed on as it stands, for ZANT to look for on drive C:.
-// False with `error` for a path to nothing, or for a file whose name DOS cannot hold (8.3).
+// there is one (`zant words` opens the words.dic that VocMake has just written here); a bare name
+// that is no file here is looked for in drive C: the same way. The file gets its folder as drive
+// D: (or C: when it is drive C:'s folder) and its DOS name there. False with `error` naming the
+// places looked in when the file is in none of them, or for a file whose name DOS cannot hold.
 bool dictionary_drive(const std::string& argument, const std::filesystem::path& drive_c,
                       DictionaryDrive& out, std::string& error);
 

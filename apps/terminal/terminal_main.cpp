@@ -7,11 +7,14 @@
 #include "apps/terminal/terminal_options.h"
 #include "apps/terminal/terminal_session.h"
 #include "apps/terminal/user_terminal.h"
+#include "apps/terminal/zant_config.h"
 #include "apps/terminal/zant_help.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <unistd.h>
 
 namespace terminal {
@@ -26,6 +29,17 @@ constexpr int kPcStopped = 70; // as sysexits' EX_SOFTWARE
 int fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "zant: %s\n", message.c_str());
     return code;
+}
+
+// zant draws with cursor moves and colours, which a dumb terminal (or one that TERM does not name)
+// may not have.
+bool term_can_draw(std::string& error) {
+    const char* term = std::getenv("TERM");
+    if (term && *term && std::string_view(term) != "dumb") return true;
+    error = std::string("needs a terminal that moves its cursor, and TERM ") +
+            (term && *term ? "is dumb" : "is not set") +
+            " (zant --lookup WORD looks words up without one)";
+    return false;
 }
 
 [[noreturn]] void end_by_signal(int signal) {
@@ -48,6 +62,10 @@ int terminal_main(const std::vector<std::string>& arguments) {
         std::fputs(kUsageSummary, stderr);
         return fail(error, kUsageError);
     }
+    ZantConfig settings;
+    if (!read_config(config_file_path(), settings, error) && !options.help && !options.version)
+        return fail(error);
+    apply_config(settings, options);
     std::filesystem::path drive =
         options.drive ? std::filesystem::path(*options.drive) : default_drive_folder();
     if (options.help || options.version) {
@@ -58,6 +76,7 @@ int terminal_main(const std::vector<std::string>& arguments) {
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return fail("needs a terminal for its input and output (zant --script runs without one)");
+    if (!term_can_draw(error)) return fail(error);
     if (!prepare_drive_folder(drive, error)) return fail(error);
     drive = std::filesystem::canonical(drive);
     if (!options.dictionary) {

@@ -118,9 +118,7 @@ TEST(DriveFolders, AHostPathBecomesAFileOnAFurtherDrive) {
     EXPECT_TRUE(dictionary_drive("mueller.DIC", drive_c, d, error)); // a DOS name has no case
     EXPECT_EQ(d.dos_name, "D:\\MUELLER.DIC");
     EXPECT_EQ(d.folder, fs::canonical(root / "dicts"));
-    EXPECT_TRUE(dictionary_drive("OTHER.DIC", drive_c, d, error)); // not here: ZANT looks on C:
-    EXPECT_EQ(d.dos_name, "OTHER.DIC");
-    EXPECT_EQ(d.letter, 0);
+    EXPECT_FALSE(dictionary_drive("OTHER.DIC", drive_c, d, error)); // neither here nor on C:
     fs::current_path(cwd);
 }
 
@@ -140,8 +138,8 @@ TEST(DriveFolders, ANameWithoutExtensionIsTheDicFileHereBeforeDriveC) {
         {"MUELLER", "D:\\MUELLER.DIC", 'D'},
         {"notes", "D:\\NOTES.DIC", 'D'}, // ZANT would add .DIC to NOTES as well
         {"sub/small", "D:\\SMALL.DIC", 'D'},
-        {"other", "other", 0}, // not here: ZANT finds OTHER.DIC on drive C:
-        {"mueller.txt", "mueller.txt", 0},
+        {"other", "C:\\OTHER.DIC", 0}, // not here: drive C:'s
+        {"Other.dic", "C:\\OTHER.DIC", 0},
     };
     fs::path cwd = fs::current_path();
     fs::current_path(root / "here");
@@ -164,7 +162,27 @@ TEST(DriveFolders, PathsThatCannotBeServedAreRefused) {
     EXPECT_FALSE(dictionary_drive((root / "long-file-name.dic").string(), root, d, error));
     EXPECT_NE(error.find("not a DOS name"), std::string::npos);
     EXPECT_FALSE(dictionary_drive((root / "missing/x.dic").string(), root, d, error));
-    EXPECT_NE(error.find("no such dictionary file"), std::string::npos);
+    EXPECT_EQ(error, "no dictionary " + (root / "missing/x.dic").string() + ": looked for " +
+                         (root / "missing/x.dic").string() + ", in any letter case");
+}
+
+TEST(DriveFolders, ABareNameInNeitherPlaceIsRefusedNamingWhereItWasLookedFor) {
+    support::TempFolder t;
+    const fs::path root = t.path();
+    fs::create_directories(root / "c");
+    fs::create_directories(root / "here");
+    put_file(root, "c/NOSUCH.TXT");
+    fs::path cwd = fs::current_path();
+    fs::current_path(root / "here");
+    std::string error;
+    DictionaryDrive d;
+    EXPECT_FALSE(dictionary_drive("nosuch", root / "c", d, error));
+    EXPECT_EQ(error, "no dictionary nosuch: looked for nosuch and nosuch.DIC in " +
+                         fs::current_path().string() + " and in drive C: (" +
+                         (root / "c").string() + "), in any letter case");
+    EXPECT_FALSE(dictionary_drive("mueller.txt", root / "c", d, error));
+    EXPECT_NE(error.find(": looked for mueller.txt in "), std::string::npos) << error;
+    fs::current_path(cwd);
 }
 
 } // namespace

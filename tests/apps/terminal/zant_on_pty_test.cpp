@@ -22,9 +22,10 @@ using Clock = std::chrono::steady_clock;
 
 class UsersTerminal {
   public:
-    explicit UsersTerminal(const std::vector<std::string>& argv) {
+    explicit UsersTerminal(const std::vector<std::string>& argv,
+                           const char* term = "xterm-256color") {
         std::string error;
-        EXPECT_TRUE(zant_.start(argv, 80, 25, "xterm-256color", error)) << error;
+        EXPECT_TRUE(zant_.start(argv, 80, 25, term, error)) << error;
     }
     // Reads for up to `ms`; what arrived is kept in `sent` and shown in the model.
     void pump(int ms) {
@@ -102,6 +103,30 @@ class ZantOnPty : public ::testing::Test {
 };
 
 const std::vector<std::string> kQuietEcho = {"sh", "-c", "stty raw -echo; exec cat"};
+
+TEST_F(ZantOnPty, ADumbTerminalAndAMissingDictionaryAreRefusedBeforeTheProgramStarts) {
+    const std::vector<std::string> ran = {"sh", "-c", "echo RAN"};
+    std::vector<std::string> nosuch = {ZANT_BINARY, "--drive", drive_.string(), "nosuch", "--"};
+    nosuch.insert(nosuch.end(), ran.begin(), ran.end());
+    const struct {
+        std::vector<std::string> argv;
+        const char* term;
+        std::string message;
+    } cases[] = {
+        {zant(ran), "dumb", "zant: needs a terminal that moves its cursor, and TERM is dumb"},
+        {zant(ran), "", "zant: needs a terminal that moves its cursor, and TERM is not set"},
+        {nosuch, "xterm", "zant: no dictionary nosuch: looked for nosuch and nosuch.DIC in "},
+    };
+    for (const auto& c : cases) {
+        UsersTerminal user(c.argv, c.term);
+        EXPECT_TRUE(user.until([&] { return user.process().poll_exit(); })) << c.message;
+        user.pump(0);
+        EXPECT_EQ(user.process().exit_code(), 1) << c.message;
+        EXPECT_NE(user.sent.find(c.message), std::string::npos) << user.sent;
+        EXPECT_EQ(user.sent.find("RAN"), std::string::npos) << user.sent;
+        EXPECT_EQ(user.sent.find("ZANT"), std::string::npos) << user.sent;
+    }
+}
 
 TEST_F(ZantOnPty, TheSpeakerToneReachesTheUserAsTheBell) {
     UsersTerminal t(zant(kQuietEcho));
