@@ -130,7 +130,7 @@ bool dictionary_drive(const std::string& argument, const fs::path& drive_c, Dict
     fs::path folder = file.parent_path();
     bool on_c = fs::equivalent(folder, drive_c, ec);
     char letter = on_c ? 'C' : kDictionaryDrive;
-    out = {std::string(1, letter) + ":\\" + *name, on_c ? char(0) : letter, folder};
+    out = {std::string(1, letter) + ":\\" + *name, on_c ? char(0) : letter, folder, file};
     return true;
 }
 

@@ -20,6 +20,7 @@ struct DictionaryDrive {
     std::string dos_name; // what ZANT receives as its parameter
     char letter = 0;      // the further drive to mount, 0 when none is needed
     std::filesystem::path folder;
+    std::filesystem::path file; // the dictionary file itself
 };
 
 constexpr char kDictionaryDrive = 'D';

@@ -3,6 +3,7 @@
 #include "apps/load_zant.h"
 #include "apps/terminal/drive_folders.h"
 #include "apps/terminal/first_run_setup.h"
+#include "apps/terminal/lookup_command.h"
 #include "apps/terminal/screen_charset.h"
 #include "apps/terminal/terminal_options.h"
 #include "apps/terminal/terminal_session.h"
@@ -74,6 +75,7 @@ int terminal_main(const std::vector<std::string>& arguments) {
             stdout);
         return 0;
     }
+    if (!options.words.empty()) return lookup_command(options, drive);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return fail("needs a terminal for its input and output (zant --script runs without one)");
     if (!term_can_draw(error)) return fail(error);

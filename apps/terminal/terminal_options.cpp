@@ -8,6 +8,7 @@ namespace terminal {
 
 const char kUsageLines[] =
     "usage: zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
+    "       zant [--drive DIR] [DICTIONARY] -l | --lookup WORD...\n"
     "       zant --script FILE [--drive DIR]\n"
     "       zant --help | --version\n";
 
@@ -16,7 +17,8 @@ const char kUsageSummary[] =
     "  DICTIONARY    a dictionary file (its folder becomes a further drive of the PC)\n"
     "  --drive DIR   ZANT's drive C: (default: $XDG_DATA_HOME/zant or ~/.local/share/zant)\n"
     "  --hotkey KEY  a key that stands for Alt-Space, e.g. F12, Ctrl-], Alt-z\n"
-    "  --keep-nbsp   a no-break space (U+00A0) stays one; else it is xterm's Alt-Space\n";
+    "  --keep-nbsp   a no-break space (U+00A0) stays one; else it is xterm's Alt-Space\n"
+    "  --lookup      prints the entries of the words that follow it\n";
 
 namespace {
 
@@ -53,6 +55,14 @@ bool parse_terminal_options(const std::vector<std::string>& a, TerminalOptions& 
             o.command.assign(a.begin() + long(i) + 1, a.end());
             if (o.command.empty()) {
                 error = "no command after --";
+                return false;
+            }
+            return true;
+        }
+        if (arg == "--lookup" || arg == "-l") {
+            o.words.assign(a.begin() + long(i) + 1, a.end());
+            if (o.words.empty()) {
+                error = arg + " needs a word";
                 return false;
             }
             return true;

@@ -1,5 +1,6 @@
 // zant's command line in its terminal mode:
 //   zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY] [-- COMMAND [ARGS...]]
+//   zant [--drive DIR] [DICTIONARY] --lookup WORD...
 //   zant --help | --version
 #pragma once
 
@@ -17,13 +18,14 @@ struct TerminalOptions {
     std::optional<TerminalKey> hotkey; // delivered to the PC as Alt-Space
     std::string hotkey_name;
     std::vector<std::string> command; // empty: the user's shell
+    std::vector<std::string> words;   // --lookup: the words to look up, instead of a command
     bool eight_bit_alt = true;        // U+00A0 is Alt-Space; --keep-nbsp keeps it a character
     bool help = false;
     bool version = false;
 };
 
 // False with `error` set for an unknown option, a missing value, a hotkey that is no key or must
-// keep its meaning, a second dictionary, or "--" with no command after it.
+// keep its meaning, a second dictionary, "--" with no command after it, or --lookup with no word.
 bool parse_terminal_options(const std::vector<std::string>& arguments, TerminalOptions& options,
                             std::string& error);
 
