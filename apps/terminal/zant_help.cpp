@@ -2,6 +2,7 @@
 
 #include "apps/terminal/first_run_setup.h"
 #include "apps/terminal/terminal_options.h"
+#include "apps/terminal/zant_config.h"
 #include "apps/window_keys.h"
 
 namespace terminal {
@@ -25,6 +26,9 @@ constexpr char kOptions[] =
     "                 F12, Ctrl-], Alt-z, Ctrl-F5, ...\n"
     "  --keep-nbsp    a no-break space (U+00A0) reaches the program as one; without it, it is\n"
     "                 Alt-Space, as xterm sends Alt-Space by default\n"
+    "  -l, --lookup WORD...\n"
+    "                 prints the entries of the words in UTF-8 instead, from the dictionary the\n"
+    "                 window would have; exit code 1 when one is not found\n"
     "  --script FILE  runs a key script on a fresh simulated PC instead, no terminal needed\n"
     "  --help         this text\n"
     "  --version      the version\n"
@@ -65,6 +69,11 @@ std::string zant_help(const std::filesystem::path& drive, const std::filesystem:
     return std::string(kUsageLines) + kOptions + window_keys_text() +
            "\n"
            "Files:\n"
+           "  " +
+           config_file_path().string() +
+           "\n"
+           "      the configuration file ($XDG_CONFIG_HOME/zant/config): NAME = VALUE a line, of\n"
+           "      hotkey, dictionary, drive and keep-nbsp; the command line's options win\n"
            "  " +
            drive.string() +
            "\n"

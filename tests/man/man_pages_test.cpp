@@ -64,7 +64,8 @@ TEST(ManPages, ZantsPageGivesTheKeysOfTheWindow) {
     std::string text = man("zant", "2>/dev/null | col -bx", status, kUnbroken);
     ASSERT_EQ(status, 0);
     for (const char* key : {"KEYS", "Alt-Space", "PgUp", "Tab", "Ctrl-J", "F6", "Ctrl-L", "Ctrl-D",
-                            "Esc", "--hotkey", "XDG_DATA_HOME", "mueller7-dict"})
+                            "Esc", "--hotkey", "XDG_DATA_HOME", "mueller7-dict", "ENVIRONMENT",
+                            "XDG_CONFIG_HOME", "--lookup", "KEY SCRIPTS", "tone?"})
         EXPECT_NE(text.find(key), std::string::npos) << "zant(1) lacks " << key;
 }
 
