@@ -8,7 +8,9 @@
 #include "fuzz/gzip_file.h"
 #include "fuzz/in_process_tool.h"
 #include "fuzz/scratch.h"
+#include "fuzz/session_keys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -101,12 +103,16 @@ std::map<std::string, std::string> edge_sources() {
     };
 }
 
-// Each of the session target's 32 keys once, Esc, Alt-Space and Ctrl-D last.
+// Each of the session target's keys once, Esc, Alt-Space and Ctrl-D last.
 std::string every_key() {
+    const char* const last[] = {"Esc", "Alt-Space", "Ctrl-D"};
     std::string keys;
-    for (char key = 0; key < 32; ++key)
-        if (key != 15 && key != 16 && key != 17) keys += key;
-    return keys + "\x0F\x10\x11";
+    for (std::string_view key : fuzz::session_keys())
+        if (std::find(std::begin(last), std::end(last), key) == std::end(last))
+            keys += char(fuzz::session_key_byte(key));
+    for (const char* key : last)
+        keys += char(fuzz::session_key_byte(key));
+    return keys;
 }
 
 void add_dictionary_seeds(Corpus& corpus, const std::map<std::string, std::string>& dictionaries) {
@@ -115,6 +121,7 @@ void add_dictionary_seeds(Corpus& corpus, const std::map<std::string, std::strin
         // ZANT's targets also take record numbers to fetch and a word to search, or keys.
         corpus.add("zant_dictionary", name, join_input(0, {bytes, "\x05\x00\x01\x00", "do"}));
         corpus.add("zant_session", name, join_input(0, {bytes, every_key()}));
+        corpus.add("zant_lookup", name, join_input(0, {bytes, "cat\nDOG\nword7\nw"}));
     }
     const std::string& sample = dictionaries.at("worked_example.dic");
     // Damaged records behind a header that the repairs make sound again.
@@ -299,6 +306,22 @@ void add_script_seeds(Corpus& corpus) {
 
 } // namespace
 
+// An entry in parts as VocImport writes them, beside equal keys and longer headwords; and enough
+// entries for an index step above 1.
+void add_lookup_seeds(Corpus& corpus) {
+    const std::string parts = entries_source({{"High", "high"},
+                                              {"high", "1. a. 1) tall"},
+                                              {"high  (2)", "2) loud 2. adv."},
+                                              {"high  (3)", "II [haI] n."},
+                                              {"high jump", "jump"},
+                                              {"higher", "more"}});
+    if (std::optional<std::string> built = built_dictionary(parts))
+        corpus.add("zant_lookup", "parts.dic", join_input(0, {*built, "HIGH\nhigh jump\nhig"}));
+    if (std::optional<std::string> built = built_dictionary(numbered_source(3000)))
+        corpus.add("zant_lookup", "numbered_3000.dic",
+                   join_input(0, {*built, "word1\nword2999\nword3000\nword15\nzzz\na"}));
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_corpus ROOT CORPUS\n");
@@ -323,6 +346,7 @@ int main(int argc, char** argv) {
     add_dictd_seeds(corpus);
     add_stardict_seeds(corpus);
     add_script_seeds(corpus);
+    add_lookup_seeds(corpus);
     corpus.report();
     return 0;
 }

@@ -11,7 +11,8 @@ set(ZANT_FUZZ_TARGETS
     vocimport_stardict
     zant_dictionary
     zant_session
-    script_parser)
+    script_parser
+    zant_lookup)
 
 # The sources of a program without its main.cpp, as full paths.
 function(zant_program_sources program out)
@@ -43,6 +44,7 @@ function(zant_add_fuzz_support name)
         ${ZANT_FUZZ_DIR}/import_run.cpp
         ${ZANT_FUZZ_DIR}/in_process_tool.cpp
         ${ZANT_FUZZ_DIR}/scratch.cpp
+        ${ZANT_FUZZ_DIR}/session_keys.cpp
         ${merger_sources}
         ${lister_sources}
     )
@@ -57,5 +59,12 @@ function(zant_add_fuzz_support name)
             ${ZANT_ROOT}/apps/script/key_name.cpp
             ${ZANT_ROOT}/apps/script/session.cpp)
         target_link_libraries(${name} PUBLIC zant_sim)
+    endif()
+    if(TARGET zant_lookup)
+        target_link_libraries(${name} PUBLIC zant_lookup)
+    else()
+        target_sources(${name} PRIVATE
+            ${ZANT_ROOT}/apps/lookup/dictionary_entries.cpp
+            ${ZANT_ROOT}/apps/lookup/entry_text.cpp)
     endif()
 endfunction()

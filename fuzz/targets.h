@@ -23,6 +23,8 @@ void zant_dictionary(const uint8_t* data, size_t size);
 void zant_session(const uint8_t* data, size_t size);
 // A key script parsed by the script runner's parser.
 void script_parser(const uint8_t* data, size_t size);
+// A dictionary file and words looked up in it as `zant --lookup` does.
+void zant_lookup(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     std::string_view name;
@@ -38,6 +40,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"zant_dictionary", zant_dictionary},
     {"zant_session", zant_session},
     {"script_parser", script_parser},
+    {"zant_lookup", zant_lookup},
 };
 
 } // namespace fuzz

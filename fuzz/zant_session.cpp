@@ -4,13 +4,12 @@
 // the PC never comes to a state without a defined outcome, and once the pop-up is closed the
 // foreground program's screen and cursor are exactly as they were.
 #include "apps/script/session.h"
-#include "apps/window_keys.h"
 #include "fuzz/dictionary_fixups.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch.h"
+#include "fuzz/session_keys.h"
 #include "fuzz/targets.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace fuzz {
@@ -23,25 +22,6 @@ constexpr size_t kMostKeys = 48;
 // Escapes enough to leave every mode: an error line, the file-name prompt, the screen pointer,
 // the search field, the window.
 constexpr int kEscapesAtTheEnd = 6;
-
-// Keys that the window's table does not list: the hotkey again, the editing keys of the
-// file-name prompt, and more letters for longer searches.
-constexpr std::string_view kFurtherKeys[] = {"Alt-Space", "Backspace", "Del", "h", "o", "u", "s",
-                                             "e",         "t",         "W",   "д", "о", "м", "Ж"};
-
-// Every key that the window's table names, once, then the further keys.
-const std::vector<std::string_view>& session_keys() {
-    static const std::vector<std::string_view> keys = [] {
-        std::vector<std::string_view> all;
-        for (const window_keys::WindowKey& entry : window_keys::kWindowKeys)
-            window_keys::for_each_key(entry, [&](std::string_view key) {
-                if (std::find(all.begin(), all.end(), key) == all.end()) all.push_back(key);
-            });
-        all.insert(all.end(), std::begin(kFurtherKeys), std::end(kFurtherKeys));
-        return all;
-    }();
-    return keys;
-}
 
 const std::vector<std::string> kForeground{"the quick brown house by the sea", "",
                                            "a second line of words to pick"};

@@ -11,6 +11,7 @@ namespace lookup {
 struct Entry {
     std::string headword;    // CP866, as the record has it
     std::string translation; // CP866, the parts joined by a space
+    bool operator==(const Entry&) const = default;
 };
 
 class DictionaryEntries {
