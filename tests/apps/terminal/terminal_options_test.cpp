@@ -21,6 +21,18 @@ TEST(TerminalOptions, DictionaryDriveHotkeyAndCommand) {
     EXPECT_TRUE(o.eight_bit_alt);
 }
 
+TEST(TerminalOptions, EveryArgumentAfterLookupIsAWord) {
+    TerminalOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_terminal_options({"--drive", "/d", "m.dic", "-l", "house", "--help", "-x"},
+                                       o, error))
+        << error;
+    EXPECT_EQ(o.dictionary, "m.dic");
+    EXPECT_EQ(o.words, (std::vector<std::string>{"house", "--help", "-x"}));
+    EXPECT_FALSE(o.help);
+    EXPECT_TRUE(o.command.empty());
+}
+
 TEST(TerminalOptions, KeepNbspTurnsOffTheEightBitAlt) {
     TerminalOptions o;
     std::string error;
@@ -49,6 +61,7 @@ TEST(TerminalOptions, MistakesAreNamed) {
         {{"--colour"}, "unknown option --colour"},
         {{"a.dic", "b.dic"}, "one dictionary only"},
         {{"a.dic", "--"}, "no command after --"},
+        {{"a.dic", "--lookup"}, "--lookup needs a word"},
     };
     for (const auto& c : cases) {
         TerminalOptions o;
