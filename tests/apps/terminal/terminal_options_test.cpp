@@ -24,8 +24,8 @@ TEST(TerminalOptions, DictionaryDriveHotkeyAndCommand) {
 TEST(TerminalOptions, EveryArgumentAfterLookupIsAWord) {
     TerminalOptions o;
     std::string error;
-    ASSERT_TRUE(parse_terminal_options({"--drive", "/d", "m.dic", "-l", "house", "--help", "-x"},
-                                       o, error))
+    ASSERT_TRUE(
+        parse_terminal_options({"--drive", "/d", "m.dic", "-l", "house", "--help", "-x"}, o, error))
         << error;
     EXPECT_EQ(o.dictionary, "m.dic");
     EXPECT_EQ(o.words, (std::vector<std::string>{"house", "--help", "-x"}));
