@@ -12,7 +12,7 @@ namespace terminal::testing {
 
 class TmuxDriver {
   public:
-    // A private server (its own socket, no user configuration, no status line).
+    // A private server (its socket in `folder`, no user configuration, no status line).
     TmuxDriver(const std::filesystem::path& folder, int columns = 80, int rows = 25);
     ~TmuxDriver();
 
@@ -39,7 +39,7 @@ class TmuxDriver {
   private:
     std::string tmux(const std::vector<std::string>& arguments);
 
-    std::string socket_;
+    std::filesystem::path socket_;
     std::filesystem::path config_;
     int columns_, rows_;
 };
