@@ -99,6 +99,17 @@ bool TmuxDriver::wait_for_text(const std::string& text, int timeout_ms) {
                     timeout_ms);
 }
 
+::testing::AssertionResult TmuxDriver::shows(const std::string& text, int timeout_ms) {
+    if (wait_for_text(text, timeout_ms)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << text << "\" on the screen:\n" << screen();
+}
+
+::testing::AssertionResult TmuxDriver::shows_again(const std::string& escaped_screen) {
+    if (wait_for([&](const std::string& s) { return s == escaped_screen; }, 10000, true))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen is not as it was:\n" << screen();
+}
+
 void TmuxDriver::resize(int columns, int rows) {
     tmux({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

@@ -3,6 +3,8 @@
 // until what is expected appears (or a timeout passes), never by sleeping.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,6 +34,10 @@ class TmuxDriver {
     bool wait_for(const std::function<bool(const std::string&)>& ready, int timeout_ms = 10000,
                   bool escapes = false);
     bool wait_for_text(const std::string& text, int timeout_ms = 10000);
+    // The waits as a test's conditions, which tell on failure what the screen showed: `text`
+    // appears; the screen, colours and attributes included, is `escaped_screen` again.
+    ::testing::AssertionResult shows(const std::string& text, int timeout_ms = 10000);
+    ::testing::AssertionResult shows_again(const std::string& escaped_screen);
     void resize(int columns, int rows);
     // Whether the pane's program is still running.
     bool alive();
