@@ -17,7 +17,8 @@ namespace {
 struct InputFormat {
     std::string_view name;
     std::string_view marker; // the file that makes NAME a dictionary of the format
-    // The suffixes of its files; one that several formats share (".dict") names none of them.
+    // The suffixes of its files; of a suffix that several formats share (".dict") the formats
+    // are tried in their order in kFormats.
     std::span<const std::string_view> suffixes;
     // The files of the dictionary NAME and their reading, the format's name left to the caller;
     // throws ImportError naming a file that is missing.
