@@ -55,7 +55,7 @@ function(zant_add_fuzz_support name)
     else()
         target_sources(${name} PRIVATE
             ${ZANT_ROOT}/apps/script/script.cpp
-            ${ZANT_ROOT}/apps/key_names.cpp
+            ${ZANT_ROOT}/apps/key_name_table.cpp
             ${ZANT_ROOT}/apps/script/key_name.cpp
             ${ZANT_ROOT}/apps/script/session.cpp)
         target_link_libraries(${name} PUBLIC zant_sim)

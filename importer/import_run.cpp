@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <map>
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace importer {
 
@@ -111,15 +109,7 @@ void write_records(std::vector<Pending>& pending, ImportResult& result) {
 } // namespace
 
 void read_entries(const InputFiles& files, const EntrySink& sink) {
-    std::visit(
-        [&](const auto& input) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(input)>, DictdFiles>) {
-                read_dictd(input, sink);
-            } else {
-                read_stardict(input, sink);
-            }
-        },
-        files);
+    files.read(sink);
 }
 
 ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress) {

@@ -13,7 +13,7 @@ namespace {
 
 // Writing the output over one of the input's files would destroy the dictionary being imported.
 void refuse_output_among_input(const importer::InputFiles& files, const std::string& output) {
-    for (const std::string& name : importer::existing_files(files)) {
+    for (const std::string& name : files.existing) {
         std::error_code error;
         if (std::filesystem::equivalent(name, output, error)) {
             throw importer::ImportError(importer::message::kOutputIsInput, output);

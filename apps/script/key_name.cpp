@@ -1,6 +1,6 @@
 #include "apps/script/script.h"
 
-#include "apps/key_names.h"
+#include "apps/key_name_table.h"
 #include "dictionary/cp866.h"
 #include "platform/scan_codes.h"
 #include "platform/sim/keyboard_layout.h"
@@ -55,9 +55,9 @@ std::optional<KeyPress> character_key(std::string_view name, KeyPress key) {
 
 std::optional<KeyPress> parse_key_name(std::string_view name) {
     KeyPress key;
-    while (std::optional<uint8_t> modifier = key_names::take_prefix(name))
+    while (std::optional<uint8_t> modifier = key_name_table::take_prefix(name))
         key.held.push_back(held_key(*modifier));
-    if (const key_names::KeyName* named = key_names::find(name)) {
+    if (const key_name_table::KeyName* named = key_name_table::find(name)) {
         if (named->scan == 0) return std::nullopt; // the PC's keyboard has no such key
         key.scan = named->scan;
         return key;

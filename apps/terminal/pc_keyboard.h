@@ -3,7 +3,7 @@
 // front of it) sees what a PC user's fingers would have done.
 #pragma once
 
-#include "apps/terminal/terminal_key.h"
+#include "apps/terminal_key.h"
 #include "platform/sim/events.h"
 
 namespace terminal {

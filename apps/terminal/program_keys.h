@@ -2,7 +2,7 @@
 // as a key of the terminal emulator, which encodes it for the modes the program has set.
 #pragma once
 
-#include "apps/terminal/terminal_key.h"
+#include "apps/terminal_key.h"
 
 #include <cstdint>
 #include <optional>

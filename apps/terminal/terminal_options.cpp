@@ -1,6 +1,6 @@
 #include "apps/terminal/terminal_options.h"
 
-#include "apps/terminal/key_names.h"
+#include "apps/terminal/hotkey_name.h"
 
 #include <cstdlib>
 

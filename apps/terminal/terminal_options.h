@@ -4,7 +4,7 @@
 //   zant --help | --version
 #pragma once
 
-#include "apps/terminal/terminal_key.h"
+#include "apps/terminal_key.h"
 
 #include <optional>
 #include <string>

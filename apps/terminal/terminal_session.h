@@ -21,9 +21,9 @@
 #include "apps/terminal/screen_mirror.h"
 #include "apps/terminal/screen_renderer.h"
 #include "apps/terminal/signal_watch.h"
-#include "apps/terminal/terminal_key.h"
 #include "apps/terminal/user_input.h"
 #include "apps/terminal/user_terminal.h"
+#include "apps/terminal_key.h"
 #include "platform/sim/machine.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // on the program's behalf (mouse, focus, bracketed paste).
 #pragma once
 
-#include "apps/terminal/terminal_key.h"
+#include "apps/terminal_key.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "apps/terminal/zant_config.h"
 
-#include "apps/terminal/key_names.h"
+#include "apps/terminal/hotkey_name.h"
 
 #include <cerrno>
 #include <cstdlib>

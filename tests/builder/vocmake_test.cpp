@@ -11,10 +11,11 @@
 
 namespace {
 
-using dictionary::testing::DictionarySpec;
 using dictionary::testing::Entry;
 using dictionary::testing::header_of;
+using dictionary::testing::headwords;
 using dictionary::testing::read_dictionary_file;
+using dictionary::testing::text_of;
 using dictionary::testing::ToolDirectory;
 using dictionary::testing::utf8;
 
@@ -25,13 +26,6 @@ const std::string kWorkFile = "TEMPXYZ0.$$$";
 std::string console_of_success(unsigned count) {
     return kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n" +
            "Конец сортировки. Отсортировано элементов - " + std::to_string(count) + "\r\nOk\r\n";
-}
-
-std::string title(const dictionary::LengthString<10>& t) {
-    return std::string(reinterpret_cast<const char*>(t.data()), t.length());
-}
-std::string title(const dictionary::LengthString<15>& t) {
-    return std::string(reinterpret_cast<const char*>(t.data()), t.length());
 }
 
 // A source of n distinct headwords w00000 ... in descending order, each with translation tN.
@@ -127,9 +121,7 @@ TEST(VocMake, RecordsInSortKeyOrderWithTheirOwnCase) {
               "\xf1\xab\xaa\xa0\r\nf\r\n\xb0\r\ns\r\n");
     auto result = dir.run(kVocMake, {"src.txt", "S"});
     ASSERT_EQ(result.exit_code, 0);
-    std::vector<std::string> words;
-    for (const Entry& e : read_dictionary_file(dir.file("S.DIC")))
-        words.push_back(e.first);
+    const std::vector<std::string> words = headwords(read_dictionary_file(dir.file("S.DIC")));
     const std::vector<std::string> expected = {"Apple",
                                                "apples",
                                                "zoo",
@@ -191,10 +183,7 @@ TEST(VocMake, EqualKeysStandInThePivotOrderEveryRun) {
         dir.write("src.txt", c.source);
         ASSERT_EQ(dir.run(kVocMake, {"src.txt", "A"}).exit_code, 0);
         ASSERT_EQ(dir.run(kVocMake, {"src.txt", "B"}).exit_code, 0);
-        std::vector<std::string> words;
-        for (const Entry& e : read_dictionary_file(dir.file("A.DIC")))
-            words.push_back(e.first);
-        EXPECT_EQ(words, c.order);
+        EXPECT_EQ(headwords(read_dictionary_file(dir.file("A.DIC"))), c.order);
         EXPECT_EQ(dir.read("A.DIC"), dir.read("B.DIC")) << "same source, same file";
     }
 }
@@ -286,8 +275,8 @@ TEST(VocMake, TitlesFromTheCommandLine) {
         arguments.insert(arguments.end(), c.titles.begin(), c.titles.end());
         ASSERT_EQ(dir.run(kVocMake, arguments).exit_code, 0);
         auto header = header_of(dir, "T.DIC");
-        EXPECT_EQ(title(header.title1), c.title1);
-        EXPECT_EQ(title(header.title2), c.title2);
+        EXPECT_EQ(text_of(header.title1), c.title1);
+        EXPECT_EQ(text_of(header.title2), c.title2);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "dictionary/console.h"
 #include "dictionary/host_file.h"
 #include "dictionary/tool_messages.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -91,15 +92,14 @@ TEST(RunTool, ReportsAFatalErrorOrAFailedAllocationWithBellAndExitCodeOne) {
 }
 
 TEST(RunTool, AFatalErrorLeavesAFileBeingWrittenAsFarAsItGot) {
-    static char name[] = "/tmp/zant_fatal_XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    support::TempFolder folder;
+    static std::string name;
+    name = folder.file("partial");
     auto [output, code] = run_child([] {
         std::_Exit(console::run_tool(
             [](int, char**) -> int {
                 HostFile file;
-                file.open(name, OpenMode::create);
+                file.open(name.c_str(), OpenMode::create);
                 file.write("partial", 7);
                 console::fatal_error(message::kIoError);
             },
@@ -108,12 +108,10 @@ TEST(RunTool, AFatalErrorLeavesAFileBeingWrittenAsFarAsItGot) {
     EXPECT_EQ(code, 1);
     EXPECT_EQ(output, "\x07Ошибка ввода/вывода\r\n");
     HostFile file;
-    ASSERT_TRUE(file.open(name, OpenMode::read_only));
+    ASSERT_TRUE(file.open(name.c_str(), OpenMode::read_only));
     uint32_t length = 0;
     ASSERT_TRUE(file.length(length));
     EXPECT_EQ(length, 7u);
-    file.close();
-    unlink(name);
 }
 
 TEST(ArgumentText, Utf8IsConvertedAndCutInCharacters) {

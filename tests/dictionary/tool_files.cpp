@@ -15,6 +15,15 @@ ToolResult ToolDirectory::run(const std::string& program,
     return support::run_process(program, arguments, {.directory = path()});
 }
 
+void ToolDirectory::write_dictionary(const std::string& name, std::vector<Entry> entries,
+                                     uint16_t column_width, std::string title1) const {
+    DictionarySpec spec;
+    spec.entries = std::move(entries);
+    spec.column_width = column_width;
+    spec.title1 = std::move(title1);
+    write_dictionary_file(file(name), spec);
+}
+
 void write_dictionary_file(const std::string& path, const DictionarySpec& spec) {
     DictionaryHeader header{};
     header.eof_mark = kMakerEofMark;
@@ -62,6 +71,20 @@ std::vector<Entry> read_dictionary_file(const std::string& path) {
 
 std::string utf8(const std::string& cp866) {
     return console::to_utf8(reinterpret_cast<const uint8_t*>(cp866.data()), cp866.size());
+}
+
+std::vector<std::string> headwords(const std::vector<Entry>& entries) {
+    std::vector<std::string> words;
+    for (const Entry& entry : entries)
+        words.push_back(entry.first);
+    return words;
+}
+
+std::vector<std::string> translations(const std::vector<Entry>& entries) {
+    std::vector<std::string> texts;
+    for (const Entry& entry : entries)
+        texts.push_back(entry.second);
+    return texts;
 }
 
 DictionaryHeader header_of(const ToolDirectory& dir, const std::string& name) {

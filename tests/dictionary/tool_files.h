@@ -17,13 +17,6 @@ using Entry = std::pair<std::string, std::string>; // headword, translation (pla
 
 using ToolResult = support::ProcessResult; // standard output, as the console gets it
 
-// A test's own folder in which the tools run.
-class ToolDirectory : public support::TempFolder {
-  public:
-    // Runs the program with the directory as its current directory.
-    ToolResult run(const std::string& program, const std::vector<std::string>& arguments) const;
-};
-
 // A dictionary written through the library with records in the order given.
 struct DictionarySpec {
     std::vector<Entry> entries;
@@ -32,6 +25,17 @@ struct DictionarySpec {
     uint16_t column_width = 10;
 };
 void write_dictionary_file(const std::string& path, const DictionarySpec& spec);
+
+// A test's own folder in which the tools run.
+class ToolDirectory : public support::TempFolder {
+  public:
+    // Runs the program with the directory as its current directory.
+    ToolResult run(const std::string& program, const std::vector<std::string>& arguments) const;
+
+    // The dictionary `name` in the directory, of `entries` in the order given.
+    void write_dictionary(const std::string& name, std::vector<Entry> entries,
+                          uint16_t column_width = 10, std::string title1 = " t1 ") const;
+};
 
 // All records of a dictionary file, read in file order through its record_count; fails the
 // current test when the file does not open or a record does not read.
@@ -43,5 +47,14 @@ DictionaryHeader header_of(const ToolDirectory& dir, const std::string& name);
 
 // UTF-8 text as the tools write it on the console from CP866.
 std::string utf8(const std::string& cp866);
+
+// The headwords, or the translations, of entries in their order.
+std::vector<std::string> headwords(const std::vector<Entry>& entries);
+std::vector<std::string> translations(const std::vector<Entry>& entries);
+
+// A title of a header as its bytes.
+template <size_t N> std::string text_of(const LengthString<N>& title) {
+    return std::string(reinterpret_cast<const char*>(title.data()), title.length());
+}
 
 } // namespace dictionary::testing

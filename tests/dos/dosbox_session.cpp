@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -96,10 +97,19 @@ int wait_exit(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Asked to end, a program can clean up behind it (Xvfb removes its socket in /tmp/.X11-unix);
+// one that has not ended within a second is killed.
 void stop(pid_t& pid) {
     if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    kill(pid, SIGTERM);
+    for (int waited_ms = 0; waitpid(pid, nullptr, WNOHANG) == 0; waited_ms += 10) {
+        if (waited_ms == 1000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     pid = -1;
 }
 

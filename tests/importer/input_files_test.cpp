@@ -33,41 +33,39 @@ TEST_F(InputFilesTest, FindsADictdDatabaseByAnyOfItsNames) {
     make({"w.index", "w.dict.dz"});
     for (const char* input : {"w", "w.index", "w.dict.dz"}) {
         const InputFiles files = locate_input(at(input));
-        ASSERT_TRUE(std::holds_alternative<DictdFiles>(files)) << input;
-        EXPECT_EQ(std::get<DictdFiles>(files).index, at("w.index")) << input;
-        EXPECT_EQ(std::get<DictdFiles>(files).data, at("w.dict.dz")) << input;
+        EXPECT_EQ(files.format, "dictd") << input;
+        EXPECT_EQ(files.existing, (std::vector{at("w.index"), at("w.dict.dz")})) << input;
     }
 }
 
 TEST_F(InputFilesTest, PrefersThePlainDataFileWhenBothAreThere) {
     make({"w.index", "w.dict", "w.dict.dz"});
-    EXPECT_EQ(std::get<DictdFiles>(locate_input(at("w"))).data, at("w.dict"));
+    EXPECT_EQ(locate_input(at("w")).existing, (std::vector{at("w.index"), at("w.dict")}));
 }
 
 TEST_F(InputFilesTest, FindsAStarDictDictionaryByAnyOfItsNames) {
     make({"s.ifo", "s.idx.gz", "s.dict.dz", "s.syn"});
     for (const char* input : {"s", "s.ifo", "s.idx.gz", "s.dict.dz", "s.syn"}) {
         const InputFiles files = locate_input(at(input));
-        ASSERT_TRUE(std::holds_alternative<StarDictFiles>(files)) << input;
-        const auto& stardict = std::get<StarDictFiles>(files);
-        EXPECT_EQ(stardict.ifo, at("s.ifo")) << input;
-        EXPECT_EQ(stardict.idx, at("s.idx.gz")) << input;
-        EXPECT_EQ(stardict.dict, at("s.dict.dz")) << input;
-        EXPECT_EQ(stardict.syn, at("s.syn")) << input;
+        EXPECT_EQ(files.format, "StarDict") << input;
+        EXPECT_EQ(files.existing,
+                  (std::vector{at("s.ifo"), at("s.idx.gz"), at("s.dict.dz"), at("s.syn")}))
+            << input;
     }
 }
 
 TEST_F(InputFilesTest, ANameThatIsItselfABaseNameIsTakenAsOne) {
     make({"w.dict.index", "w.dict.dict"});
-    EXPECT_EQ(std::get<DictdFiles>(locate_input(at("w.dict"))).index, at("w.dict.index"));
+    EXPECT_EQ(locate_input(at("w.dict")).existing,
+              (std::vector{at("w.dict.index"), at("w.dict.dict")}));
 }
 
 TEST_F(InputFilesTest, BothFormatsUnderOneName) {
     make({"b.index", "b.dict", "b.ifo", "b.idx"});
-    EXPECT_TRUE(std::holds_alternative<StarDictFiles>(locate_input(at("b"))));
-    EXPECT_TRUE(std::holds_alternative<StarDictFiles>(locate_input(at("b.dict"))));
-    EXPECT_TRUE(std::holds_alternative<DictdFiles>(locate_input(at("b.index"))));
-    EXPECT_TRUE(std::holds_alternative<StarDictFiles>(locate_input(at("b.idx"))));
+    EXPECT_EQ(locate_input(at("b")).format, "StarDict");
+    EXPECT_EQ(locate_input(at("b.dict")).format, "StarDict");
+    EXPECT_EQ(locate_input(at("b.index")).format, "dictd");
+    EXPECT_EQ(locate_input(at("b.idx")).format, "StarDict");
 }
 
 TEST_F(InputFilesTest, NamesWhatIsMissingOrUnknown) {
@@ -89,10 +87,10 @@ TEST_F(InputFilesTest, NamesWhatIsMissingOrUnknown) {
 
 TEST_F(InputFilesTest, ListsTheFilesThatExist) {
     make({"s.ifo", "s.idx", "s.dict"});
-    EXPECT_EQ(existing_files(locate_input(at("s"))),
+    EXPECT_EQ(locate_input(at("s")).existing,
               std::vector<std::string>({at("s.ifo"), at("s.idx"), at("s.dict")}));
     make({"s.syn"});
-    EXPECT_EQ(existing_files(locate_input(at("s"))).back(), at("s.syn"));
+    EXPECT_EQ(locate_input(at("s")).existing.back(), at("s.syn"));
 }
 
 } // namespace

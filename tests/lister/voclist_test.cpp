@@ -11,10 +11,8 @@
 
 namespace {
 
-using dictionary::testing::DictionarySpec;
 using dictionary::testing::Entry;
 using dictionary::testing::ToolDirectory;
-using dictionary::testing::write_dictionary_file;
 
 const std::string kVocList = VOCLIST_PATH;
 const std::string kUsage = "\aФормат : VocList  словарь текст\r\n";
@@ -24,12 +22,6 @@ std::string counter(unsigned n) {
     for (unsigned i = 1; i <= n; ++i)
         out += "\rОбработано записей : " + std::to_string(i);
     return out;
-}
-
-void write(const ToolDirectory& dir, const std::string& name, std::vector<Entry> entries) {
-    DictionarySpec spec;
-    spec.entries = std::move(entries);
-    write_dictionary_file(dir.file(name), spec);
 }
 
 TEST(VocList, WorkedExampleGivesTheTwentySevenBytes) {
@@ -56,7 +48,7 @@ TEST(VocList, UsageAloneWithAnyOtherNumberOfArguments) {
 
 TEST(VocList, ExtensionOnlyForTheDictionaryName) {
     ToolDirectory dir;
-    write(dir, "WORDS.DIC", {{"a", "1"}});
+    dir.write_dictionary("WORDS.DIC", {{"a", "1"}});
     ASSERT_EQ(dir.run(kVocList, {"WORDS", "OUT"}).exit_code, 0);
     EXPECT_TRUE(dir.exists("OUT"));
     EXPECT_FALSE(dir.exists("OUT.DIC"));
@@ -66,7 +58,7 @@ TEST(VocList, ExtensionOnlyForTheDictionaryName) {
 
 TEST(VocList, EmptyDictionaryGivesAnEmptyTextAndASilentConsole) {
     ToolDirectory dir;
-    write(dir, "E.DIC", {});
+    dir.write_dictionary("E.DIC", {});
     dir.write("out.txt", "old");
     auto result = dir.run(kVocList, {"E", "out.txt"});
     EXPECT_EQ(result.exit_code, 0);
@@ -76,14 +68,14 @@ TEST(VocList, EmptyDictionaryGivesAnEmptyTextAndASilentConsole) {
 
 TEST(VocList, HeadwordsInStoredCaseAndEmptyTranslationAsAnEmptyLine) {
     ToolDirectory dir;
-    write(dir, "D.DIC", {{"Cat", ""}, {"\xa4\xae\xac", "\xe1 \t\x01"}});
+    dir.write_dictionary("D.DIC", {{"Cat", ""}, {"\xa4\xae\xac", "\xe1 \t\x01"}});
     ASSERT_EQ(dir.run(kVocList, {"D", "out"}).exit_code, 0);
     EXPECT_EQ(dir.read("out"), "Cat\r\n\r\n\r\n\xa4\xae\xac\r\n\xe1 \t\x01\r\n\r\n");
 }
 
 TEST(VocList, BytesAfterTheLastCountedRecordAreNotRead) {
     ToolDirectory dir;
-    write(dir, "D.DIC", {{"a", "1"}, {"b", "2"}});
+    dir.write_dictionary("D.DIC", {{"a", "1"}, {"b", "2"}});
     std::string bytes = dir.read("D.DIC");
     support::set_le16(bytes, dictionary::kRecordCountOffset, 1); // the second record not counted
     dir.write("D.DIC", bytes);
@@ -95,7 +87,7 @@ TEST(VocList, BytesAfterTheLastCountedRecordAreNotRead) {
 
 TEST(VocList, DictionaryThatFailsLeavesAnExistingTextUntouched) {
     ToolDirectory dir;
-    write(dir, "GOOD.DIC", {{"a", "1"}});
+    dir.write_dictionary("GOOD.DIC", {{"a", "1"}});
     std::string good = dir.read("GOOD.DIC");
     dir.write("LONG.DIC", good + "x");
     dir.write("SHORT.DIC", good.substr(0, 4045));
@@ -125,7 +117,7 @@ TEST(VocList, DictionaryThatFailsLeavesAnExistingTextUntouched) {
 
 TEST(VocList, AnyByteZeroIsAccepted) {
     ToolDirectory dir;
-    write(dir, "D.DIC", {{"a", "1"}});
+    dir.write_dictionary("D.DIC", {{"a", "1"}});
     std::string bytes = dir.read("D.DIC");
     bytes[0] = '\x77';
     dir.write("D.DIC", bytes);
@@ -134,7 +126,7 @@ TEST(VocList, AnyByteZeroIsAccepted) {
 
 TEST(VocList, DamagedRecordsEndWithTheInputOutputErrorAfterTheRecordsSoFar) {
     ToolDirectory dir;
-    write(dir, "GOOD.DIC", {{"a", "1"}, {"b", "2"}});
+    dir.write_dictionary("GOOD.DIC", {{"a", "1"}, {"b", "2"}});
     const std::vector<support::DamagedDictionary> cases =
         support::damaged_copies(dir.read("GOOD.DIC"));
     for (const auto& c : cases) {
@@ -153,7 +145,7 @@ TEST(VocList, FullDiskForTheTextIsReported) {
     std::vector<Entry> entries;
     for (int i = 0; i < 300; ++i)
         entries.push_back({"w" + std::to_string(1000 + i), std::string(500, 't')});
-    write(dir, "D.DIC", entries);
+    dir.write_dictionary("D.DIC", entries);
     auto result = dir.run(kVocList, {"D", "/dev/full"});
     if (result.exit_code == 0 && result.output.empty()) GTEST_SKIP() << "no /dev/full";
     EXPECT_EQ(result.exit_code, 1);
@@ -162,7 +154,7 @@ TEST(VocList, FullDiskForTheTextIsReported) {
 
 TEST(VocList, RefusesATextFileThatIsTheDictionary) {
     ToolDirectory dir;
-    write(dir, "D.DIC", {{"a", "1"}});
+    dir.write_dictionary("D.DIC", {{"a", "1"}});
     const std::string dictionary = dir.read("D.DIC");
     ASSERT_EQ(link(dir.file("D.DIC").c_str(), dir.file("hard").c_str()), 0);
     for (const std::string text : {"D.DIC", "./D.DIC", "hard"}) {

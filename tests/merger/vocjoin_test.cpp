@@ -13,12 +13,12 @@
 
 namespace {
 
-using dictionary::testing::DictionarySpec;
 using dictionary::testing::Entry;
 using dictionary::testing::header_of;
 using dictionary::testing::read_dictionary_file;
+using dictionary::testing::text_of;
 using dictionary::testing::ToolDirectory;
-using dictionary::testing::write_dictionary_file;
+using dictionary::testing::translations;
 
 const std::string kVocJoin = VOCJOIN_PATH;
 const std::string kBanner = "VocJoin - слияние словарей ZANT 3.2\r\n";
@@ -26,15 +26,6 @@ const std::string kUsage = "\aФормат : VocJoin  словарь1 слова
 
 std::string success(unsigned count) {
     return kBanner + "В новом файле " + std::to_string(count) + " элементов\r\nOk\r\n";
-}
-
-void write(const ToolDirectory& dir, const std::string& name, std::vector<Entry> entries,
-           uint16_t column_width = 10, std::string title1 = " t1 ") {
-    DictionarySpec spec;
-    spec.entries = std::move(entries);
-    spec.column_width = column_width;
-    spec.title1 = std::move(title1);
-    write_dictionary_file(dir.file(name), spec);
 }
 
 // n entries with headwords <prefix>00000 ... in order.
@@ -60,8 +51,8 @@ TEST(VocJoin, UsageAfterTheBannerWithAnyOtherNumberOfArguments) {
 
 TEST(VocJoin, MergesInKeyOrderSecondInputFirstOnEqualKeys) {
     ToolDirectory dir;
-    write(dir, "ONE.DIC", {{"apple", "1a"}, {"cat", "1c"}, {"dog", "1d"}}, 7, " first ");
-    write(dir, "TWO.DIC", {{"bee", "2b"}, {"Cat", "2c"}, {"eel", "2e"}}, 12);
+    dir.write_dictionary("ONE.DIC", {{"apple", "1a"}, {"cat", "1c"}, {"dog", "1d"}}, 7, " first ");
+    dir.write_dictionary("TWO.DIC", {{"bee", "2b"}, {"Cat", "2c"}, {"eel", "2e"}}, 12);
     auto result = dir.run(kVocJoin, {"ONE", "TWO", "NEW"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.output, success(6));
@@ -74,26 +65,22 @@ TEST(VocJoin, MergesInKeyOrderSecondInputFirstOnEqualKeys) {
     auto header = header_of(dir, "NEW.DIC");
     EXPECT_EQ(header.eof_mark, 0x08);
     EXPECT_EQ(header.column_width.get(), 12) << "the larger of the two";
-    EXPECT_EQ(
-        std::string(reinterpret_cast<const char*>(header.title1.data()), header.title1.length()),
-        " first ");
+    EXPECT_EQ(text_of(header.title1), " first ");
     EXPECT_EQ(header.file_size.get(), dir.read_bytes("NEW.DIC").size());
 }
 
 TEST(VocJoin, EqualKeysWithinOneInputKeepTheirOrder) {
     ToolDirectory dir;
-    write(dir, "ONE.DIC", {{"cat", "1"}, {"CAT", "2"}, {"Cat", "3"}});
-    write(dir, "TWO.DIC", {{"ant", "a"}, {"cAt", "4"}, {"cat", "5"}});
+    dir.write_dictionary("ONE.DIC", {{"cat", "1"}, {"CAT", "2"}, {"Cat", "3"}});
+    dir.write_dictionary("TWO.DIC", {{"ant", "a"}, {"cAt", "4"}, {"cat", "5"}});
     ASSERT_EQ(dir.run(kVocJoin, {"ONE", "TWO", "NEW"}).exit_code, 0);
-    std::vector<std::string> translations;
-    for (const Entry& e : read_dictionary_file(dir.file("NEW.DIC")))
-        translations.push_back(e.second);
-    EXPECT_EQ(translations, (std::vector<std::string>{"a", "4", "5", "1", "2", "3"}));
+    EXPECT_EQ(translations(read_dictionary_file(dir.file("NEW.DIC"))),
+              (std::vector<std::string>{"a", "4", "5", "1", "2", "3"}));
 }
 
 TEST(VocJoin, MergingADictionaryWithItselfGivesEveryRecordTwice) {
     ToolDirectory dir;
-    write(dir, "SELF.DIC", {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    dir.write_dictionary("SELF.DIC", {{"a", "1"}, {"b", "2"}, {"c", "3"}});
     auto result = dir.run(kVocJoin, {"SELF", "SELF", "TWICE"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(read_dictionary_file(dir.file("TWICE.DIC")),
@@ -103,9 +90,9 @@ TEST(VocJoin, MergingADictionaryWithItselfGivesEveryRecordTwice) {
 
 TEST(VocJoin, EmptyInputs) {
     ToolDirectory dir;
-    write(dir, "E1.DIC", {}, 2, " empty ");
-    write(dir, "E2.DIC", {}, 2);
-    write(dir, "FULL.DIC", {{"x", "1"}, {"y", "2"}});
+    dir.write_dictionary("E1.DIC", {}, 2, " empty ");
+    dir.write_dictionary("E2.DIC", {}, 2);
+    dir.write_dictionary("FULL.DIC", {{"x", "1"}, {"y", "2"}});
     ASSERT_EQ(dir.run(kVocJoin, {"E1", "FULL", "A"}).exit_code, 0);
     EXPECT_EQ(read_dictionary_file(dir.file("A.DIC")),
               (std::vector<Entry>{{"x", "1"}, {"y", "2"}}));
@@ -125,8 +112,8 @@ TEST(VocJoin, EmptyInputs) {
 
 TEST(VocJoin, NewIndexForThreeHundredAndThreeHundred) {
     ToolDirectory dir;
-    write(dir, "A.DIC", numbered("a", 300));
-    write(dir, "B.DIC", numbered("b", 300));
+    dir.write_dictionary("A.DIC", numbered("a", 300));
+    dir.write_dictionary("B.DIC", numbered("b", 300));
     ASSERT_EQ(dir.run(kVocJoin, {"A", "B", "C"}).exit_code, 0);
     auto header = header_of(dir, "C.DIC");
     EXPECT_EQ(header.record_count.get(), 600);
@@ -141,9 +128,9 @@ TEST(VocJoin, NewIndexForThreeHundredAndThreeHundred) {
 
 TEST(VocJoin, TooManyRecordsKeepsTheFirstInMergedOrder) {
     ToolDirectory dir;
-    write(dir, "A.DIC", numbered("a", 40000));
-    write(dir, "B.DIC", numbered("b", 25535));
-    write(dir, "B1.DIC", numbered("b", 25536));
+    dir.write_dictionary("A.DIC", numbered("a", 40000));
+    dir.write_dictionary("B.DIC", numbered("b", 25535));
+    dir.write_dictionary("B1.DIC", numbered("b", 25536));
     auto result = dir.run(kVocJoin, {"A", "B", "EXACT"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.output, success(65535)) << "65535 together: no warning";
@@ -165,7 +152,7 @@ TEST(VocJoin, TooManyRecordsKeepsTheFirstInMergedOrder) {
 
 TEST(VocJoin, InputsThatCannotBeOpenedOrFailTheCheck) {
     ToolDirectory dir;
-    write(dir, "GOOD.DIC", {{"a", "1"}});
+    dir.write_dictionary("GOOD.DIC", {{"a", "1"}});
     std::string bad = dir.read("GOOD.DIC");
     bad[1] = 'z';
     dir.write("BAD.DIC", bad);
@@ -191,7 +178,7 @@ TEST(VocJoin, InputsThatCannotBeOpenedOrFailTheCheck) {
 
 TEST(VocJoin, DamagedRecordsEndWithTheReadError) {
     ToolDirectory dir;
-    write(dir, "GOOD.DIC", {{"a", "1"}, {"b", "2"}});
+    dir.write_dictionary("GOOD.DIC", {{"a", "1"}, {"b", "2"}});
     const std::vector<support::DamagedDictionary> cases =
         support::damaged_copies(dir.read("GOOD.DIC"));
     for (const auto& c : cases) {
@@ -206,8 +193,8 @@ TEST(VocJoin, DamagedRecordsEndWithTheReadError) {
 
 TEST(VocJoin, RefusesANewDictionaryThatIsOneOfItsInputs) {
     ToolDirectory dir;
-    write(dir, "ONE.DIC", {{"a", "1"}});
-    write(dir, "TWO.DIC", {{"b", "2"}});
+    dir.write_dictionary("ONE.DIC", {{"a", "1"}});
+    dir.write_dictionary("TWO.DIC", {{"b", "2"}});
     ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
     ASSERT_EQ(link(dir.file("TWO.DIC").c_str(), dir.file("HARD.DIC").c_str()), 0);
     ASSERT_EQ(symlink("ONE.DIC", dir.file("SOFT.DIC").c_str()), 0);
@@ -232,8 +219,8 @@ TEST(VocJoin, RefusesANewDictionaryThatIsOneOfItsInputs) {
 
 TEST(VocJoin, ReplacesAnExistingNewFile) {
     ToolDirectory dir;
-    write(dir, "ONE.DIC", {{"a", "1"}});
-    write(dir, "TWO.DIC", {{"b", "2"}});
+    dir.write_dictionary("ONE.DIC", {{"a", "1"}});
+    dir.write_dictionary("TWO.DIC", {{"b", "2"}});
     dir.write("NEW.DIC", std::string(20000, 'x'));
     ASSERT_EQ(dir.run(kVocJoin, {"ONE", "TWO", "NEW"}).exit_code, 0);
     EXPECT_EQ(read_dictionary_file(dir.file("NEW.DIC")),
@@ -242,8 +229,8 @@ TEST(VocJoin, ReplacesAnExistingNewFile) {
 
 TEST(VocJoin, UnusedIndexEntriesCarryTheFirstInputsBytesInvertedOnceMore) {
     ToolDirectory dir;
-    write(dir, "ONE.DIC", numbered("a", 10));
-    write(dir, "TWO.DIC", {});
+    dir.write_dictionary("ONE.DIC", numbered("a", 10));
+    dir.write_dictionary("TWO.DIC", {});
     ASSERT_EQ(dir.run(kVocJoin, {"ONE", "TWO", "NEW"}).exit_code, 0);
     auto header = header_of(dir, "NEW.DIC");
     // The input's unused entries hold inverted spaces (0xDF); inverted again they are spaces.

@@ -3,6 +3,7 @@
 #include "apps/terminal/first_run_setup.h"
 
 #include "importer/output_version.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,6 @@ uint16_t records_of(const fs::path& dictionary) {
 class FirstRunSetup : public ::testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/zant-setup-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root_ = name;
         places_ = {root_ / "c", TOOLS_FOLDER, SAMPLE_DICTIONARY, root_ / "dictd" / "mueller7"};
         fs::create_directories(places_.drive);
         fs::create_directories(places_.mueller.parent_path());
@@ -43,7 +41,6 @@ class FirstRunSetup : public ::testing::Test {
                               (root_ / "source.txt").string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << "dictfmt (scripts/setup installs it)";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::optional<fs::path> set_up() {
         lines_.clear();
@@ -64,7 +61,8 @@ class FirstRunSetup : public ::testing::Test {
         return names;
     }
 
-    fs::path root_;
+    support::TempFolder temp_;
+    fs::path root_ = temp_.path();
     SetupPlaces places_;
     std::vector<std::pair<std::string, bool>> lines_;
     std::string error_;

@@ -12,17 +12,20 @@ namespace terminal::testing {
 namespace fs = std::filesystem;
 
 TmuxDriver::TmuxDriver(const fs::path& folder, int columns, int rows)
-    : socket_("zant-test-" + std::to_string(std::hash<std::string>{}(folder.string()))),
-      config_(folder / "tmux.conf"), columns_(columns), rows_(rows) {
+    : socket_(folder / "tmux.socket"), config_(folder / "tmux.conf"), columns_(columns),
+      rows_(rows) {
     std::ofstream(config_) << "set -g status off\nset -g escape-time 0\n";
 }
 
+// tmux leaves its socket behind when its server is killed.
 TmuxDriver::~TmuxDriver() {
     tmux({"kill-server"});
+    std::error_code ignored;
+    fs::remove(socket_, ignored);
 }
 
 std::string TmuxDriver::tmux(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", config_.string()};
+    std::vector<std::string> argv = {"tmux", "-S", socket_.string(), "-f", config_.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return support::run_process(argv.front(), {argv.begin() + 1, argv.end()},
                                 {.errors_file = "/dev/null"})
@@ -94,6 +97,17 @@ bool TmuxDriver::wait_for(const std::function<bool(const std::string&)>& ready, 
 bool TmuxDriver::wait_for_text(const std::string& text, int timeout_ms) {
     return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; },
                     timeout_ms);
+}
+
+::testing::AssertionResult TmuxDriver::shows(const std::string& text, int timeout_ms) {
+    if (wait_for_text(text, timeout_ms)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << text << "\" on the screen:\n" << screen();
+}
+
+::testing::AssertionResult TmuxDriver::shows_again(const std::string& escaped_screen) {
+    if (wait_for([&](const std::string& s) { return s == escaped_screen; }, 10000, true))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen is not as it was:\n" << screen();
 }
 
 void TmuxDriver::resize(int columns, int rows) {

@@ -3,6 +3,8 @@
 // until what is expected appears (or a timeout passes), never by sleeping.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,7 +14,7 @@ namespace terminal::testing {
 
 class TmuxDriver {
   public:
-    // A private server (its own socket, no user configuration, no status line).
+    // A private server (its socket in `folder`, no user configuration, no status line).
     TmuxDriver(const std::filesystem::path& folder, int columns = 80, int rows = 25);
     ~TmuxDriver();
 
@@ -32,6 +34,10 @@ class TmuxDriver {
     bool wait_for(const std::function<bool(const std::string&)>& ready, int timeout_ms = 10000,
                   bool escapes = false);
     bool wait_for_text(const std::string& text, int timeout_ms = 10000);
+    // The waits as a test's conditions, which tell on failure what the screen showed: `text`
+    // appears; the screen, colours and attributes included, is `escaped_screen` again.
+    ::testing::AssertionResult shows(const std::string& text, int timeout_ms = 10000);
+    ::testing::AssertionResult shows_again(const std::string& escaped_screen);
     void resize(int columns, int rows);
     // Whether the pane's program is still running.
     bool alive();
@@ -39,7 +45,7 @@ class TmuxDriver {
   private:
     std::string tmux(const std::vector<std::string>& arguments);
 
-    std::string socket_;
+    std::filesystem::path socket_;
     std::filesystem::path config_;
     int columns_, rows_;
 };

@@ -40,20 +40,25 @@ class ZantInTmux : public ::testing::Test {
         ASSERT_TRUE(fs::exists(drive_ / "WORDS.DIC"));
     }
 
-    // zant over bash with a plain prompt, drive C: in the test's folder.
+    // zant over bash with a plain prompt, drive C: in the test's folder, with the sample
+    // dictionary there unless another is named.
     std::string zant(const std::string& options = "",
-                     const std::string& command = "bash --norc --noprofile") {
+                     const std::string& command = "bash --norc --noprofile",
+                     const std::string& dictionary = "") {
         return "env HOME=" + shell_quoted(root_.string()) +
                " PS1='$ ' INPUTRC=/dev/null HISTFILE=/dev/null " + shell_quoted(ZANT_BINARY) +
                " --drive " + shell_quoted(drive_.string()) + " " + options + " " +
-               shell_quoted((drive_ / "WORDS.DIC").string()) + " -- " + command;
+               shell_quoted(dictionary.empty() ? (drive_ / "WORDS.DIC").string() : dictionary) +
+               " -- " + command;
     }
 
-    // Starts zant over bash and waits for the prompt below ZANT's start-up message.
-    void start_zant(const std::string& options = "") {
-        tmux_.start(zant(options));
-        ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
+    // Starts a command line that runs zant over bash and waits for the prompt below ZANT's
+    // start-up message.
+    void start(const std::string& shell_command) {
+        tmux_.start(shell_command);
+        ASSERT_TRUE(tmux_.shows(std::string(kLoaded) + "\n$"));
     }
+    void start_zant(const std::string& options = "") { start(zant(options)); }
 
     // Types a command line (without Enter) and waits until the shell shows it (capture-pane
     // leaves out the spaces at the end of a row).
@@ -61,11 +66,25 @@ class ZantInTmux : public ::testing::Test {
         tmux_.type(text);
         std::string shown = "$ " + text;
         shown.erase(shown.find_last_not_of(' ') + 1);
-        ASSERT_TRUE(tmux_.wait_for_text(shown)) << tmux_.screen();
+        ASSERT_TRUE(tmux_.shows(shown));
     }
 
-    bool window_open() {
-        return tmux_.wait_for([](const std::string& s) { return s.rfind(kTopLine, 0) == 0; });
+    // ZANT's window is open: its top line heads the screen.
+    ::testing::AssertionResult window_open(int timeout_ms = 10000) {
+        if (tmux_.wait_for([](const std::string& s) { return s.rfind(kTopLine, 0) == 0; },
+                           timeout_ms))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "ZANT's window is not open:\n" << tmux_.screen();
+    }
+    // Alt-Space, and the window opens.
+    ::testing::AssertionResult open_window(int timeout_ms = 10000) {
+        tmux_.keys({"M-Space"});
+        return window_open(timeout_ms);
+    }
+    // Alt-Space over `word` on the screen: the window with the word on its F6 line.
+    ::testing::AssertionResult open_window_over(const std::string& word) {
+        tmux_.keys({"M-Space"});
+        return tmux_.shows(kF6Prompt + word);
     }
 
     support::TempFolder temp_;
@@ -86,14 +105,13 @@ TEST_F(ZantInTmux, TheStartUpMessageComesBeforeTheProgramsFirstScreen) {
 TEST_F(ZantInTmux, AltSpaceOverAWordShowsItsEntryAndEscRestoresTheScreenExactly) {
     start_zant();
     tmux_.type("seq 30 | sed 's/^/line /'\n");
-    ASSERT_TRUE(tmux_.wait_for_text("line 30\n$"));
+    ASSERT_TRUE(tmux_.shows("line 30\n$"));
     command_line("echo house");
     std::string before = tmux_.screen(true);
     std::vector<std::string> rows_before = tmux_.rows();
 
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(window_open()) << tmux_.screen();
-    ASSERT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house"))) << tmux_.screen();
+    ASSERT_TRUE(open_window());
+    ASSERT_TRUE(tmux_.shows(kF6Prompt + std::string("house")));
     std::vector<std::string> rows = tmux_.rows();
     bool entry_shown = false;
     for (int r = 2; r <= 12; ++r)
@@ -104,15 +122,13 @@ TEST_F(ZantInTmux, AltSpaceOverAWordShowsItsEntryAndEscRestoresTheScreenExactly)
         EXPECT_EQ(rows[r], rows_before[r]) << "row " << r << " is below the window";
 
     tmux_.keys({"Escape"});
-    EXPECT_TRUE(tmux_.wait_for([&](const std::string& s) { return s == before; }, 10000, true))
-        << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows_again(before));
 }
 
 TEST_F(ZantInTmux, ASearchTypedInTheWindowFindsTheWord) {
     start_zant();
     command_line("echo ");
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(window_open()) << tmux_.screen();
+    ASSERT_TRUE(open_window());
     tmux_.type("wat");
     EXPECT_TRUE(tmux_.wait_for([](const std::string& s) {
         for (const std::string& row : lines_of(s))
@@ -125,40 +141,35 @@ TEST_F(ZantInTmux, ASearchTypedInTheWindowFindsTheWord) {
 TEST_F(ZantInTmux, CtrlEnterTypesTheHeadwordIntoTheShellsCommandLine) {
     start_zant();
     command_line("echo ");
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(window_open()) << tmux_.screen();
+    ASSERT_TRUE(open_window());
     tmux_.type("tre");
-    ASSERT_TRUE(tmux_.wait_for_text("дерево")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("дерево"));
     tmux_.keys({"C-j"}); // Ctrl-J: the terminal's Ctrl-Enter
-    ASSERT_TRUE(tmux_.wait_for_text("$ echo tree")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("$ echo tree"));
     EXPECT_NE(tmux_.screen().rfind(kTopLine, 0), 0u) << "the window has closed";
     tmux_.keys({"Enter"});
-    EXPECT_TRUE(tmux_.wait_for_text("$ echo tree\ntree\n$")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows("$ echo tree\ntree\n$"));
 }
 
 TEST_F(ZantInTmux, CtrlEnterInTheTranslationPanelTypesTheTranslationInCyrillic) {
     start_zant();
     command_line("echo ");
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(window_open()) << tmux_.screen();
+    ASSERT_TRUE(open_window());
     tmux_.type("tre");
-    ASSERT_TRUE(tmux_.wait_for_text("дерево")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("дерево"));
     tmux_.keys({"Tab"});
     tmux_.keys({"C-j"});
-    ASSERT_TRUE(tmux_.wait_for_text("$ echo дерево")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("$ echo дерево"));
     tmux_.keys({"Enter"});
-    EXPECT_TRUE(tmux_.wait_for_text("$ echo дерево\nдерево\n$")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows("$ echo дерево\nдерево\n$"));
 }
 
 TEST_F(ZantInTmux, ADictionaryNamedWithoutAFolderIsFoundOnDriveC) {
-    tmux_.start("cd " + shell_quoted(root_.string()) + " && " +
-                zant("").replace(zant("").find(shell_quoted((drive_ / "WORDS.DIC").string())),
-                                 shell_quoted((drive_ / "WORDS.DIC").string()).size(),
-                                 "words.dic"));
-    ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
+    start("cd " + shell_quoted(root_.string()) + " && " +
+          zant("", "bash --norc --noprofile", "words.dic"));
     command_line("echo water");
     tmux_.keys({"M-Space"});
-    EXPECT_TRUE(tmux_.wait_for_text("вода")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows("вода"));
 }
 
 TEST_F(ZantInTmux, CtrlLLoadsADictionaryByItsDosNameOnTheFurtherDrive) {
@@ -171,32 +182,26 @@ TEST_F(ZantInTmux, CtrlLLoadsADictionaryByItsDosNameOnTheFurtherDrive) {
     const support::ProcessResult made = support::run_process(
         VOCMAKE_BINARY, {"../small.txt", "SMALL.DIC"}, {.directory = dicts.string()});
     ASSERT_EQ(made.exit_code, 0) << made.output;
-    std::string command = zant();
-    command.replace(command.find(shell_quoted((drive_ / "WORDS.DIC").string())),
-                    shell_quoted((drive_ / "WORDS.DIC").string()).size(),
-                    shell_quoted((dicts / "Words.dic").string()));
-    tmux_.start(command);
-    ASSERT_TRUE(tmux_.wait_for_text(std::string(kLoaded) + "\n$")) << tmux_.screen();
+    start(zant("", "bash --norc --noprofile", (dicts / "Words.dic").string()));
     command_line("echo ");
     tmux_.keys({"M-Space"});
-    ASSERT_TRUE(tmux_.wait_for_text("неопределённый")) << tmux_.screen(); // Words.dic, on D:
+    ASSERT_TRUE(tmux_.shows("неопределённый")); // Words.dic, on D:
     tmux_.keys({"C-l"});
-    ASSERT_TRUE(tmux_.wait_for_text("D:\\WORDS.DIC")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("D:\\WORDS.DIC"));
     tmux_.type("D:\\SMALL.DIC");
     tmux_.keys({"Enter"});
-    EXPECT_TRUE(tmux_.wait_for_text("зебра")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows("зебра"));
 }
 
 TEST_F(ZantInTmux, F6WritesThePickedWordToNotesOnDriveC) {
     start_zant();
     command_line("echo Water");
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("Water"))) << tmux_.screen();
+    ASSERT_TRUE(open_window_over("Water"));
     tmux_.keys({"F6"});
     ASSERT_TRUE(tmux_.wait_for(
         [](const std::string& s) { return s.find(kF6Prompt) == std::string::npos; }));
     tmux_.keys({"Escape"});
-    ASSERT_TRUE(tmux_.wait_for_text("$ echo Water"));
+    ASSERT_TRUE(tmux_.shows("$ echo Water"));
     EXPECT_EQ(read_file(drive_ / "NOTES"), "Water\r\n");
 }
 
@@ -204,24 +209,27 @@ TEST_F(ZantInTmux, CtrlDRemovesZantAndAltSpaceThenReachesTheShell) {
     start_zant();
     command_line("echo ");
     std::string before = tmux_.screen(true);
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(window_open()) << tmux_.screen();
+    ASSERT_TRUE(open_window());
     tmux_.keys({"C-d"});
-    ASSERT_TRUE(tmux_.wait_for([&](const std::string& s) { return s == before; }, 10000, true))
-        << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows_again(before));
     tmux_.keys({"C-u"});
     tmux_.type("cat -v\n");
-    ASSERT_TRUE(tmux_.wait_for_text("$ cat -v\n"));
+    ASSERT_TRUE(tmux_.shows("$ cat -v\n"));
     tmux_.keys({"M-Space", "Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text("\n^[\n")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("\n^[\n"));
     EXPECT_NE(tmux_.screen().rfind(kTopLine, 0), 0u);
 }
 
-// Every row of the screen is the line that `yes` writes.
+// Every row of the screen is the line that `yes` writes, but the cursor's row at the foot, which
+// holds the next line begun or nothing yet: `yes` writes whole lines, so the cursor mostly stands
+// on an empty row, and a screen of 25 full rows is caught rarely, and more rarely the busier the
+// machine.
 bool flooded(const std::string& screen) {
     std::vector<std::string> rows = lines_of(screen);
-    return rows.size() >= 25 &&
-           std::all_of(rows.begin(), rows.end(), [](const std::string& r) { return r == "flood"; });
+    if (rows.size() < 25) return false;
+    return std::all_of(rows.begin(), rows.begin() + 24,
+                       [](const std::string& r) { return r == "flood"; }) &&
+           std::string_view("flood").starts_with(rows[24]);
 }
 
 // No amount of output holds a key back: the key is read before the next slice of output.
@@ -245,32 +253,29 @@ TEST_F(ZantInTmux, AltSpaceDuringAFloodOpensTheWindowWithinASecondAndEscGivesThe
     start_zant();
     tmux_.type("yes flood\n");
     ASSERT_TRUE(tmux_.wait_for(flooded)) << tmux_.screen();
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(tmux_.wait_for([](const std::string& s) { return s.rfind(kTopLine, 0) == 0; },
-                               kKeyDuringFloodMs))
-        << tmux_.screen();
+    ASSERT_TRUE(open_window(kKeyDuringFloodMs));
     tmux_.keys({"Escape"});
     ASSERT_TRUE(tmux_.wait_for(flooded)) << tmux_.screen();
     tmux_.keys({"C-c"});
-    EXPECT_TRUE(tmux_.wait_for_text("^C\n$")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows("^C\n$"));
 }
 
 TEST_F(ZantInTmux, APasteIntoTheShellWaitsForEnterAsItDoesWithoutZant) {
     start_zant();
     tmux_.paste("echo one\necho two\n");
     // Had the shell run the first line at once, its output would stand before the second line.
-    ASSERT_TRUE(tmux_.wait_for_text("echo two")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("echo two"));
     EXPECT_NE(tmux_.screen().find("$ echo one\necho two"), std::string::npos) << tmux_.screen();
     tmux_.keys({"Enter"});
-    EXPECT_TRUE(tmux_.wait_for_text("one\ntwo\n$")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows("one\ntwo\n$"));
 }
 
 TEST_F(ZantInTmux, TheHotkeyOptionStandsForAltSpace) {
     start_zant("--hotkey F12");
     command_line("echo house");
     tmux_.keys({"F12"});
-    ASSERT_TRUE(window_open()) << tmux_.screen();
-    EXPECT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house")));
+    ASSERT_TRUE(window_open());
+    EXPECT_TRUE(tmux_.shows(kF6Prompt + std::string("house")));
 }
 
 TEST_F(ZantInTmux, AFullScreenProgramAndTheShellAfterIt) {
@@ -278,16 +283,14 @@ TEST_F(ZantInTmux, AFullScreenProgramAndTheShellAfterIt) {
     start_zant();
     command_line("echo before less");
     tmux_.keys({"Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text("before less\n$"));
+    ASSERT_TRUE(tmux_.shows("before less\n$"));
     std::string shell_screen = tmux_.screen(true);
     tmux_.type("less " + (root_ / "text").string() + "\n");
-    ASSERT_TRUE(tmux_.wait_for_text("second line")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("second line"));
     std::string less_screen = tmux_.screen(true);
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(window_open()) << tmux_.screen();
+    ASSERT_TRUE(open_window());
     tmux_.keys({"Escape"});
-    ASSERT_TRUE(tmux_.wait_for([&](const std::string& s) { return s == less_screen; }, 10000, true))
-        << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows_again(less_screen));
     tmux_.keys({"q"});
     EXPECT_TRUE(tmux_.wait_for(
         [&](const std::string& s) {
@@ -306,9 +309,9 @@ class ZantLeaving : public ZantInTmux {
         ZantInTmux::SetUp();
         if (HasFatalFailure()) return;
         tmux_.start("env PS1='> ' INPUTRC=/dev/null HISTFILE=/dev/null bash --norc --noprofile");
-        ASSERT_TRUE(tmux_.wait_for_text(">"));
+        ASSERT_TRUE(tmux_.shows(">"));
         tmux_.type("stty -a > " + (root_ / "before").string() + "; echo outer text\n");
-        ASSERT_TRUE(tmux_.wait_for_text("outer text\n>"));
+        ASSERT_TRUE(tmux_.shows("outer text\n>"));
         outer_ = tmux_.screen(true);
     }
 
@@ -319,7 +322,7 @@ class ZantLeaving : public ZantInTmux {
         std::ofstream(script) << "echo $$ > " << shell_quoted((root_ / "pid").string()) << "\nexec "
                               << command << "\n";
         tmux_.type("sh " + script.string() + "\n");
-        ASSERT_TRUE(tmux_.wait_for_text(kLoaded)) << tmux_.screen();
+        ASSERT_TRUE(tmux_.shows(kLoaded));
     }
 
     pid_t zant_pid() { return pid_t(std::stol(read_file(root_ / "pid"))); }
@@ -338,7 +341,7 @@ class ZantLeaving : public ZantInTmux {
             << tmux_.screen();
         tmux_.type("echo rc=$?; stty -a > " + (root_ / "after").string() + "\n");
         std::string rc = "rc=" + std::to_string(code);
-        ASSERT_TRUE(tmux_.wait_for_text(rc + "\n>")) << tmux_.screen();
+        ASSERT_TRUE(tmux_.shows(rc + "\n>"));
         std::string all = tmux_.history();
         size_t outer = all.rfind("outer text"), shown = all.rfind(inner), ended = all.rfind(rc);
         ASSERT_NE(outer, std::string::npos) << all;
@@ -355,7 +358,7 @@ class ZantLeaving : public ZantInTmux {
 TEST_F(ZantLeaving, TheCommandsExitEndsZantWithItsCodeAndTheTerminalRestored) {
     run_zant(zant("", "bash --norc --noprofile"));
     tmux_.type("echo inner\n");
-    ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
+    ASSERT_TRUE(tmux_.shows("inner\n$"));
     tmux_.type("exit 3\n");
     expect_restored_with(3, "inner\n$ exit 3");
 }
@@ -368,15 +371,15 @@ TEST_F(ZantLeaving, AProgramKilledByASignalEndsZantWithTheShellsCode) {
 TEST_F(ZantLeaving, StoppedAndContinuedZantDrawsItsScreenAgain) {
     run_zant(zant());
     tmux_.type("echo inner\n");
-    ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
+    ASSERT_TRUE(tmux_.shows("inner\n$"));
     ASSERT_EQ(kill(zant_pid(), SIGSTOP), 0);
-    ASSERT_TRUE(tmux_.wait_for_text("Stopped")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("Stopped"));
     tmux_.type("fg\n");
     ASSERT_TRUE(tmux_.wait_for([](const std::string& s) {
         return s.find("inner\n$") != std::string::npos && s.find("Stopped") == std::string::npos;
     })) << tmux_.screen();
     tmux_.type("echo again\n");
-    ASSERT_TRUE(tmux_.wait_for_text("again\n$")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("again\n$"));
     tmux_.type("exit\n");
     expect_restored_with(0, "again\n$ exit");
 }
@@ -385,11 +388,11 @@ TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
     for (int signal : {SIGTERM, SIGHUP}) {
         run_zant(zant());
         tmux_.type("echo inner\n");
-        ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
+        ASSERT_TRUE(tmux_.shows("inner\n$"));
         ASSERT_EQ(kill(zant_pid(), signal), 0);
         expect_restored_with(128 + signal, "inner\n$");
         tmux_.type("clear; echo outer text\n");
-        ASSERT_TRUE(tmux_.wait_for_text("outer text\n>"));
+        ASSERT_TRUE(tmux_.shows("outer text\n>"));
         outer_ = tmux_.screen(true);
     }
 }
@@ -397,9 +400,9 @@ TEST_F(ZantLeaving, SigtermAndSighupRestoreTheTerminal) {
 TEST_F(ZantLeaving, EndedWithTheWindowOpenZantLeavesTheProgramsScreenWithoutIt) {
     run_zant(zant());
     tmux_.type("echo inner\n");
-    ASSERT_TRUE(tmux_.wait_for_text("inner\n$"));
+    ASSERT_TRUE(tmux_.shows("inner\n$"));
     tmux_.keys({"M-Space"});
-    ASSERT_TRUE(tmux_.wait_for_text(kTopLine)) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows(kTopLine));
     ASSERT_EQ(kill(zant_pid(), SIGTERM), 0);
     expect_restored_with(128 + SIGTERM, "inner\n$");
     EXPECT_EQ(tmux_.history().find(kTopLine), std::string::npos) << tmux_.history();
@@ -414,15 +417,15 @@ TEST_F(ZantInTmux, ATerminalSmallerThan80x24GetsAMessage) {
     fs::create_directories(root_ / "small");
     TmuxDriver narrow(root_ / "small", 80, 23);
     narrow.start(zant() + "; echo rc=$?; sleep 60");
-    EXPECT_TRUE(narrow.wait_for_text("at least 80 columns and 24 rows")) << narrow.screen();
-    EXPECT_TRUE(narrow.wait_for_text("rc=1"));
+    EXPECT_TRUE(narrow.shows("at least 80 columns and 24 rows"));
+    EXPECT_TRUE(narrow.shows("rc=1"));
 }
 
 TEST_F(ZantInTmux, TheStartScriptSaysBeforeItBuildsThatTheTerminalIsTooSmall) {
     fs::create_directories(root_ / "small");
     TmuxDriver narrow(root_ / "small", 100, 23);
     narrow.start(shell_quoted(START_SCRIPT) + "; echo rc=$?; sleep 60");
-    EXPECT_TRUE(narrow.wait_for_text("rc=1")) << narrow.screen();
+    EXPECT_TRUE(narrow.shows("rc=1"));
     std::string screen = narrow.screen();
     EXPECT_EQ(screen.rfind("start: zant needs a terminal of at least 80 columns and 24 rows", 0),
               0u)
@@ -434,11 +437,10 @@ TEST_F(ZantInTmux, ShrinkingTheTerminalShowsAMessageUntilItIsLargeEnoughAgain) {
     start_zant();
     command_line("echo still here");
     tmux_.resize(60, 20);
-    ASSERT_TRUE(tmux_.wait_for_text("zant needs a terminal of at least 80 columns and 24 rows."))
-        << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("zant needs a terminal of at least 80 columns and 24 rows."));
     tmux_.keys({"M-Space"}); // opens nothing while the message shows
     tmux_.resize(80, 24);
-    EXPECT_TRUE(tmux_.wait_for_text("$ echo still here")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows("$ echo still here"));
     EXPECT_TRUE(tmux_.wait_for(
         [](const std::string& s) { return s.find("needs a terminal") == std::string::npos; }));
     EXPECT_EQ(tmux_.screen().find(kTopLine), std::string::npos) << tmux_.screen();
@@ -477,45 +479,40 @@ TEST_P(ZantAtSize, TheShellHasTheWholeTerminalAndTheWindowOpensAtTheCursorsWord)
     start_zant();
     command_line("tput cols; tput lines");
     tmux_.keys({"Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text(std::to_string(columns) + "\n" + std::to_string(rows) + "\n$"))
-        << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows(std::to_string(columns) + "\n" + std::to_string(rows) + "\n$"));
     // The cursor in column 150 of the command line, just after the word, which wraps in a
     // narrower terminal.
     const int cursor = 150;
     std::string line = "echo" + std::string(size_t(cursor - 2 - 4 - 5), ' ') + "house";
     tmux_.type(line);
-    ASSERT_TRUE(tmux_.wait_for_text("house")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("house"));
     std::string before = tmux_.screen(true);
 
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house"))) << tmux_.screen();
-    ASSERT_TRUE(tmux_.wait_for_text("дом, здание; жилище")) << tmux_.screen();
+    ASSERT_TRUE(open_window_over("house"));
+    ASSERT_TRUE(tmux_.shows("дом, здание; жилище"));
     int cursor_column = cursor % columns;
     int expected_left = cursor_column < 80 ? 0 : std::min(cursor_column - 40, columns - 80);
     EXPECT_EQ(window_at().second, expected_left) << tmux_.screen();
 
     tmux_.keys({"Escape"});
-    ASSERT_TRUE(tmux_.wait_for([&](const std::string& s) { return s == before; }, 10000, true))
-        << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows_again(before));
 
     // A resize while the window is open: the window stays whole, the shell is told.
-    tmux_.keys({"M-Space"});
-    ASSERT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house"))) << tmux_.screen();
+    ASSERT_TRUE(open_window_over("house"));
     int new_columns = columns > 100 ? columns - 30 : columns + 10, new_rows = rows + 3;
     tmux_.resize(new_columns, new_rows);
     ASSERT_TRUE(tmux_.wait_for([&](const std::string&) {
         auto [r, c] = window_at();
         return r >= 0 && c + 80 <= new_columns && int(tmux_.rows().size()) == new_rows;
     })) << tmux_.screen();
-    EXPECT_TRUE(tmux_.wait_for_text(kF6Prompt + std::string("house"))) << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows(kF6Prompt + std::string("house")));
     tmux_.keys({"Escape"});
     ASSERT_TRUE(tmux_.wait_for([&](const std::string&) { return window_at().first < 0; }))
         << tmux_.screen();
     tmux_.keys({"C-u"});
     command_line("tput cols");
     tmux_.keys({"Enter"});
-    EXPECT_TRUE(tmux_.wait_for_text("tput cols\n" + std::to_string(new_columns) + "\n$"))
-        << tmux_.screen();
+    EXPECT_TRUE(tmux_.shows("tput cols\n" + std::to_string(new_columns) + "\n$"));
 }
 
 TEST_P(ZantAtSize, ScrolledLinesReachTheTerminalsHistoryAndAFullScreenProgramLeavesNone) {
@@ -523,7 +520,7 @@ TEST_P(ZantAtSize, ScrolledLinesReachTheTerminalsHistoryAndAFullScreenProgramLea
     start_zant();
     command_line("seq 1 200");
     tmux_.keys({"Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text("200\n$")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("200\n$"));
     std::string all = tmux_.history();
     size_t at = all.find("\n1\n");
     ASSERT_NE(at, std::string::npos) << all;
@@ -535,7 +532,7 @@ TEST_P(ZantAtSize, ScrolledLinesReachTheTerminalsHistoryAndAFullScreenProgramLea
     // history of 2000 lines).
     command_line("seq 201 1500");
     tmux_.keys({"Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text("1500\n$")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("1500\n$"));
     all = tmux_.history();
     at = all.find("\n201\n");
     ASSERT_NE(at, std::string::npos) << all;
@@ -544,24 +541,23 @@ TEST_P(ZantAtSize, ScrolledLinesReachTheTerminalsHistoryAndAFullScreenProgramLea
         expected += std::to_string(n) + "\n";
     EXPECT_EQ(all.substr(at + 1, expected.size()), expected);
 
-    command_line("vim -u NONE -i NONE " + (root_ / "text").string());
+    command_line("vim -u NONE -i NONE ~/text"); // on one row at any size of the test's folder
     tmux_.keys({"Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text("vim-line-2")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.shows("vim-line-2"));
     tmux_.type(":q\n");
     ASSERT_TRUE(tmux_.wait_for([](const std::string& s) {
         return s.find("vim-line-1") == std::string::npos;
     })) << tmux_.screen();
     command_line("echo after vim");
     tmux_.keys({"Enter"});
-    ASSERT_TRUE(tmux_.wait_for_text("after vim\n$"));
+    ASSERT_TRUE(tmux_.shows("after vim\n$"));
     EXPECT_EQ(tmux_.history().find("vim-line-1"), std::string::npos) << tmux_.history();
 }
 
 TEST_P(ZantAtSize, ZantsLastMessageStaysOnTheScreen) {
     tmux_.start(zant("", "nosuchcmd") + "; echo rc=$?; sleep 60");
-    EXPECT_TRUE(tmux_.wait_for_text("zant: cannot run nosuchcmd: No such file or directory"))
-        << tmux_.screen();
-    EXPECT_TRUE(tmux_.wait_for_text("rc=127"));
+    EXPECT_TRUE(tmux_.shows("zant: cannot run nosuchcmd: No such file or directory"));
+    EXPECT_TRUE(tmux_.shows("rc=127"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ZantAtSize,

@@ -1,10 +1,10 @@
-#include "apps/key_names.h"
+#include "apps/key_name_table.h"
 
 #include "platform/scan_codes.h"
 
 #include <gtest/gtest.h>
 
-namespace key_names {
+namespace key_name_table {
 namespace {
 
 namespace scan = platform::scan;
@@ -51,4 +51,4 @@ TEST(KeyNames, PrefixesComeOffOneAtATimeWhileSomethingFollows) {
 }
 
 } // namespace
-} // namespace key_names
+} // namespace key_name_table

@@ -1,4 +1,4 @@
-#include "apps/terminal/key_names.h"
+#include "apps/terminal/hotkey_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "apps/key_names.h"
+#include "apps/key_name_table.h"
 
 #include "platform/scan_codes.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace key_names {
+namespace key_name_table {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::optional<uint8_t> take_prefix(std::string_view& name) {
     return std::nullopt;
 }
 
-} // namespace key_names
+} // namespace key_name_table

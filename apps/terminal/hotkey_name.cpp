@@ -1,6 +1,6 @@
-#include "apps/terminal/key_names.h"
+#include "apps/terminal/hotkey_name.h"
 
-#include "apps/key_names.h"
+#include "apps/key_name_table.h"
 #include "dictionary/cp866.h"
 
 namespace terminal {
@@ -20,7 +20,7 @@ std::optional<TerminalKey> single_character(std::string_view s) {
 }
 
 std::optional<TerminalKey> base_key(std::string_view s) {
-    const key_names::KeyName* named = key_names::find(s);
+    const key_name_table::KeyName* named = key_name_table::find(s);
     if (!named) return single_character(s);
     // Esc, Enter, Tab and Backspace keep their own meaning.
     if (named->key.named == NamedKey::none && named->key.character != control::kSpace)
@@ -32,7 +32,7 @@ std::optional<TerminalKey> base_key(std::string_view s) {
 
 std::optional<TerminalKey> parse_hotkey_name(std::string_view name) {
     uint8_t mods = 0;
-    while (std::optional<uint8_t> modifier = key_names::take_prefix(name))
+    while (std::optional<uint8_t> modifier = key_name_table::take_prefix(name))
         mods |= *modifier;
     std::optional<TerminalKey> k = base_key(name);
     if (!k) return std::nullopt;

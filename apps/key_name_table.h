@@ -3,13 +3,13 @@
 // or one character; names are matched in any case.
 #pragma once
 
-#include "apps/terminal/terminal_key.h"
+#include "apps/terminal_key.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-namespace key_names {
+namespace key_name_table {
 
 struct KeyName {
     std::string_view name;
@@ -26,4 +26,4 @@ const KeyName* find(std::string_view name);
 // (terminal::modifier::kCtrl, kAlt or kShift).
 std::optional<uint8_t> take_prefix(std::string_view& name);
 
-} // namespace key_names
+} // namespace key_name_table

@@ -1,8 +1,8 @@
 // Keys named on zant's command line (--hotkey): "F12", "Ctrl-]", "Alt-Z", "Ctrl-F5", "Insert",
-// in the names of apps/key_names.h.
+// in the names of apps/key_name_table.h.
 #pragma once
 
-#include "apps/terminal/terminal_key.h"
+#include "apps/terminal_key.h"
 
 #include <optional>
 #include <string_view>
