@@ -15,6 +15,9 @@ namespace framework {
 
 using platform::FarAddress;
 
+// Work of the program's own that must be done at every timer tick.
+using TickHook = void (*)(void* context);
+
 // The calls a program makes, in the order a resident program makes them at start-up.
 class Framework {
   public:
@@ -34,6 +37,11 @@ class Framework {
     bool add_hotkey(uint16_t key, PopupProcedure procedure, void* context, FarAddress stack,
                     bool calls_dos);
     void enable_hotkeys() { hotkeys_enabled_ = 1; }
+    // The timer guard calls `hook` at every tick, with interrupts disabled, before anything else.
+    void set_tick_hook(TickHook hook, void* context) {
+        tick_hook_ = hook;
+        tick_context_ = context;
+    }
     void disable_hotkeys() { hotkeys_enabled_ = 0; }
 
     // The paragraphs from the PSP up to the one that holds the top of the heap.
@@ -111,6 +119,9 @@ class Framework {
     FarAddress start_vector_02_{};
     FarAddress start_vector_75_{};
     uint16_t start_stack_segment_ = 0;
+
+    TickHook tick_hook_ = nullptr;
+    void* tick_context_ = nullptr;
 
     // Pending request, hotkeys and the procedure slot
     uint16_t pending_ticks_ = 0;

@@ -60,6 +60,7 @@ void Framework::timer_guard(void* context, RegisterBlock& regs) {
     uint8_t entry = 0;
     Framework& f = guard_owner(context, entry);
     f.pc_->disable_interrupts();
+    if (f.tick_hook_) f.tick_hook_(f.tick_context_);
     if (f.pending_ticks_ == 0) return f.pass_on(kTimerEntry, regs);
     if (f.busy_word_ & busy_bit(kTimerEntry)) { // a tick inside the previous timer handler
         f.count_down();

@@ -21,6 +21,7 @@ class Keyboard {
 
     void bios_keyboard_interrupt(Registers& regs); // INT 09h
     void bios_keyboard_service(Registers& regs);   // INT 16h
+    bool buffer_empty();                           // as DOS's console status sees it
 
   private:
     using Service = void (Keyboard::*)(Registers&);
@@ -34,7 +35,6 @@ class Keyboard {
     bool lock_key(uint8_t code);
     void ordinary_key(uint8_t code);
     uint16_t key_word(uint8_t code, uint8_t shift) const;
-    bool buffer_empty();
     uint16_t buffer_front();
     void buffer_pop();
     void buffer_push(uint16_t key);

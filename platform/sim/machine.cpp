@@ -268,6 +268,9 @@ bool Machine::interrupts_enabled() {
 void Machine::halt() {
     parts_->wait();
 }
+void Machine::halt_for_key() {
+    parts_->wait(Wait::keyboard);
+}
 
 void Machine::interrupt(uint8_t number, Registers& regs) {
     regs.set_flag(flag::kInterrupt, parts_->interrupt_flag);

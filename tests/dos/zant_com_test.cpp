@@ -313,6 +313,29 @@ TEST_P(ZantOnMachineTest, AtTheCommandPromptThePopupLooksUpTheTypedWordAndTypesT
         << typed.row_text(row);
 }
 
+// Thirty Alt-Space and ESC pairs, each key 15 ms after the one before, faster than the window
+// opens and closes: no ESC and no Alt-Space reaches the command line below, whose word stays.
+TEST_F(ZantComTest, AltSpaceAndEscPairsInQuickSuccessionLeaveTheCommandLineAlone) {
+    session.start({"@ECHO OFF", "SCRDUMP /R", "ZANTDIR\\ZANT TEST", "SCRDUMP READY.DMP"});
+    ASSERT_TRUE(session.wait_for_file("READY.DMP", 5280));
+    std::this_thread::sleep_for(1s); // the batch ends and the prompt reads the command line
+    session.type_text("echo wat");
+    auto typed_row = [](const Dump& screen) { return screen.find_row("C:\\>echo wat"); };
+    Dump before = screen_after({}, [&](const Dump& screen) { return typed_row(screen) >= 0; });
+    int row = typed_row(before);
+    ASSERT_GE(row, 0) << before.row_text(0);
+
+    std::vector<std::string> pairs;
+    for (int i = 0; i < 30; ++i)
+        pairs.insert(pairs.end(), {"alt+space", "Escape"});
+    session.keys(pairs, 15ms);
+    std::this_thread::sleep_for(1s); // the last window has closed
+    Dump after = screen_after({}, window_closed);
+    ASSERT_TRUE(window_closed(after)) << after.row_text(0);
+    EXPECT_EQ(after.row_text(row), before.row_text(row));
+    EXPECT_EQ(after.bios_word(bda::kCursorPositions), before.bios_word(bda::kCursorPositions));
+}
+
 // A dictionary that DOS cannot open is reported at the first pop-up (with the tone, whose wait
 // runs on the real timer), and ESC leaves the empty window.
 TEST_F(ZantComTest, MissingDictionaryIsReportedAtTheFirstPopupAndLeavesAnEmptyWindow) {
