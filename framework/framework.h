@@ -82,8 +82,9 @@ class Framework {
     void pass_on(uint8_t entry, RegisterBlock& regs);
     void call_previous(uint8_t entry, RegisterBlock& regs);
     void count_down();
-    void try_activate(RegisterBlock& regs);
+    bool try_activate(RegisterBlock& regs); // true: the pop-up ran
     bool raise_request();
+    void swallow_keystroke();
     void answer_registry_query(RegisterBlock& regs);
 
     // Activation
@@ -126,6 +127,7 @@ class Framework {
     // Pending request, hotkeys and the procedure slot
     uint16_t pending_ticks_ = 0;
     uint8_t active_slot_ = 0;
+    uint8_t presses_kept_ = 0; // of the hotkey while its request was pending or running
     HotkeyTables hotkeys_{};
     ProcedureSlot slot_{};
     uint8_t hotkeys_enabled_ = 0;
