@@ -96,12 +96,11 @@ void Framework::keyboard_service_guard(void* context, RegisterBlock& regs) {
     if (f.busy_word_ & busy_bit(kKeyboardServiceEntry))
         return f.pass_on(kKeyboardServiceEntry, regs);
     uint8_t function = regs.ah();
-    if (function == keyboard_fn::kRead || function == keyboard_fn::kReadExtended) {
-        // Waiting for a key becomes polling with the matching peek (01h for 00h, 11h for the
-        // enhanced keyboard's 10h), so that a pop-up can start between two polls. After a pop-up
-        // the key a poll saw may be gone: poll again.
-        uint8_t peek =
-            function == keyboard_fn::kRead ? keyboard_fn::kPeek : keyboard_fn::kPeekExtended;
+    keyboard_fn::Traits service = keyboard_fn::traits(function);
+    if (service.kind == keyboard_fn::Kind::read) {
+        // Waiting for a key becomes polling with the read's peek, so that a pop-up can start
+        // between two polls. After a pop-up the key a poll saw may be gone: poll again.
+        uint8_t peek = service.peek;
         bool activated = false;
         do {
             regs.set_ah(peek);

@@ -3,6 +3,7 @@
 // (16h) with functions 00h to 02h and 10h to 12h.
 #pragma once
 
+#include "platform/bios_functions.h"
 #include "platform/pc.h"
 #include "platform/sim/machine.h"
 
@@ -44,7 +45,7 @@ class Keyboard {
     uint8_t data_ = 0;
     bool after_prefix_ = false;
     std::optional<uint16_t> alt_code_; // digits typed on the keypad with Alt held
-    std::array<Service, 0x13> services_{};
+    std::array<Service, keyboard_fn::kCount> services_{};
 };
 
 } // namespace platform::sim

@@ -49,6 +49,11 @@ std::string hex(FarAddress a) {
     std::snprintf(text, sizeof text, "%04X:%04X", a.segment, a.offset);
     return text;
 }
+std::string hex(uint8_t byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02Xh", byte);
+    return text;
+}
 
 Machine::Parts::Parts(Machine& m, const MachineConfig& c)
     : machine(m),
