@@ -190,9 +190,6 @@ void Machine::set_idle_hook(std::function<bool(Machine&)> hook) {
 Wait Machine::waiting_for() {
     return parts_->waiting;
 }
-bool Machine::raise_irq(uint8_t irq) {
-    return parts_->deliver(irq);
-}
 Registers& Machine::cpu() {
     return parts_->registers;
 }
