@@ -37,12 +37,12 @@ class Framework {
     bool add_hotkey(uint16_t key, PopupProcedure procedure, void* context, FarAddress stack,
                     bool calls_dos);
     void enable_hotkeys() { hotkeys_enabled_ = 1; }
+    void disable_hotkeys() { hotkeys_enabled_ = 0; }
     // The timer guard calls `hook` at every tick, with interrupts disabled, before anything else.
     void set_tick_hook(TickHook hook, void* context) {
         tick_hook_ = hook;
         tick_context_ = context;
     }
-    void disable_hotkeys() { hotkeys_enabled_ = 0; }
 
     // The paragraphs from the PSP up to the one that holds the top of the heap.
     uint16_t resident_paragraphs();
