@@ -20,7 +20,8 @@ namespace sim = platform::sim;
 
 constexpr size_t kMostKeys = 48;
 // Escapes enough to leave every mode: an error line, the file-name prompt, the screen pointer,
-// the search field, the window.
+// the search field, the window; as many again for each Alt-Space among the keys, since one pressed
+// while the window is open opens it once more after it closes.
 constexpr int kEscapesAtTheEnd = 6;
 
 constexpr std::array<std::string_view, 32> kKeys{
@@ -62,9 +63,13 @@ void zant_session(const uint8_t* data, size_t size) {
     session.then(
         [&] { check(screen_rows(session.machine()) != before, "Alt-Space shows the window"); });
     const std::string_view keys = input.parts[1];
-    for (size_t i = 0; i < keys.size() && i < kMostKeys; ++i)
-        session.key(kKeys[uint8_t(keys[i]) % kKeys.size()]);
-    for (int i = 0; i < kEscapesAtTheEnd; ++i)
+    int windows = 1;
+    for (size_t i = 0; i < keys.size() && i < kMostKeys; ++i) {
+        std::string_view key = kKeys[uint8_t(keys[i]) % kKeys.size()];
+        if (key == "Alt-Space") ++windows;
+        session.key(key);
+    }
+    for (int i = 0; i < kEscapesAtTheEnd * windows; ++i)
         session.key("Esc");
     bool checked = false;
     session.then([&] {
