@@ -84,6 +84,7 @@ class Framework {
     void count_down();
     bool try_activate(RegisterBlock& regs); // true: the pop-up ran
     bool raise_request();
+    bool popup_waits_for_a_key();
     void swallow_keystroke();
     void answer_registry_query(RegisterBlock& regs);
 
@@ -128,6 +129,10 @@ class Framework {
     uint16_t pending_ticks_ = 0;
     uint8_t active_slot_ = 0;
     uint8_t presses_kept_ = 0; // of the hotkey while its request was pending or running
+    // Reads of the keyboard service in progress (turned into polling), and how many of them were
+    // in progress when the running pop-up started: more now means the pop-up waits for a key.
+    uint8_t reads_in_progress_ = 0;
+    uint8_t reads_before_popup_ = 0;
     HotkeyTables hotkeys_{};
     ProcedureSlot slot_{};
     uint8_t hotkeys_enabled_ = 0;

@@ -102,11 +102,13 @@ void Framework::keyboard_service_guard(void* context, RegisterBlock& regs) {
         // between two polls. After a pop-up the key a poll saw may be gone: poll again.
         uint8_t peek = service.peek;
         bool activated = false;
+        ++f.reads_in_progress_;
         do {
             regs.set_ah(peek);
             f.call_previous(kKeyboardServiceEntry, regs);
             activated = f.busy_word_ == 0 && f.try_activate(regs);
         } while (activated || regs.zero());
+        --f.reads_in_progress_;
         regs.set_ah(function);
     }
     f.call_previous(kKeyboardServiceEntry, regs);

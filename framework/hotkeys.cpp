@@ -37,9 +37,11 @@ bool Framework::raise_request() {
     if (scan > platform::scan::kHighestKey) return false; // releases and prefixes
     uint8_t slot = hotkeys_.scan_slot[scan];
     if (slot == 0 || hotkeys_.scan_shift[scan] != shift) return false;
-    // Pending or running: the press opens the window once more after this one, so that neither
-    // it nor the keys typed after it for that window reach the program below.
+    // Pending or running: a key of the open window when the pop-up waits for one with none typed
+    // ahead; else the press opens the window once more after this one, so that neither it nor
+    // the keys typed after it for that window reach the program below.
     if (slot_.busy) {
+        if (popup_waits_for_a_key()) return false;
         if (presses_kept_ < kPressesKept) ++presses_kept_;
     } else {
         slot_.busy = 1;
@@ -48,6 +50,13 @@ bool Framework::raise_request() {
     }
     swallow_keystroke();
     return true;
+}
+
+bool Framework::popup_waits_for_a_key() {
+    namespace bda = platform::bda;
+    return pending_ticks_ == 0 && reads_in_progress_ > reads_before_popup_ &&
+           pc_->read_word({bda::kKeyboardHead, bda::kSegment}) ==
+               pc_->read_word({bda::kKeyboardTail, bda::kSegment});
 }
 
 void Framework::swallow_keystroke() {

@@ -21,7 +21,7 @@ namespace sim = platform::sim;
 constexpr size_t kMostKeys = 48;
 // Escapes enough to leave every mode: an error line, the file-name prompt, the screen pointer,
 // the search field, the window; as many again for each Alt-Space among the keys, since one pressed
-// while the window is open opens it once more after it closes.
+// while the window is open may open it once more after it closes.
 constexpr int kEscapesAtTheEnd = 6;
 
 constexpr std::array<std::string_view, 32> kKeys{

@@ -89,14 +89,15 @@ TEST_F(HotkeysTest, HotkeyIsAnOrdinaryKeyBeforeEnableHotkeys) {
     EXPECT_EQ(m.program<TextProgram>(fg.psp)->keys(), std::vector<uint16_t>{0x3920});
 }
 
-// The hotkey pressed again while its request is pending, or while the pop-up runs, never reaches a
-// program: each such press runs the pop-up once more, at once after the one before and before the
-// interrupted program goes on, so that the keys typed for each window reach that window.
-TEST_F(HotkeysTest, HotkeyPressedWhilePendingOrRunningRunsThePopupAgainAtOnce) {
+// The hotkey pressed again while its request is pending, or while the pop-up runs and does not
+// wait for a key (it has read the key that closes it), never reaches a program: each such press
+// runs the pop-up once more, at once after the one before and before the interrupted program goes
+// on, so that the keys typed for each window reach that window.
+TEST_F(HotkeysTest, HotkeyPressedWhilePendingOrClosingRunsThePopupAgainAtOnce) {
     struct Case {
         const char* name;
-        bool pending; // pressed while the first request waits, else inside the pop-up
-    } cases[] = {{"WhilePending", true}, {"InsideThePopup", false}};
+        bool pending; // pressed while the first request waits, else while the pop-up closes
+    } cases[] = {{"WhilePending", true}, {"WhileThePopupCloses", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         config_.printer_ticks_per_character = 10;
@@ -107,18 +108,19 @@ TEST_F(HotkeysTest, HotkeyPressedWhilePendingOrRunningRunsThePopupAgainAtOnce) {
             Registers regs{};
             pc.interrupt(platform::vec::kKeyboardService, regs);
             popup_keys.push_back(regs.ax);
+            for (int i = 0; i < 8; ++i) // restoring the screen takes a while
+                pc.halt();
         };
         RunResult tsr = m.run<Tsr>("C:\\TSR.COM", "", LoadOptions{}, options);
         alt_space(m.events());
-        alt_space(m.events());
+        if (c.pending) alt_space(m.events());
         m.events().press(scan::kEsc);
+        if (!c.pending) alt_space(m.events());
         m.events().press(scan::kEsc);
-        m.events().tick(20);
+        m.events().tick(40);
         std::vector<uint16_t> program_keys;
         m.run<Custom>("C:\\READ.COM", "", LoadOptions{}, [&](Pc& pc) {
-            // DOS busy: every key comes while the first request waits. Else each poll of the
-            // program's read, and then of the pop-up's, takes one.
-            if (c.pending) print(pc, "a");
+            if (c.pending) print(pc, "a"); // DOS busy: every key comes while the request waits
             for (;;) {
                 Registers regs{};
                 pc.interrupt(platform::vec::kKeyboardService, regs);
@@ -129,6 +131,26 @@ TEST_F(HotkeysTest, HotkeyPressedWhilePendingOrRunningRunsThePopupAgainAtOnce) {
         EXPECT_EQ(popup_keys, (std::vector<uint16_t>{0x011B, 0x011B}));
         EXPECT_TRUE(program_keys.empty());
     }
+}
+
+// Pressed while the pop-up waits for a key with none typed ahead, the hotkey is a key of the open
+// window.
+TEST_F(HotkeysTest, HotkeyWhileThePopupWaitsForAKeyReachesThePopupAsAnOrdinaryKey) {
+    std::vector<uint16_t> popup_keys;
+    TsrOptions options;
+    options.popup = [&](Tsr&, Pc& pc, framework::RegisterBlock*) {
+        Registers regs{};
+        pc.interrupt(platform::vec::kKeyboardService, regs);
+        popup_keys.push_back(regs.ax);
+    };
+    Machine& m = machine();
+    RunResult tsr = m.run<Tsr>("C:\\TSR.COM", "", LoadOptions{}, options);
+    alt_space(m.events());
+    alt_space(m.events());
+    m.events().tick(2);
+    m.run<TextProgram>("C:\\VIEW.COM", "", LoadOptions{}, TextProgram::Options{});
+    EXPECT_EQ(m.program<Tsr>(tsr.psp)->popups, 1);
+    EXPECT_EQ(popup_keys, std::vector<uint16_t>{0x3920});
 }
 
 TEST_F(HotkeysTest, AddHotkeyRefusesBadScanCodesAndASecondHotkey) {
