@@ -85,7 +85,7 @@ uint16_t TextProgram::dos_poll(Pc& pc) {
     }
 }
 
-void TextProgram::dos_read_line(Pc& pc) {
+bool TextProgram::dos_read_line(Pc& pc) {
     line_[0] = kLineCapacity;
     Registers regs{};
     regs.set_ah(dos_fn::kReadLine);
@@ -93,11 +93,13 @@ void TextProgram::dos_read_line(Pc& pc) {
     regs.dx = buffer.offset;
     regs.ds = buffer.segment;
     pc.interrupt(vec::kDos, regs);
+    bool go_on = true;
     for (int i = 0; i <= line_[1]; ++i) // the characters and the CR after them
-        keys_.push_back(line_[2 + i]);
+        go_on = keep(line_[2 + i]) && go_on;
+    return go_on;
 }
 
-void TextProgram::dos_read_handle(Pc& pc) {
+bool TextProgram::dos_read_handle(Pc& pc) {
     FarAddress buffer = pc.far_address_of(line_);
     Registers regs{};
     regs.set_ah(dos_fn::kRead);
@@ -106,8 +108,10 @@ void TextProgram::dos_read_handle(Pc& pc) {
     regs.dx = buffer.offset;
     regs.ds = buffer.segment;
     pc.interrupt(vec::kDos, regs);
+    bool go_on = true;
     for (int i = 0; !regs.carry() && i < regs.ax; ++i)
-        keys_.push_back(line_[i]);
+        go_on = keep(line_[i]) && go_on;
+    return go_on;
 }
 
 // As a program that empties or tests the buffer itself does: the pointers are read and moved with
@@ -135,56 +139,37 @@ bool TextProgram::keep(uint16_t key) {
     return !(options_.quit_key && key == *options_.quit_key);
 }
 
-void TextProgram::read_keys(Pc& pc) {
-    for (;;) {
-        switch (options_.reading) {
-        case Reading::dos_read_line:
-            dos_read_line(pc);
-            continue;
-        case Reading::dos_read_handle:
-            dos_read_handle(pc);
-            continue;
-        default:
-            break;
-        }
-        uint16_t key = 0;
-        switch (options_.reading) {
-        case Reading::bios_read:
-            key = bios_read(pc, keyboard_fn::kRead);
-            break;
-        case Reading::bios_peek_read:
-            key = bios_peek_read(pc, keyboard_fn::kPeek, keyboard_fn::kRead);
-            break;
-        case Reading::bios_read_extended:
-            key = bios_read(pc, keyboard_fn::kReadExtended);
-            break;
-        case Reading::bios_peek_read_extended:
-            key = bios_peek_read(pc, keyboard_fn::kPeekExtended, keyboard_fn::kReadExtended);
-            break;
-        case Reading::dos_read_echo:
-            key = dos_read(pc, dos_fn::kReadWithEcho);
-            break;
-        case Reading::dos_poll:
-            key = dos_poll(pc);
-            break;
-        case Reading::dos_read_raw:
-            key = dos_read(pc, dos_fn::kReadRaw);
-            break;
-        case Reading::dos_read:
-            key = dos_read(pc, dos_fn::kReadNoEcho);
-            break;
-        case Reading::bios_buffer:
-        default:
-            key = buffer_read(pc);
-            break;
-        }
-        if (!keep(key)) return;
+bool TextProgram::read_next(Pc& pc) {
+    switch (options_.reading) {
+    case Reading::bios_read:
+        return keep(bios_read(pc, keyboard_fn::kRead));
+    case Reading::bios_peek_read:
+        return keep(bios_peek_read(pc, keyboard_fn::kPeek, keyboard_fn::kRead));
+    case Reading::bios_read_extended:
+        return keep(bios_read(pc, keyboard_fn::kReadExtended));
+    case Reading::bios_peek_read_extended:
+        return keep(bios_peek_read(pc, keyboard_fn::kPeekExtended, keyboard_fn::kReadExtended));
+    case Reading::dos_read_echo:
+        return keep(dos_read(pc, dos_fn::kReadWithEcho));
+    case Reading::dos_poll:
+        return keep(dos_poll(pc));
+    case Reading::dos_read_raw:
+        return keep(dos_read(pc, dos_fn::kReadRaw));
+    case Reading::dos_read:
+        return keep(dos_read(pc, dos_fn::kReadNoEcho));
+    case Reading::dos_read_line:
+        return dos_read_line(pc);
+    case Reading::dos_read_handle:
+        return dos_read_handle(pc);
+    case Reading::bios_buffer:
+        return keep(buffer_read(pc));
     }
+    return false;
 }
 
 void TextProgram::main(Pc& pc) {
     show_text(pc);
-    read_keys(pc);
+    while (read_next(pc)) {}
 }
 
 std::string TextProgram::characters() const {

@@ -52,13 +52,13 @@ class TextProgram final : public Program {
 
   private:
     void show_text(Pc& pc);
-    void read_keys(Pc& pc);
+    bool read_next(Pc& pc); // one key, or for a line read one line; false once the quit key came
     uint16_t bios_read(Pc& pc, uint8_t function);
     uint16_t bios_peek_read(Pc& pc, uint8_t peek, uint8_t read);
     uint16_t dos_read(Pc& pc, uint8_t function);
     uint16_t dos_poll(Pc& pc);
-    void dos_read_line(Pc& pc);
-    void dos_read_handle(Pc& pc);
+    bool dos_read_line(Pc& pc);
+    bool dos_read_handle(Pc& pc);
     uint16_t buffer_read(Pc& pc);
     bool keep(uint16_t key); // false: the quit key came
 
