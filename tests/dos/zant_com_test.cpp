@@ -2,7 +2,8 @@
 // the exact restoration of the screen, typing into the foreground program and onto DOSBox's own
 // command line (which reads keys through the enhanced keyboard's service), the notes file,
 // removal from memory with every vector and its memory given back (and its refusal), a dictionary
-// DOS cannot open, absolute disk reads through the guard. The look-up, typing, command-line and
+// DOS cannot open, absolute disk reads through the guard, the headword typed whole into every way
+// a program reads keys, and Alt-Space/ESC pairs in quick succession that leave the prompt alone. The look-up, typing, command-line and
 // removal scenarios run on every machine below; the others on DOSBox's default VGA with its own
 // DOS, or on the machine that ZANT_DOS_MACHINE and ZANT_DOS_VERSION name (see DosBoxSession).
 #include "tests/dos/dos_test_support.h"
