@@ -20,14 +20,25 @@ void Framework::activate(RegisterBlock& regs) {
     block_.set_flag(platform::flag::kInterrupt, false); // the flags at the moment of activation
     uint8_t slot = active_slot_;
     EscapeContext outer = escape_; // kept on this activation's own stack, so activations nest
+    uint8_t outer_reads = reads_before_popup_;
+    uint8_t reads = reads_in_progress_;
+    reads_before_popup_ = reads;
 
-    if (slot_.uses_dos)
-        dos_context_call();
-    else
-        run_procedure(kResumeActivation);
-
-    // The resume point of both ways out of the procedure.
-    pc_->disable_interrupts();
+    // Once, and once more for every press of the hotkey meanwhile, before the interrupted program
+    // goes on: the keys typed for those windows reach them, in order. Not after a removal.
+    for (;;) {
+        if (slot_.uses_dos)
+            dos_context_call();
+        else
+            run_procedure(kResumeActivation);
+        // The resume point of both ways out of the procedure.
+        pc_->disable_interrupts();
+        if (presses_kept_ == 0 || hotkeys_enabled_ != 1) break;
+        --presses_kept_;
+    }
+    presses_kept_ = 0;
+    reads_in_progress_ = reads; // also when the procedure was left from inside a read
+    reads_before_popup_ = outer_reads;
     escape_ = outer;
     if (slot == 1) slot_.busy = 0;
     regs.ax = block_.ax; // as the procedure left them; FLAGS come from the return frame

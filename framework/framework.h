@@ -15,6 +15,9 @@ namespace framework {
 
 using platform::FarAddress;
 
+// Work of the program's own that must be done at every timer tick.
+using TickHook = void (*)(void* context);
+
 // The calls a program makes, in the order a resident program makes them at start-up.
 class Framework {
   public:
@@ -35,6 +38,11 @@ class Framework {
                     bool calls_dos);
     void enable_hotkeys() { hotkeys_enabled_ = 1; }
     void disable_hotkeys() { hotkeys_enabled_ = 0; }
+    // The timer guard calls `hook` at every tick, with interrupts disabled, before anything else.
+    void set_tick_hook(TickHook hook, void* context) {
+        tick_hook_ = hook;
+        tick_context_ = context;
+    }
 
     // The paragraphs from the PSP up to the one that holds the top of the heap.
     uint16_t resident_paragraphs();
@@ -74,8 +82,10 @@ class Framework {
     void pass_on(uint8_t entry, RegisterBlock& regs);
     void call_previous(uint8_t entry, RegisterBlock& regs);
     void count_down();
-    void try_activate(RegisterBlock& regs);
+    bool try_activate(RegisterBlock& regs); // true: the pop-up ran
     bool raise_request();
+    bool popup_waits_for_a_key();
+    void swallow_keystroke();
     void answer_registry_query(RegisterBlock& regs);
 
     // Activation
@@ -112,9 +122,17 @@ class Framework {
     FarAddress start_vector_75_{};
     uint16_t start_stack_segment_ = 0;
 
+    TickHook tick_hook_ = nullptr;
+    void* tick_context_ = nullptr;
+
     // Pending request, hotkeys and the procedure slot
     uint16_t pending_ticks_ = 0;
     uint8_t active_slot_ = 0;
+    uint8_t presses_kept_ = 0; // of the hotkey while its request was pending or running
+    // Reads of the keyboard service in progress (turned into polling), and how many of them were
+    // in progress when the running pop-up started: more now means the pop-up waits for a key.
+    uint8_t reads_in_progress_ = 0;
+    uint8_t reads_before_popup_ = 0;
     HotkeyTables hotkeys_{};
     ProcedureSlot slot_{};
     uint8_t hotkeys_enabled_ = 0;

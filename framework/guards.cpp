@@ -35,15 +35,18 @@ Framework& Framework::guard_owner(void* context, uint8_t& entry) {
 }
 
 void Framework::count_down() {
-    if (--pending_ticks_ == 0 && active_slot_ == 1) slot_.busy = 0; // dropped without a word
+    if (--pending_ticks_ != 0 || active_slot_ != 1) return;
+    slot_.busy = 0; // dropped without a word, with the presses that came meanwhile
+    presses_kept_ = 0;
 }
 
-void Framework::try_activate(RegisterBlock& regs) {
-    if (pending_ticks_ == 0 || busy_word_ != 0) return;
+bool Framework::try_activate(RegisterBlock& regs) {
+    if (pending_ticks_ == 0 || busy_word_ != 0) return false;
     if (slot_.uses_dos &&
         (pc_->read_byte(indos_byte_) != 0 || pc_->read_byte(critical_error_byte_) != 0))
-        return; // DOS is busy: the request waits without losing time
+        return false; // DOS is busy: the request waits without losing time
     activate(regs);
+    return true;
 }
 
 void Framework::service_guard(void* context, RegisterBlock& regs) {
@@ -60,6 +63,7 @@ void Framework::timer_guard(void* context, RegisterBlock& regs) {
     uint8_t entry = 0;
     Framework& f = guard_owner(context, entry);
     f.pc_->disable_interrupts();
+    if (f.tick_hook_) f.tick_hook_(f.tick_context_);
     if (f.pending_ticks_ == 0) return f.pass_on(kTimerEntry, regs);
     if (f.busy_word_ & busy_bit(kTimerEntry)) { // a tick inside the previous timer handler
         f.count_down();
@@ -92,16 +96,19 @@ void Framework::keyboard_service_guard(void* context, RegisterBlock& regs) {
     if (f.busy_word_ & busy_bit(kKeyboardServiceEntry))
         return f.pass_on(kKeyboardServiceEntry, regs);
     uint8_t function = regs.ah();
-    if (function == keyboard_fn::kRead || function == keyboard_fn::kReadExtended) {
-        // Waiting for a key becomes polling with the matching peek (01h for 00h, 11h for the
-        // enhanced keyboard's 10h), so that a pop-up can start between two polls.
-        uint8_t peek =
-            function == keyboard_fn::kRead ? keyboard_fn::kPeek : keyboard_fn::kPeekExtended;
+    keyboard_fn::Traits service = keyboard_fn::traits(function);
+    if (service.kind == keyboard_fn::Kind::read) {
+        // Waiting for a key becomes polling with the read's peek, so that a pop-up can start
+        // between two polls. After a pop-up the key a poll saw may be gone: poll again.
+        uint8_t peek = service.peek;
+        bool activated = false;
+        ++f.reads_in_progress_;
         do {
             regs.set_ah(peek);
             f.call_previous(kKeyboardServiceEntry, regs);
-            if (f.busy_word_ == 0) f.try_activate(regs);
-        } while (regs.zero());
+            activated = f.busy_word_ == 0 && f.try_activate(regs);
+        } while (activated || regs.zero());
+        --f.reads_in_progress_;
         regs.set_ah(function);
     }
     f.call_previous(kKeyboardServiceEntry, regs);

@@ -12,6 +12,7 @@ namespace {
 constexpr uint8_t kKeyboardEntry = 3;
 constexpr uint8_t kSlot = 1;              // the one procedure slot
 constexpr uint16_t kRequestLifetime = 36; // timer ticks, about two seconds
+constexpr uint8_t kPressesKept = 15;      // as many as the BIOS buffer holds keys
 } // namespace
 
 ZANT_START_UP bool Framework::add_hotkey(uint16_t key, PopupProcedure procedure, void* context,
@@ -36,15 +37,34 @@ bool Framework::raise_request() {
     if (scan > platform::scan::kHighestKey) return false; // releases and prefixes
     uint8_t slot = hotkeys_.scan_slot[scan];
     if (slot == 0 || hotkeys_.scan_shift[scan] != shift) return false;
-    if (slot_.busy) return false; // pending or running: an ordinary key
-    slot_.busy = 1;
+    // Pending or running: a key of the open window when the pop-up waits for one with none typed
+    // ahead; else the press opens the window once more after this one, so that neither it nor
+    // the keys typed after it for that window reach the program below.
+    if (slot_.busy) {
+        if (popup_waits_for_a_key()) return false;
+        if (presses_kept_ < kPressesKept) ++presses_kept_;
+    } else {
+        slot_.busy = 1;
+        active_slot_ = slot;
+        pending_ticks_ = kRequestLifetime;
+    }
+    swallow_keystroke();
+    return true;
+}
+
+bool Framework::popup_waits_for_a_key() {
+    namespace bda = platform::bda;
+    return pending_ticks_ == 0 && reads_in_progress_ > reads_before_popup_ &&
+           pc_->read_word({bda::kKeyboardHead, bda::kSegment}) ==
+               pc_->read_word({bda::kKeyboardTail, bda::kSegment});
+}
+
+void Framework::swallow_keystroke() {
+    namespace port = platform::port;
     uint8_t control = pc_->in(port::kSystemControl);
     pc_->out(port::kSystemControl, uint8_t(control | platform::port_value::kKeyboardAcknowledge));
     pc_->out(port::kSystemControl, control);
-    active_slot_ = slot;
-    pending_ticks_ = kRequestLifetime;
     pc_->out(port::kPicCommand, platform::port_value::kEndOfInterrupt);
-    return true;
 }
 
 void Framework::keyboard_guard(void* context, RegisterBlock& regs) {

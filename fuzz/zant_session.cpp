@@ -20,7 +20,8 @@ namespace sim = platform::sim;
 
 constexpr size_t kMostKeys = 48;
 // Escapes enough to leave every mode: an error line, the file-name prompt, the screen pointer,
-// the search field, the window.
+// the search field, the window; as many again for each Alt-Space among the keys, since one pressed
+// while the window is open may open it once more after it closes.
 constexpr int kEscapesAtTheEnd = 6;
 
 const std::vector<std::string> kForeground{"the quick brown house by the sea", "",
@@ -57,9 +58,13 @@ void zant_session(const uint8_t* data, size_t size) {
         [&] { check(screen_rows(session.machine()) != before, "Alt-Space shows the window"); });
     const std::string_view keys = input.parts[1];
     const std::vector<std::string_view>& names = session_keys();
-    for (size_t i = 0; i < keys.size() && i < kMostKeys; ++i)
-        session.key(names[uint8_t(keys[i]) % names.size()]);
-    for (int i = 0; i < kEscapesAtTheEnd; ++i)
+    int windows = 1;
+    for (size_t i = 0; i < keys.size() && i < kMostKeys; ++i) {
+        std::string_view key = names[uint8_t(keys[i]) % names.size()];
+        if (key == "Alt-Space") ++windows;
+        session.key(key);
+    }
+    for (int i = 0; i < kEscapesAtTheEnd * windows; ++i)
         session.key("Esc");
     bool checked = false;
     session.then([&] {

@@ -46,6 +46,8 @@ constexpr uint8_t kGetPspAlias = 0x62;      // -> BX (DOS 3 and later)
 } // namespace platform::dos_fn
 
 namespace platform::dos_value {
+// Function 06h: DL = this asks for input without waiting (any other DL is written).
+constexpr uint8_t kDirectInput = 0xFF;
 // Function 33h
 constexpr uint8_t kGetBreak = 0x00;
 constexpr uint8_t kSetBreak = 0x01;

@@ -1,7 +1,6 @@
 #include "resident/typing.h"
 
 #include "platform/bios_data_area.h"
-#include "platform/bios_functions.h"
 #include "platform/int21.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/start_up.h"
@@ -34,7 +33,7 @@ FarAddress TypingFeeder::hook_address() {
 ZANT_START_UP void TypingFeeder::install() {
     saved_vector_ = platform::int21::get_vector(pc_, kKeyboardService);
     remaining_ = 0;
-    next_char_ = 1;
+    next_char_ = 0;
     reinstall();
 }
 
@@ -48,7 +47,10 @@ bool TypingFeeder::uninstall() {
     return true;
 }
 
+// The keyboard interrupt changes the buffer's pointers too: they are read and changed only with
+// interrupts disabled.
 void TypingFeeder::push_key(uint16_t key) {
+    bool enabled = pc_.interrupts_enabled();
     pc_.disable_interrupts();
     uint16_t tail = pc_.read_word(bios_data(bda::kKeyboardTail));
     uint16_t next = next_slot(tail);
@@ -56,74 +58,50 @@ void TypingFeeder::push_key(uint16_t key) {
         pc_.write_word(bios_data(tail), key);
         pc_.write_word(bios_data(bda::kKeyboardTail), next);
     }
-    pc_.enable_interrupts();
+    if (enabled) pc_.enable_interrupts();
 }
 
 void TypingFeeder::type_text(uint16_t count) {
-    if (count == 0) return;
-    push_key(text_[0]);
-    next_char_ = 1;
-    remaining_ = uint16_t(count - 1);
+    pc_.disable_interrupts();
+    next_char_ = 0;
+    remaining_ = count;
+    pc_.enable_interrupts();
+    top_up_guarded();
 }
 
-// A key the user typed meanwhile waits in the BIOS buffer and goes first.
-bool TypingFeeder::take_bios_key(uint16_t& key) {
-    uint16_t head = pc_.read_word(bios_data(bda::kKeyboardHead));
-    if (head == pc_.read_word(bios_data(bda::kKeyboardTail))) return false;
-    key = pc_.read_word(bios_data(head));
-    pc_.write_word(bios_data(bda::kKeyboardHead), next_slot(head));
-    return true;
-}
-
-uint16_t TypingFeeder::take_text_key() {
-    uint16_t key = text_[next_char_++];
-    if (--remaining_ == 0) next_char_ = 1;
-    return key;
-}
-
-void TypingFeeder::serve_read(Registers& regs) {
-    for (;;) {
-        pc_.enable_interrupts();
-        if (remaining_ == 0) {
-            pc_.call_handler(saved_vector_, regs);
-            return;
-        }
-        pc_.disable_interrupts();
-        uint16_t key = 0;
-        if (!take_bios_key(key)) key = take_text_key();
-        pc_.enable_interrupts();
-        if (key != 0) {
-            regs.ax = key;
-            return;
-        }
+// One character ahead at most: a key the user types meanwhile comes after the one waiting and
+// before the rest, and a program that empties the buffer loses no more than one.
+void TypingFeeder::top_up_now() {
+    if (pc_.read_word(bios_data(bda::kKeyboardHead)) !=
+        pc_.read_word(bios_data(bda::kKeyboardTail)))
+        return;
+    while (remaining_ != 0) {
+        uint8_t c = text_[next_char_++];
+        --remaining_;
+        if (c != 0) return push_key(c); // the buffer is empty: there is room
     }
 }
 
+void TypingFeeder::top_up(void* feeder) {
+    static_cast<TypingFeeder*>(feeder)->top_up_guarded();
+}
+
+// Every call goes on to the service below; the next character is in the buffer before it, so
+// that a read or a peek finds it, and after it, so that the one a read took is replaced.
 void TypingFeeder::typing_hook(void* context, Registers& regs) {
     auto& feeder = *static_cast<TypingFeeder*>(context);
+    feeder.top_up_guarded();
     feeder.pc_.enable_interrupts();
-    if (feeder.remaining_ == 0) {
-        feeder.pc_.call_handler(feeder.saved_vector_, regs);
-        return;
-    }
-    switch (regs.ah()) {
-    // The enhanced keyboard's read and peek are served as the plain ones: a program written for
-    // the 101-key keyboard gets the whole text too.
-    case platform::keyboard_fn::kRead:
-    case platform::keyboard_fn::kReadExtended:
-        feeder.serve_read(regs);
-        return;
-    case platform::keyboard_fn::kPeek:
-    case platform::keyboard_fn::kPeekExtended: {
-        uint8_t next = feeder.text_[feeder.next_char_];
-        regs.ax = next;
-        regs.set_flag(platform::flag::kZero, next == 0);
-        return;
-    }
-    default:
-        feeder.pc_.call_handler(feeder.saved_vector_, regs);
-        return;
-    }
+    feeder.pc_.call_handler(feeder.saved_vector_, regs);
+    feeder.top_up_guarded();
+}
+
+void TypingFeeder::top_up_guarded() {
+    if (remaining_ == 0) return;
+    bool enabled = pc_.interrupts_enabled();
+    pc_.disable_interrupts();
+    top_up_now();
+    if (enabled) pc_.enable_interrupts();
 }
 
 } // namespace resident

@@ -1,5 +1,8 @@
-// Typing into the foreground program: the first character goes into the BIOS keyboard buffer,
-// the rest is handed out by a hook on the keyboard service, one character per read.
+// Typing into the foreground program: the text goes into the BIOS keyboard buffer one character
+// at a time, the next one as soon as the buffer is empty, so that whoever reads the keyboard (the
+// BIOS service, DOS, a program that reads the buffer itself) finds the whole text, in order, and a
+// peek always shows the key the next read returns. The hook on the keyboard service puts the next
+// character in around every call, and the timer guard at every tick.
 #pragma once
 
 #include "platform/pc.h"
@@ -25,20 +28,24 @@ class TypingFeeder {
     void type_text(uint16_t count);
     // Appends a key word to the BIOS keyboard buffer; dropped when the buffer is full.
     void push_key(uint16_t key);
+    // Puts the next character of the text into the BIOS keyboard buffer when the buffer is empty
+    // (zero bytes of the text are passed over); the interrupt flag stays as it was. The timer
+    // guard calls it at every tick.
+    static void top_up(void* feeder);
 
+    // Characters of the text not yet in the BIOS keyboard buffer.
     uint16_t remaining() const { return remaining_; }
 
   private:
     static void typing_hook(void* context, platform::Registers& regs);
-    void serve_read(platform::Registers& regs);
-    bool take_bios_key(uint16_t& key);
-    uint16_t take_text_key();
+    void top_up_guarded();
+    void top_up_now(); // interrupts disabled
     platform::FarAddress hook_address();
 
     platform::Pc& pc_;
     const uint8_t* text_;
     platform::FarAddress saved_vector_{};
-    uint16_t next_char_ = 1; // index into the text buffer
+    uint16_t next_char_ = 0; // index into the text buffer
     uint16_t remaining_ = 0;
 };
 

@@ -95,6 +95,7 @@ ZANT_START_UP void Zant::main(platform::Pc& pc) {
     platform::int21::set_vector(pc_, platform::vec::kCtrlBreak,
                                 pc.startup_vector(platform::vec::kCtrlBreak));
     typing_.install();
+    framework_.set_tick_hook(TypingFeeder::top_up, &typing_);
     framework_.go_resident();
     refuse(kCannotInstall.data(), kCannotInstall.length());
 }

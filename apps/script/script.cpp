@@ -62,6 +62,27 @@ std::optional<platform::sim::DosVersion> dos_version(std::string_view text) {
     return platform::sim::DosVersion{uint8_t(*major), uint8_t(*minor)};
 }
 
+// How the foreground program reads its keys, by the names SHOWKEYS.COM takes on DOS.
+using Reading = platform::sim::TextProgram::Reading;
+struct Way {
+    std::string_view name;
+    Reading reading;
+};
+constexpr Way kWays[] = {
+    {"16-00", Reading::bios_read},          {"16-01", Reading::bios_peek_read},
+    {"16-10", Reading::bios_read_extended}, {"16-11", Reading::bios_peek_read_extended},
+    {"21-01", Reading::dos_read_echo},      {"21-06", Reading::dos_poll},
+    {"21-07", Reading::dos_read_raw},       {"21-08", Reading::dos_read},
+    {"21-0A", Reading::dos_read_line},      {"21-3F", Reading::dos_read_handle},
+    {"BDA", Reading::bios_buffer},
+};
+
+std::optional<Reading> way(std::string_view name) {
+    for (const Way& w : kWays)
+        if (w.name == name) return w.reading;
+    return std::nullopt;
+}
+
 bool one_of(unsigned value, std::initializer_list<unsigned> allowed) {
     for (unsigned a : allowed)
         if (a == value) return true;
@@ -124,6 +145,13 @@ std::optional<std::string> parse_step(Line line, Step& step) {
         std::optional<std::string> text = utf8_to_cp866(line.rest);
         if (!text || text->empty()) return "type needs text that CP866 holds";
         step.argument = *text;
+    } else if (word == "reads") {
+        step.kind = StepKind::reads;
+        std::optional<Reading> reading = way(argument);
+        if (!reading)
+            return "reads takes 16-00, 16-01, 16-10, 16-11, 21-01, 21-06, 21-07, 21-08, 21-0A, "
+                   "21-3F or BDA";
+        step.reading = *reading;
     } else if (word == "hide-cursor") {
         return plain(StepKind::hide_cursor);
     } else if (word == "screen") {

@@ -1,7 +1,7 @@
 // A key script for the simulated PC: one step a line, parsed in full before anything runs.
 //
 //   adapter mda|cga|ega|vga     mode 2|3|7     rows 25|43|50     dos 2.11|3.30|5.00|...
-//   start [ARGS...]             text FILE      cursor ROW COL    hide-cursor
+//   start [ARGS...]             text FILE      cursor ROW COL    hide-cursor    reads WAY
 //   key NAME                    type TEXT      wait N
 //   screen   attrs   cursor?   typed   tone?   exit?
 //
@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/sim/machine_config.h"
+#include "platform/sim/text_program.h"
 
 #include <stdint.h>
 
@@ -36,6 +37,7 @@ enum class StepKind {
     text,
     cursor,
     hide_cursor,
+    reads,
     key,
     type,
     wait,
@@ -55,6 +57,7 @@ struct Step {
     unsigned column = 0;  // cursor
     platform::sim::Adapter adapter = platform::sim::Adapter::vga;
     platform::sim::DosVersion dos{5, 0};
+    platform::sim::TextProgram::Reading reading = platform::sim::TextProgram::Reading::bios_read;
     KeyPress key;
 };
 

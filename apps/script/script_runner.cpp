@@ -46,7 +46,8 @@ bool is_configuration(StepKind kind) {
 }
 
 bool is_foreground_setting(StepKind kind) {
-    return kind == StepKind::text || kind == StepKind::cursor || kind == StepKind::hide_cursor;
+    return kind == StepKind::text || kind == StepKind::cursor || kind == StepKind::hide_cursor ||
+           kind == StepKind::reads;
 }
 
 bool is_input(StepKind kind) {
@@ -150,6 +151,9 @@ void ScriptRun::set_foreground(const Step& step) {
         foreground.cursor_row = uint8_t(step.number);
         foreground.cursor_column = uint8_t(step.column);
         break;
+    case StepKind::reads:
+        foreground.reading = step.reading;
+        break;
     default:
         foreground.hide_cursor = true;
         break;
@@ -207,6 +211,14 @@ void ScriptRun::report(const Step& step) {
     case StepKind::typed: {
         sim::TextProgram* program = session().foreground_program();
         out_ << typed_text(program ? program->characters() : std::string()) << '\n';
+        auto word = [](uint16_t key) {
+            const uint8_t bytes[] = {uint8_t(key >> 8), uint8_t(key)};
+            return hex_bytes(bytes, sizeof bytes);
+        };
+        if (program)
+            for (const sim::TextProgram::Mismatch& m : program->peek_mismatches())
+                out_ << "a peek showed " << word(m.peeked) << ", the read gave " << word(m.read)
+                     << '\n';
         break;
     }
     case StepKind::tone_query: {

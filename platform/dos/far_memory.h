@@ -34,13 +34,6 @@ inline uint16_t far_read_word(uint16_t segment, uint16_t offset) {
     return value;
 }
 
-inline void far_write_word(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%k1)"
-                 :
-                 : "r"(segment), "r"(uint32_t(offset)), "r"(value)
-                 : "memory");
-}
-
 // An entry of the interrupt vector table at 0000:0000.
 inline FarAddress vector_of(uint8_t number) {
     return {far_read_word(0, uint16_t(number * 4)), far_read_word(0, uint16_t(number * 4 + 2))};

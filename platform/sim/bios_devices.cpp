@@ -19,7 +19,6 @@ void BiosDisk::bios_disk_service(Registers& regs) {
         return;
     }
     if (function != disk_fn::kReset) {
-        ++transfers_;
         machine_.enable_interrupts();
         machine_.parts().wait_ticks(latency_);
     }

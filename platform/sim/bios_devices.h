@@ -19,14 +19,12 @@ class BiosDisk {
         failures_ = count;
         failure_status_ = status;
     }
-    unsigned transfers() const { return transfers_; }
 
   private:
     Machine& machine_;
     unsigned latency_;
     unsigned failures_ = 0;
     uint8_t failure_status_ = 0;
-    unsigned transfers_ = 0;
 };
 
 class Printer {

@@ -1,6 +1,7 @@
 #include "platform/sim/dos_console.h"
 
 #include "platform/bios_functions.h"
+#include "platform/dos_functions.h"
 #include "platform/interrupt_numbers.h"
 #include "platform/sim/machine_parts.h"
 
@@ -12,7 +13,6 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kEnter = 0x0D;
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kStringEnd = '$';
-constexpr uint8_t kNoWait = 0xFF;
 constexpr uint8_t kHandleLine = 128;
 } // namespace
 
@@ -29,6 +29,12 @@ bool DosConsole::key_waiting() {
     regs.set_ah(keyboard_fn::kPeek);
     machine_.interrupt(vec::kKeyboardService, regs);
     return !regs.zero();
+}
+
+// DOS's console status looks at the BIOS keyboard buffer itself, not through the keyboard
+// service, and returns at once: a program that polls lets time pass in its own loop.
+bool DosConsole::key_in_buffer() {
+    return !machine_.parts().keyboard.buffer_empty();
 }
 
 // As DOS waits for a key: poll the keyboard service, and while nothing waits let resident
@@ -64,12 +70,12 @@ void DosConsole::print_string(Registers& regs) {
 }
 
 void DosConsole::direct_console(Registers& regs) {
-    if (regs.dl() != kNoWait) {
+    if (regs.dl() != dos_value::kDirectInput) {
         put(regs.dl());
         regs.set_al(regs.dl());
         return;
     }
-    bool waiting = key_waiting();
+    bool waiting = key_in_buffer();
     regs.set_flag(flag::kZero, !waiting);
     if (!waiting) {
         regs.set_al(0);
@@ -95,7 +101,7 @@ void DosConsole::read_no_echo(Registers& regs) {
 }
 
 void DosConsole::input_status(Registers& regs) {
-    regs.set_al(key_waiting() ? 0xFF : 0x00);
+    regs.set_al(key_in_buffer() ? 0xFF : 0x00);
 }
 
 std::string DosConsole::edit_line(uint8_t capacity) {

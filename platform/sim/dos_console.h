@@ -1,7 +1,8 @@
 // DOS's console: output of functions 02h, 09h and of writes to the console handle, kept for
 // inspection and shown through the video BIOS; input of functions 01h, 06h to 0Bh and of reads
 // from the console handle, which waits as DOS does: polling the keyboard service and calling the
-// DOS idle interrupt (28h) while no key is waiting.
+// DOS idle interrupt (28h) while no key is waiting. The console status (06h with DL = FFh, 0Bh)
+// looks at the BIOS keyboard buffer itself.
 #pragma once
 
 #include "platform/pc.h"
@@ -35,6 +36,7 @@ class DosConsole {
   private:
     uint16_t wait_key(bool check_break);
     bool key_waiting();
+    bool key_in_buffer();
     std::string edit_line(uint8_t capacity);
 
     Machine& machine_;

@@ -22,7 +22,6 @@ class InterruptController {
                 return;
             }
     }
-    bool in_service(uint8_t irq) const { return (in_service_ & (1u << irq)) != 0; }
     void set_mask(uint8_t mask) { mask_ = mask; }
     uint8_t mask() const { return mask_; }
 

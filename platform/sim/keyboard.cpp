@@ -37,13 +37,26 @@ constexpr LockKey kLockKeys[] = {
 
 } // namespace
 
+// The plain and the enhanced services are the same here: the keyboard has no keys that only the
+// enhanced ones give.
 Keyboard::Keyboard(Machine& machine) : machine_(machine) {
-    services_[keyboard_fn::kRead] = &Keyboard::read_key;
-    services_[keyboard_fn::kPeek] = &Keyboard::peek_key;
-    services_[keyboard_fn::kShiftState] = &Keyboard::shift_state;
-    services_[keyboard_fn::kReadExtended] = &Keyboard::read_key;
-    services_[keyboard_fn::kPeekExtended] = &Keyboard::peek_key;
-    services_[keyboard_fn::kShiftStateExtended] = &Keyboard::shift_state_extended;
+    for (uint8_t function = 0; function < keyboard_fn::kCount; ++function) {
+        keyboard_fn::Traits traits = keyboard_fn::traits(function);
+        switch (traits.kind) {
+        case keyboard_fn::Kind::read:
+            services_[function] = &Keyboard::read_key;
+            break;
+        case keyboard_fn::Kind::peek:
+            services_[function] = &Keyboard::peek_key;
+            break;
+        case keyboard_fn::Kind::shift_state:
+            services_[function] =
+                traits.enhanced ? &Keyboard::shift_state_extended : &Keyboard::shift_state;
+            break;
+        case keyboard_fn::Kind::none:
+            break;
+        }
+    }
 }
 
 void Keyboard::boot() {
@@ -174,9 +187,13 @@ void Keyboard::buffer_push(uint16_t key) {
 
 // --- INT 16h ---------------------------------------------------------------------------------
 
+// A function that a keyboard BIOS has and this one does not serve would make a test pass on
+// behaviour no PC shows: it fails loudly. Any other number comes back unchanged, as from a BIOS.
 void Keyboard::bios_keyboard_service(Registers& regs) {
     uint8_t function = regs.ah();
-    if (function < services_.size() && services_[function]) (this->*services_[function])(regs);
+    if (function >= services_.size()) return;
+    if (!services_[function]) fault("INT 16h function " + hex(function) + " is not modelled");
+    (this->*services_[function])(regs);
 }
 
 void Keyboard::read_key(Registers& regs) {

@@ -3,6 +3,7 @@
 // (16h) with functions 00h to 02h and 10h to 12h.
 #pragma once
 
+#include "platform/bios_functions.h"
 #include "platform/pc.h"
 #include "platform/sim/machine.h"
 
@@ -21,6 +22,7 @@ class Keyboard {
 
     void bios_keyboard_interrupt(Registers& regs); // INT 09h
     void bios_keyboard_service(Registers& regs);   // INT 16h
+    bool buffer_empty();                           // as DOS's console status sees it
 
   private:
     using Service = void (Keyboard::*)(Registers&);
@@ -34,7 +36,6 @@ class Keyboard {
     bool lock_key(uint8_t code);
     void ordinary_key(uint8_t code);
     uint16_t key_word(uint8_t code, uint8_t shift) const;
-    bool buffer_empty();
     uint16_t buffer_front();
     void buffer_pop();
     void buffer_push(uint16_t key);
@@ -44,7 +45,7 @@ class Keyboard {
     uint8_t data_ = 0;
     bool after_prefix_ = false;
     std::optional<uint16_t> alt_code_; // digits typed on the keypad with Alt held
-    std::array<Service, 0x13> services_{};
+    std::array<Service, keyboard_fn::kCount> services_{};
 };
 
 } // namespace platform::sim

@@ -49,6 +49,11 @@ std::string hex(FarAddress a) {
     std::snprintf(text, sizeof text, "%04X:%04X", a.segment, a.offset);
     return text;
 }
+std::string hex(uint8_t byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02Xh", byte);
+    return text;
+}
 
 Machine::Parts::Parts(Machine& m, const MachineConfig& c)
     : machine(m),
@@ -185,9 +190,6 @@ void Machine::set_idle_hook(std::function<bool(Machine&)> hook) {
 Wait Machine::waiting_for() {
     return parts_->waiting;
 }
-bool Machine::raise_irq(uint8_t irq) {
-    return parts_->deliver(irq);
-}
 Registers& Machine::cpu() {
     return parts_->registers;
 }
@@ -267,6 +269,9 @@ bool Machine::interrupts_enabled() {
 }
 void Machine::halt() {
     parts_->wait();
+}
+void Machine::halt_for_key() {
+    parts_->wait(Wait::keyboard);
 }
 
 void Machine::interrupt(uint8_t number, Registers& regs) {

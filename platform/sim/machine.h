@@ -118,10 +118,10 @@ class Machine final : public Pc {
     void set_idle_hook(std::function<bool(Machine&)> hook);
     // During the idle hook (and event actions): what the waiting code waits for.
     Wait waiting_for();
-    // Deliver hardware interrupt `irq` (0 timer, 1 keyboard) now, as if it arrived between two
-    // instructions of the code that calls this (from inside a handler, say). Gives false, changing
-    // nothing, when the interrupt flag or the interrupt controller holds it back.
-    bool raise_irq(uint8_t irq);
+    // HLT in a program's own loop that polls for a key (through DOS's console status, or the BIOS
+    // keyboard buffer itself): a wait for the keyboard, as in the keyboard service, so that a
+    // front end or a script gives the next key.
+    void halt_for_key();
     // The registers of the code that waits, which a hardware interrupt interrupts; an activation
     // saves and restores them.
     Registers& cpu();

@@ -28,6 +28,7 @@ template <class T, void (T::*M)(Registers&)> void call_member(void* part, Regist
 
 [[noreturn]] void fault(const std::string& what);
 std::string hex(FarAddress a);
+std::string hex(uint8_t byte); // as 0Ah
 
 struct Machine::Parts {
     Parts(Machine& m, const MachineConfig& c);

@@ -1,14 +1,17 @@
 #include "platform/sim/text_program.h"
 
+#include "platform/bios_data_area.h"
 #include "platform/bios_functions.h"
 #include "platform/dos_functions.h"
 #include "platform/interrupt_numbers.h"
+#include "platform/sim/machine.h"
 
 namespace platform::sim {
 
 namespace {
 constexpr uint8_t kColumns = 80;
 constexpr uint8_t kHiddenCursor = 0x20;
+constexpr uint8_t kLineCapacity = 80; // of the 0Ah buffer, its CR included
 } // namespace
 
 void TextProgram::show_text(Pc& pc) {
@@ -44,31 +47,129 @@ void TextProgram::show_text(Pc& pc) {
     }
 }
 
-uint16_t TextProgram::read_key(Pc& pc) {
+uint16_t TextProgram::bios_read(Pc& pc, uint8_t function) {
     Registers regs{};
-    switch (options_.reading) {
-    case Reading::bios_read:
-        regs.set_ah(keyboard_fn::kRead);
-        break;
-    case Reading::bios_read_extended:
-        regs.set_ah(keyboard_fn::kReadExtended);
-        break;
-    case Reading::dos_read:
-        regs.set_ah(dos_fn::kReadNoEcho);
-        pc.interrupt(vec::kDos, regs);
-        return regs.al();
-    }
+    regs.set_ah(function);
     pc.interrupt(vec::kKeyboardService, regs);
     return regs.ax;
 }
 
+// The peek waits a moment when no key waits (the BIOS's poll takes an event).
+uint16_t TextProgram::bios_peek_read(Pc& pc, uint8_t peek, uint8_t read) {
+    Registers regs{};
+    do {
+        regs.set_ah(peek);
+        pc.interrupt(vec::kKeyboardService, regs);
+    } while (regs.zero());
+    uint16_t peeked = regs.ax;
+    uint16_t key = bios_read(pc, read);
+    if (key != peeked) mismatches_.push_back({peeked, key});
+    return key;
+}
+
+uint16_t TextProgram::dos_read(Pc& pc, uint8_t function) {
+    Registers regs{};
+    regs.set_ah(function);
+    pc.interrupt(vec::kDos, regs);
+    return regs.al();
+}
+
+uint16_t TextProgram::dos_poll(Pc& pc) {
+    for (;;) {
+        Registers regs{};
+        regs.set_ah(dos_fn::kDirectConsole);
+        regs.set_dl(dos_value::kDirectInput);
+        pc.interrupt(vec::kDos, regs);
+        if (!regs.zero()) return regs.al();
+        static_cast<Machine&>(pc).halt_for_key();
+    }
+}
+
+bool TextProgram::dos_read_line(Pc& pc) {
+    line_[0] = kLineCapacity;
+    Registers regs{};
+    regs.set_ah(dos_fn::kReadLine);
+    FarAddress buffer = pc.far_address_of(line_);
+    regs.dx = buffer.offset;
+    regs.ds = buffer.segment;
+    pc.interrupt(vec::kDos, regs);
+    bool go_on = true;
+    for (int i = 0; i <= line_[1]; ++i) // the characters and the CR after them
+        go_on = keep(line_[2 + i]) && go_on;
+    return go_on;
+}
+
+bool TextProgram::dos_read_handle(Pc& pc) {
+    FarAddress buffer = pc.far_address_of(line_);
+    Registers regs{};
+    regs.set_ah(dos_fn::kRead);
+    regs.bx = dos_value::kStandardInput;
+    regs.cx = sizeof line_;
+    regs.dx = buffer.offset;
+    regs.ds = buffer.segment;
+    pc.interrupt(vec::kDos, regs);
+    bool go_on = true;
+    for (int i = 0; !regs.carry() && i < regs.ax; ++i)
+        go_on = keep(line_[i]) && go_on;
+    return go_on;
+}
+
+// As a program that empties or tests the buffer itself does: the pointers are read and moved with
+// interrupts disabled, since the keyboard interrupt moves them too.
+uint16_t TextProgram::buffer_read(Pc& pc) {
+    FarAddress head_at{bda::kKeyboardHead, bda::kSegment};
+    FarAddress tail_at{bda::kKeyboardTail, bda::kSegment};
+    for (;;) {
+        pc.disable_interrupts();
+        uint16_t head = pc.read_word(head_at);
+        if (head != pc.read_word(tail_at)) {
+            uint16_t key = pc.read_word({head, bda::kSegment});
+            head = uint16_t(head + 2);
+            pc.write_word(head_at, head == bda::kKeyboardBufferEnd ? bda::kKeyboardBuffer : head);
+            pc.enable_interrupts();
+            return key;
+        }
+        pc.enable_interrupts();
+        static_cast<Machine&>(pc).halt_for_key();
+    }
+}
+
+bool TextProgram::keep(uint16_t key) {
+    keys_.push_back(key);
+    return !(options_.quit_key && key == *options_.quit_key);
+}
+
+bool TextProgram::read_next(Pc& pc) {
+    switch (options_.reading) {
+    case Reading::bios_read:
+        return keep(bios_read(pc, keyboard_fn::kRead));
+    case Reading::bios_peek_read:
+        return keep(bios_peek_read(pc, keyboard_fn::kPeek, keyboard_fn::kRead));
+    case Reading::bios_read_extended:
+        return keep(bios_read(pc, keyboard_fn::kReadExtended));
+    case Reading::bios_peek_read_extended:
+        return keep(bios_peek_read(pc, keyboard_fn::kPeekExtended, keyboard_fn::kReadExtended));
+    case Reading::dos_read_echo:
+        return keep(dos_read(pc, dos_fn::kReadWithEcho));
+    case Reading::dos_poll:
+        return keep(dos_poll(pc));
+    case Reading::dos_read_raw:
+        return keep(dos_read(pc, dos_fn::kReadRaw));
+    case Reading::dos_read:
+        return keep(dos_read(pc, dos_fn::kReadNoEcho));
+    case Reading::dos_read_line:
+        return dos_read_line(pc);
+    case Reading::dos_read_handle:
+        return dos_read_handle(pc);
+    case Reading::bios_buffer:
+        return keep(buffer_read(pc));
+    }
+    return false;
+}
+
 void TextProgram::main(Pc& pc) {
     show_text(pc);
-    for (;;) {
-        uint16_t key = read_key(pc);
-        keys_.push_back(key);
-        if (options_.quit_key && key == *options_.quit_key) return;
-    }
+    while (read_next(pc)) {}
 }
 
 std::string TextProgram::characters() const {

@@ -175,9 +175,13 @@ std::optional<uint8_t> Video::read_status(uint16_t port) {
 
 // --- INT 10h ---------------------------------------------------------------------------------
 
+// As the keyboard service: a function of the VGA's BIOS that is not modelled fails loudly, any
+// other number comes back unchanged.
 void Video::bios_video_service(Registers& regs) {
     uint8_t function = regs.ah();
-    if (function < services_.size() && services_[function]) (this->*services_[function])(regs);
+    if (function >= services_.size()) return;
+    if (!services_[function]) fault("INT 10h function " + hex(function) + " is not modelled");
+    (this->*services_[function])(regs);
 }
 
 void Video::set_mode(Registers& regs) {

@@ -4,6 +4,7 @@
 // the status port whose retrace bit toggles on every read.
 #pragma once
 
+#include "platform/bios_functions.h"
 #include "platform/pc.h"
 #include "platform/sim/machine.h"
 
@@ -63,7 +64,7 @@ class Video {
     uint8_t boot_rows_;
     uint8_t status_ = 0;
     unsigned status_reads_ = 0;
-    std::array<Service, 0x13> services_{};
+    std::array<Service, video_fn::kCount> services_{};
 };
 
 } // namespace platform::sim

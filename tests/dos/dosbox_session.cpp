@@ -275,8 +275,8 @@ void DosBoxSession::run_xdotool(const std::vector<std::string>& arguments) {
     wait_exit(spawn(command, {"DISPLAY=" + display_}));
 }
 
-void DosBoxSession::keys(const std::vector<std::string>& names) {
-    std::vector<std::string> arguments{"key", "--delay", "120"};
+void DosBoxSession::keys(const std::vector<std::string>& names, std::chrono::milliseconds delay) {
+    std::vector<std::string> arguments{"key", "--delay", std::to_string(delay.count())};
     arguments.insert(arguments.end(), names.begin(), names.end());
     run_xdotool(arguments);
 }

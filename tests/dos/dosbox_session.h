@@ -58,8 +58,10 @@ class DosBoxSession {
     // Starts Xvfb and DOSBox; the autoexec runs RUN.BAT with these lines (CR LF added).
     void start(const std::vector<std::string>& batch_lines);
 
-    // Types keys (xdotool key names, e.g. "alt+space", "Escape", "F6", "ctrl+Return", "a").
-    void keys(const std::vector<std::string>& names);
+    // Types keys (xdotool key names, e.g. "alt+space", "Escape", "F6", "ctrl+Return", "a"),
+    // `delay` apart.
+    void keys(const std::vector<std::string>& names,
+              std::chrono::milliseconds delay = std::chrono::milliseconds(120));
     void type_text(const std::string& ascii);
 
     // Waits until the file exists (and, when given, has at least `size` bytes).

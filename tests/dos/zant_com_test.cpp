@@ -2,7 +2,8 @@
 // the exact restoration of the screen, typing into the foreground program and onto DOSBox's own
 // command line (which reads keys through the enhanced keyboard's service), the notes file,
 // removal from memory with every vector and its memory given back (and its refusal), a dictionary
-// DOS cannot open, absolute disk reads through the guard. The look-up, typing, command-line and
+// DOS cannot open, absolute disk reads through the guard, the headword typed whole into every way
+// a program reads keys, and Alt-Space/ESC pairs in quick succession that leave the prompt alone. The look-up, typing, command-line and
 // removal scenarios run on every machine below; the others on DOSBox's default VGA with its own
 // DOS, or on the machine that ZANT_DOS_MACHINE and ZANT_DOS_VERSION name (see DosBoxSession).
 #include "tests/dos/dos_test_support.h"
@@ -53,7 +54,8 @@ class ZantComTest : public ::testing::Test {
     // ZANT from its own folder with a dictionary named without one, the foreground program over
     // the text, and the dumper resident below both. DOS's free memory before ZANT is in MEM0.TXT,
     // with ZANT resident in MEMZ.TXT.
-    void start_with_popup_ready(const std::vector<std::string>& after = {}) {
+    void start_with_popup_ready(const std::vector<std::string>& after = {},
+                                const std::string& way = "") {
         std::vector<std::string> batch{"@ECHO OFF",
                                        "SCRDUMP /R",
                                        "SCRDUMP BEFORE.DMP",
@@ -62,7 +64,7 @@ class ZantComTest : public ::testing::Test {
                                        "SCRDUMP LOADED.DMP",
                                        "MEM > MEMZ.TXT",
                                        "SHOWKEYS TEXT.TXT " + std::to_string(kWordRow) + " " +
-                                           std::to_string(kWordColumn)};
+                                           std::to_string(kWordColumn) + " " + way};
         batch.insert(batch.end(), after.begin(), after.end());
         session.start(batch);
         ASSERT_TRUE(session.wait_for_file("KEYS.LOG"));
@@ -312,6 +314,79 @@ TEST_P(ZantOnMachineTest, AtTheCommandPromptThePopupLooksUpTheTypedWordAndTypesT
     EXPECT_NE(typed.row_text(row).find("C:\\>treewater "), std::string::npos)
         << typed.row_text(row);
 }
+
+// Thirty Alt-Space and ESC pairs, each key 15 ms after the one before, faster than the window
+// opens and closes: no ESC and no Alt-Space reaches the command line below, whose word stays.
+TEST_F(ZantComTest, AltSpaceAndEscPairsInQuickSuccessionLeaveTheCommandLineAlone) {
+    session.start({"@ECHO OFF", "SCRDUMP /R", "ZANTDIR\\ZANT TEST", "SCRDUMP READY.DMP"});
+    ASSERT_TRUE(session.wait_for_file("READY.DMP", 5280));
+    std::this_thread::sleep_for(1s); // the batch ends and the prompt reads the command line
+    session.type_text("echo wat");
+    auto typed_row = [](const Dump& screen) { return screen.find_row("C:\\>echo wat"); };
+    Dump before = screen_after({}, [&](const Dump& screen) { return typed_row(screen) >= 0; });
+    int row = typed_row(before);
+    ASSERT_GE(row, 0) << before.row_text(0);
+
+    std::vector<std::string> pairs;
+    for (int i = 0; i < 30; ++i)
+        pairs.insert(pairs.end(), {"alt+space", "Escape"});
+    session.keys(pairs, 15ms);
+    std::this_thread::sleep_for(1s); // the last window has closed
+    Dump after = screen_after({}, window_closed);
+    ASSERT_TRUE(window_closed(after)) << after.row_text(0);
+    EXPECT_EQ(after.row_text(row), before.row_text(row));
+    EXPECT_EQ(after.bios_word(bda::kCursorPositions), before.bios_word(bda::kCursorPositions));
+}
+
+// Ctrl-Enter types the whole headword, in order, into a program whichever way it reads keys (see
+// SHOWKEYS), and every peek shows the key that the read after it returns (no "P" line).
+struct ReadingWay {
+    const char* name;
+    const char* argument; // of SHOWKEYS
+    const char* end;      // what the log holds after the word
+    bool reads_a_line = false;
+};
+
+constexpr char kRiver[] = "0072\r\n0069\r\n0076\r\n0065\r\n0072\r\n";
+constexpr char kBiosF10[] = "4400\r\n";
+constexpr char kDosF10[] = "0000\r\n0044\r\n";
+
+constexpr ReadingWay kReadingWays[] = {
+    {"Int16Function00h", "16-00", kBiosF10},
+    {"Int16Functions01hAnd00h", "16-01", kBiosF10},
+    {"Int16Function10h", "16-10", kBiosF10},
+    {"Int16Functions11hAnd10h", "16-11", kBiosF10},
+    {"Int21Function01h", "21-01", kDosF10},
+    {"Int21Function06hPolling", "21-06", kDosF10},
+    {"Int21Function07h", "21-07", kDosF10},
+    {"Int21Function08h", "21-08", kDosF10},
+    {"Int21Function0Ah", "21-0A", "000D\r\n", true},
+    {"Int21Function3FhFromTheConsole", "21-3F", "000D\r\n000A\r\n", true},
+    {"BiosBufferHeadAndTail", "BDA", kBiosF10},
+};
+
+class ZantReadingTest : public ZantComTest, public ::testing::WithParamInterface<ReadingWay> {};
+
+TEST_P(ZantReadingTest, CtrlEnterTypesTheWholeHeadwordInOrder) {
+    const ReadingWay& way = GetParam();
+    start_with_popup_ready({"ECHO ended > ENDED.TXT"}, way.argument);
+    ASSERT_TRUE(window_drawn(screen_after({"alt+space"}, window_drawn)));
+    session.keys({"Down", "ctrl+Return"}); // "river" follows "house"
+    if (way.reads_a_line) {
+        // The line shows nothing before Enter ends it (and DOSBox echoes no read of handle 0):
+        // Enter comes once the word has long been typed.
+        std::this_thread::sleep_for(1s);
+        session.keys({"Return"});
+    } else {
+        ASSERT_TRUE(session.wait_for_text("KEYS.LOG", kRiver)) << *session.file("KEYS.LOG");
+        session.keys({"F10"});
+    }
+    ASSERT_TRUE(session.wait_for_file("ENDED.TXT"));
+    EXPECT_EQ(*session.file("KEYS.LOG"), std::string(kRiver) + way.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ZantReadingTest, ::testing::ValuesIn(kReadingWays),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A dictionary that DOS cannot open is reported at the first pop-up (with the tone, whose wait
 // runs on the real timer), and ESC leaves the empty window.

@@ -149,6 +149,39 @@ TEST_F(GuardsTest, RequestWhileAProgramWaitsForAKeyStartsAtOnceWithEitherReadSer
     }
 }
 
+// The first poll of a wait for a key sees a key typed after the hotkey, and the pop-up takes it:
+// the wait goes on polling (not reading, which would hold the guard's bit until the next key), so
+// that the hotkey pressed then opens the window at once, not after its lifetime.
+TEST_F(GuardsTest, AfterAPopupThatTookTheKeyAPollSawTheWaitGoesOnPolling) {
+    config_.printer_ticks_per_character = 10;
+    Machine m(config_);
+    TsrOptions options;
+    int popups = 0;
+    options.popup = [&](Tsr&, Pc& pc, framework::RegisterBlock*) {
+        if (++popups > 1) return;
+        Registers regs{};
+        pc.interrupt(platform::vec::kKeyboardService, regs); // the key the program's poll saw
+    };
+    ASSERT_EQ(m.run<Tsr>("C:\\TSR.COM", "", LoadOptions{}, options).outcome, Outcome::resident);
+    alt_space(m.events());
+    m.events().type("a");
+    m.events().tick(12); // the printing ends
+    alt_space(m.events());
+    m.events().tick(40);
+    m.events().type("x");
+    uint16_t read = 0;
+    m.run<Custom>("C:\\WAIT.COM", "", LoadOptions{}, [&](Pc& pc) {
+        print(pc, "a"); // DOS busy: the hotkey and "a" both come before the first poll
+        Registers regs{};
+        pc.interrupt(platform::vec::kKeyboardService, regs);
+        read = regs.ax;
+        for (;;)
+            pc.halt();
+    });
+    EXPECT_EQ(popups, 2);
+    EXPECT_EQ(read & 0xFF, 'x');
+}
+
 TEST_F(GuardsTest, RequestDuringContinuousDiskActivityIsDroppedAfter36TicksAndTheHotkeyWorksAgain) {
     struct Case {
         int disk_calls;

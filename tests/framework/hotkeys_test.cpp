@@ -89,27 +89,53 @@ TEST_F(HotkeysTest, HotkeyIsAnOrdinaryKeyBeforeEnableHotkeys) {
     EXPECT_EQ(m.program<TextProgram>(fg.psp)->keys(), std::vector<uint16_t>{0x3920});
 }
 
-TEST_F(HotkeysTest, SecondHotkeyWhileTheRequestIsPendingIsAnOrdinaryKey) {
-    config_.printer_ticks_per_character = 10;
-    Machine& m = machine();
-    RunResult tsr = m.run<Tsr>("C:\\TSR.COM", "", LoadOptions{}, TsrOptions{});
-    alt_space(m.events());
-    alt_space(m.events());
-    m.events().tick(20);
-    uint16_t key = 0;
-    m.run<Custom>("C:\\PRINT.COM", "", LoadOptions{}, [&](Pc& pc) {
-        print(pc, "a"); // DOS is busy meanwhile: the first request waits
-        Registers regs{};
-        pc.interrupt(platform::vec::kKeyboardService, regs);
-        key = regs.ax;
-        for (;;)
-            pc.halt();
-    });
-    EXPECT_EQ(m.program<Tsr>(tsr.psp)->popups, 1);
-    EXPECT_EQ(key, 0x3920);
+// The hotkey pressed again while its request is pending, or while the pop-up runs and does not
+// wait for a key (it has read the key that closes it), never reaches a program: each such press
+// runs the pop-up once more, at once after the one before and before the interrupted program goes
+// on, so that the keys typed for each window reach that window.
+TEST_F(HotkeysTest, HotkeyPressedWhilePendingOrClosingRunsThePopupAgainAtOnce) {
+    struct Case {
+        const char* name;
+        bool pending; // pressed while the first request waits, else while the pop-up closes
+    } cases[] = {{"WhilePending", true}, {"WhileThePopupCloses", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config_.printer_ticks_per_character = 10;
+        Machine m(config_);
+        std::vector<uint16_t> popup_keys;
+        TsrOptions options;
+        options.popup = [&](Tsr&, Pc& pc, framework::RegisterBlock*) {
+            Registers regs{};
+            pc.interrupt(platform::vec::kKeyboardService, regs);
+            popup_keys.push_back(regs.ax);
+            for (int i = 0; i < 8; ++i) // restoring the screen takes a while
+                pc.halt();
+        };
+        RunResult tsr = m.run<Tsr>("C:\\TSR.COM", "", LoadOptions{}, options);
+        alt_space(m.events());
+        if (c.pending) alt_space(m.events());
+        m.events().press(scan::kEsc);
+        if (!c.pending) alt_space(m.events());
+        m.events().press(scan::kEsc);
+        m.events().tick(40);
+        std::vector<uint16_t> program_keys;
+        m.run<Custom>("C:\\READ.COM", "", LoadOptions{}, [&](Pc& pc) {
+            if (c.pending) print(pc, "a"); // DOS busy: every key comes while the request waits
+            for (;;) {
+                Registers regs{};
+                pc.interrupt(platform::vec::kKeyboardService, regs);
+                program_keys.push_back(regs.ax);
+            }
+        });
+        EXPECT_EQ(m.program<Tsr>(tsr.psp)->popups, 2);
+        EXPECT_EQ(popup_keys, (std::vector<uint16_t>{0x011B, 0x011B}));
+        EXPECT_TRUE(program_keys.empty());
+    }
 }
 
-TEST_F(HotkeysTest, HotkeyInsideThePopupReachesThePopupAsAnOrdinaryKey) {
+// Pressed while the pop-up waits for a key with none typed ahead, the hotkey is a key of the open
+// window.
+TEST_F(HotkeysTest, HotkeyWhileThePopupWaitsForAKeyReachesThePopupAsAnOrdinaryKey) {
     std::vector<uint16_t> popup_keys;
     TsrOptions options;
     options.popup = [&](Tsr&, Pc& pc, framework::RegisterBlock*) {

@@ -293,6 +293,21 @@ TEST_F(DosFilesTest, FaultsForTestsDiskFullWriteFaultAndReadError) {
     EXPECT_NE(m.console_output().find("Abort, Retry, Ignore, Fail?"), std::string::npos);
 }
 
+// A sector that the BIOS disk service fails to read is DOS's critical error (a read fault), which
+// DOS's own handler fails; once the disk works again, the same read succeeds.
+TEST_F(DosFilesTest, FailedDiskTransferIsACriticalErrorOfDos) {
+    put("DATA", "0123456789");
+    Machine m(config_);
+    m.fail_disk_transfers(1);
+    run(m, [](Caller& c) {
+        uint16_t data = c.open("C:\\DATA", 0).ax;
+        EXPECT_EQ(c.read(data, 4), "error");
+        EXPECT_EQ(c.read(data, 4), "0123");
+        c.close(data);
+    });
+    EXPECT_EQ(m.critical_error_prompts(), 1u);
+}
+
 TEST_F(DosFilesTest, InjectedCriticalErrorReachesTheHandlerWithInDosDownAndTheFlagUp) {
     put("DATA", "abc");
     Machine m(config_);

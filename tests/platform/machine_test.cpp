@@ -144,3 +144,38 @@ TEST(Machine, EventsAreDeliveredInOrderWithActionsBetween) {
 }
 
 } // namespace
+
+namespace {
+
+// A function that the BIOS of a PC has and the model does not serve fails loudly, so that no test
+// passes on behaviour no PC shows; a number that no BIOS has comes back unchanged, as from a BIOS
+// (the framework's registry query relies on that).
+TEST(BiosServices, AFunctionTheModelLacksFailsLoudlyAndOneNoBiosHasComesBackUnchanged) {
+    struct Case {
+        uint8_t vector;
+        uint16_t ax;
+        bool modelled_by_a_bios;
+    } cases[] = {
+        {vec::kKeyboardService, 0x0500, true}, // store a key
+        {vec::kKeyboardService, 0x4000, false},
+        {vec::kKeyboardService, 0xF7A9, false},
+        {vec::kVideo, 0x1300, true}, // write a string
+        {vec::kVideo, 0x1A00, true}, // display combination
+        {vec::kVideo, 0x4F00, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.vector) << " " << c.ax);
+        Machine m;
+        Registers regs{c.ax, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777, 0x8888, 0};
+        Registers before = regs;
+        if (c.modelled_by_a_bios) {
+            EXPECT_THROW(m.interrupt(c.vector, regs), MachineFault);
+        } else {
+            m.interrupt(c.vector, regs);
+            regs.flags = before.flags;
+            EXPECT_EQ(regs, before);
+        }
+    }
+}
+
+} // namespace

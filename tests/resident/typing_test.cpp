@@ -1,9 +1,10 @@
-// Ctrl-Enter: the first character through the BIOS keyboard buffer, the rest through the hook on
-// the keyboard service, one character a read.
+// Ctrl-Enter: the text goes through the BIOS keyboard buffer one character at a time, the next as
+// soon as the one before is taken.
 #include "zant_test.h"
 
 #include "platform/bios_data_area.h"
 #include "platform/bios_functions.h"
+#include "platform/dos_functions.h"
 #include "platform/interrupt_numbers.h"
 #include "resident/zant.h"
 
@@ -39,30 +40,79 @@ class Typing : public ZantTest {
     std::vector<uint16_t> key_words() { return session().foreground_program()->keys(); }
 };
 
-// A program that reads through the enhanced keyboard's service (10h), as most programs written for
-// the 101-key keyboard do, gets the whole headword as a program reading through 00h does.
+// Every way a DOS program reads keys gets the whole text, in order, and a peek shows the key that
+// the read after it returns. A line read (0Ah, 3Fh) ends with the Enter pressed after the text. A
+// program that polls in a loop of its own (06h, the BIOS buffer itself) calls no guarded service:
+// the window opens at the next tick, and one that takes keys from the BIOS buffer itself finds the
+// next one there a tick later.
 using Reading = platform::sim::TextProgram::Reading;
-class TypingByReader : public Typing, public testing::WithParamInterface<Reading> {};
+struct Reader {
+    const char* name;
+    Reading reading;
+    const char* line_end = ""; // what a line read gives after the text
+    bool polls = false;
+};
+constexpr Reader kReaders[] = {
+    {"Int16Function00h", Reading::bios_read},
+    {"Int16Functions01hAnd00h", Reading::bios_peek_read},
+    {"Int16Function10h", Reading::bios_read_extended},
+    {"Int16Functions11hAnd10h", Reading::bios_peek_read_extended},
+    {"Int21Function01h", Reading::dos_read_echo},
+    {"Int21Function06hPolling", Reading::dos_poll, "", true},
+    {"Int21Function07h", Reading::dos_read_raw},
+    {"Int21Function08h", Reading::dos_read},
+    {"Int21Function0Ah", Reading::dos_read_line, "\r"},
+    {"Int21Function3FhFromTheConsole", Reading::dos_read_handle, "\r\n"},
+    {"BiosBufferHeadAndTail", Reading::bios_buffer, "", true},
+};
 
-TEST_P(TypingByReader, HeadwordArrivesWithScanCodeZero) {
-    session().foreground().reading = GetParam();
+class TypingByReader : public Typing, public testing::WithParamInterface<Reader> {
+  protected:
+    void pop_up_on_house() {
+        session().foreground().reading = GetParam().reading;
+        pop_up_over("words", "a house", 3);
+        if (GetParam().polls) session().wait(1);
+    }
+    // Ctrl-Enter, then what the reader needs to receive all of it.
+    void type_and_check(const std::string& expected) {
+        session().key("Ctrl-Enter");
+        if (*GetParam().line_end) session().key("Enter");
+        if (GetParam().reading == Reading::bios_buffer)
+            session().wait(uint16_t(expected.size() + 1));
+        session().then([&, expected] {
+            EXPECT_EQ(typed(), expected + GetParam().line_end);
+            EXPECT_TRUE(session().foreground_program()->peek_mismatches().empty());
+            EXPECT_EQ(zant().typing().remaining(), 0);
+        });
+        session().run();
+    }
+};
+
+TEST_P(TypingByReader, GetsTheWholeHeadword) {
+    pop_up_on_house();
+    type_and_check("house");
+}
+
+TEST_P(TypingByReader, GetsTheWholeTranslation) {
+    pop_up_on_house();
+    session().key("Tab");
+    type_and_check(
+        "\xA4\xAE\xAC, \xA7\xA4\xA0\xAD\xA8\xA5; \xA6\xA8\xAB\xA8\xE9\xA5"); // дом, здание; жилище
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, TypingByReader, testing::ValuesIn(kReaders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Through the keyboard service every character comes with scan code 0.
+TEST_F(Typing, HeadwordArrivesWithScanCodeZero) {
     pop_up_over("words", "a house", 3);
     session().key("Ctrl-Enter");
     session().then([&] {
-        EXPECT_EQ(typed(), "house");
         EXPECT_EQ(key_words(), (std::vector<uint16_t>{'h', 'o', 'u', 's', 'e'}));
-        EXPECT_EQ(zant().typing().remaining(), 0);
         EXPECT_EQ(row(0), "a house"); // the window is closed
     });
     session().run();
 }
-
-INSTANTIATE_TEST_SUITE_P(ReadServices, TypingByReader,
-                         testing::Values(Reading::bios_read, Reading::bios_read_extended),
-                         [](const auto& info) {
-                             return info.param == Reading::bios_read ? "Function00h"
-                                                                     : "Function10h";
-                         });
 
 TEST_F(Typing, OneCharacterHeadwordGoesThroughTheBiosBufferAlone) {
     pop_up_over("long", "a", 0);
@@ -82,19 +132,22 @@ TEST_F(Typing, CtrlJTypesToo) {
     session().run();
 }
 
-TEST_F(Typing, FullBiosBufferLosesTheFirstCharacterOnly) {
+// The text waits for room: it follows the 15 keys of a full buffer whole.
+TEST_F(Typing, FullBiosBufferDelaysTheTextAndLosesNothing) {
     make_dictionary("words", "DICT");
     start("DICT", {""});
     session().then([&] {
         bios_keys("0123456789abcde"); // 15 keys: the buffer is full
         type_house();
+        EXPECT_EQ(zant().typing().remaining(), 5);
     });
     session().wait(1); // the program reads
-    session().then([&] { EXPECT_EQ(typed(), "0123456789abcdeouse"); });
+    session().then([&] { EXPECT_EQ(typed(), "0123456789abcdehouse"); });
     session().run();
 }
 
-TEST_F(Typing, KeyTypedMeanwhileComesFirst) {
+// A key typed meanwhile comes after the character already waiting and before the rest.
+TEST_F(Typing, KeyTypedMeanwhileComesBeforeTheRest) {
     make_dictionary("words", "DICT");
     start("DICT", {""});
     session().then([&] {
@@ -106,9 +159,9 @@ TEST_F(Typing, KeyTypedMeanwhileComesFirst) {
     session().run();
 }
 
-// The peek services, 01h and the enhanced keyboard's 11h, show the next character of the text
-// without taking it.
-TEST_F(Typing, BothPeekServicesShowTheNextCharacterWithoutTakingIt) {
+// The peek services, 01h and the enhanced keyboard's 11h, show the key the next read returns, and
+// DOS's console status, which looks at the BIOS buffer itself, finds it there.
+TEST_F(Typing, PeeksAndTheConsoleStatusShowTheNextCharacterWithoutTakingIt) {
     make_dictionary("words", "DICT");
     start("DICT", {""});
     session().then([&] {
@@ -118,9 +171,13 @@ TEST_F(Typing, BothPeekServicesShowTheNextCharacterWithoutTakingIt) {
             platform::Registers regs{};
             regs.set_ah(function);
             pc().interrupt(platform::vec::kKeyboardService, regs);
-            EXPECT_EQ(regs.ax, 'o') << int(function);
+            EXPECT_EQ(regs.ax, 'h') << int(function);
             EXPECT_FALSE(regs.zero()) << int(function);
         }
+        platform::Registers status{};
+        status.set_ah(platform::dos_fn::kInputStatus);
+        pc().interrupt(platform::vec::kDos, status);
+        EXPECT_EQ(status.al(), 0xFF);
         EXPECT_EQ(zant().typing().remaining(), 4);
     });
     session().wait(1);

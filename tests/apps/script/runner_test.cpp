@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,57 @@ TEST_F(Runner, ReportsTonesAttributesAndExitCodes) {
     EXPECT_EQ(out[7].substr(0, 4), "3030");
     EXPECT_EQ(out[9].substr(0, 6), "301E1E"); // the frame, then the current headword (cat)
 }
+
+// The foreground program reads its keys in each way that DOS programs do (`reads`), and each gets
+// the whole headword and the whole translation that Ctrl-Enter types, in order; no peek shows a
+// key other than the one the read after it returns. A line read ends with Enter; a program that
+// polls by itself lets the window open at the next tick, and one that takes its keys from the BIOS
+// buffer itself finds each character there a tick after the one before.
+struct Way {
+    const char* name;
+    const char* line_end; // what the line read gives after the text
+    bool polls = false;
+};
+
+class ReadingWay : public Runner, public testing::WithParamInterface<Way> {
+  protected:
+    std::string script(const char* panel_key) {
+        const Way& way = GetParam();
+        std::string text = std::string("start WORDS\ntext page.txt\ncursor 0 3\nreads ") +
+                           way.name + "\nkey Alt-Space\n";
+        if (way.polls) text += "wait 1\n";
+        text += panel_key;
+        text += "key Ctrl-Enter\n";
+        if (*way.line_end) text += "key Enter\n";
+        if (way.polls) text += "wait 30\n";
+        return text + "typed\n";
+    }
+};
+
+TEST_P(ReadingWay, GetsTheWholeHeadwordAndTheWholeTranslation) {
+    struct Typing {
+        const char* panel_key;
+        std::string typed;
+    } typings[] = {{"", "house"}, {"key Tab\n", "дом, здание; жилище"}};
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(t.typed);
+        ASSERT_EQ(run(script(t.panel_key)), 0) << err_.str();
+        std::vector<std::string> out = lines();
+        ASSERT_EQ(out.size(), 3u) << out_.str(); // the banner, the message and `typed` alone
+        EXPECT_EQ(out[2], t.typed + GetParam().line_end);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReadingWay,
+                         testing::Values(Way{"16-00", ""}, Way{"16-01", ""}, Way{"16-10", ""},
+                                         Way{"16-11", ""}, Way{"21-01", ""}, Way{"21-06", "", true},
+                                         Way{"21-07", ""}, Way{"21-08", ""}, Way{"21-0A", "^M"},
+                                         Way{"21-3F", "^M^J"}, Way{"BDA", "", true}),
+                         [](const auto& info) {
+                             std::string name = std::string("Way") + info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 struct Failing {
     const char* name;

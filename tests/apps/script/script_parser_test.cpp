@@ -71,6 +71,7 @@ TEST(ScriptParser, ReadsEveryStep) {
                                          "text page.txt\n"
                                          "cursor 3 12\n"
                                          "hide-cursor\n"
+                                         "reads 21-0A\n"
                                          "key Alt-Space\n"
                                          "type дом \n"
                                          "wait 5\n"
@@ -87,8 +88,8 @@ TEST(ScriptParser, ReadsEveryStep) {
     EXPECT_EQ(kinds, (std::vector<StepKind>{
                          StepKind::adapter, StepKind::mode, StepKind::rows, StepKind::dos,
                          StepKind::start, StepKind::text, StepKind::cursor, StepKind::hide_cursor,
-                         StepKind::key, StepKind::type, StepKind::wait, StepKind::screen,
-                         StepKind::attrs, StepKind::cursor_query, StepKind::typed,
+                         StepKind::reads, StepKind::key, StepKind::type, StepKind::wait,
+                         StepKind::screen, StepKind::attrs, StepKind::cursor_query, StepKind::typed,
                          StepKind::tone_query, StepKind::exit_query}));
     const auto& steps = parsed.steps;
     EXPECT_EQ(steps[0].adapter, platform::sim::Adapter::mda);
@@ -100,10 +101,11 @@ TEST(ScriptParser, ReadsEveryStep) {
     EXPECT_EQ(steps[5].argument, "page.txt");
     EXPECT_EQ(steps[6].number, 3u);
     EXPECT_EQ(steps[6].column, 12u);
+    EXPECT_EQ(steps[8].reading, platform::sim::TextProgram::Reading::dos_read_line);
     // The typed text is CP866 and keeps its trailing space.
-    EXPECT_EQ(steps[9].argument, "\xA4\xAE\xAC ");
-    EXPECT_EQ(steps[10].number, 5u);
-    EXPECT_EQ(steps[10].line, 13);
+    EXPECT_EQ(steps[10].argument, "\xA4\xAE\xAC ");
+    EXPECT_EQ(steps[11].number, 5u);
+    EXPECT_EQ(steps[11].line, 14);
 }
 
 struct BadLine {
@@ -128,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadScripts,
                                          BadLine{"wait -1\n", 1}, BadLine{"cursor 3\n", 1},
                                          BadLine{"cursor 3 80\n", 1}, BadLine{"screen now\n", 1},
                                          BadLine{"text\n", 1}, BadLine{"type\n", 1},
+                                         BadLine{"reads 16-02\n", 1}, BadLine{"reads\n", 1},
                                          BadLine{"type 日本\n", 1}, BadLine{"key\n", 1}));
 
 } // namespace
