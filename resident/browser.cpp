@@ -154,7 +154,7 @@ bool Browser::starting_block(const uint8_t* key, uint8_t length, uint16_t& start
     uint16_t b = 1;
     int order = 0;
     for (;; ++b) {
-        order = compare(dictionary_.header().index[b - 1].key, key, length);
+        order = compare(dictionary_.header().keys[b - 1], key, length);
         if (order >= 0 || b == blocks) break;
     }
     if (b == 1 && order > 0) return false;
