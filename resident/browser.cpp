@@ -33,11 +33,14 @@ bool same_folded(const dictionary::Headword& a, const dictionary::Headword& b) {
 // How well a headword suits what the reader picked or typed: 2 when it begins with the key in
 // the key's own case, 1 when it holds no capital letter, else 0.
 uint8_t case_fit(const dictionary::Headword& headword, const uint8_t* key, uint8_t length) {
-    if (headword.length() >= length && compare(headword.data(), key, length) == 0) return 2;
-    for (size_t i = 0; i < headword.length(); ++i)
-        if (is_word_character(headword[i]) && dictionary::fold_upper(headword[i]) == headword[i])
-            return 0;
-    return 1;
+    bool same = headword.length() >= length;
+    bool lower = true;
+    for (size_t i = 0; i < headword.length(); ++i) {
+        uint8_t c = headword[i];
+        if (i < length && c != key[i]) same = false;
+        if (is_word_character(c) && dictionary::fold_upper(c) == c) lower = false;
+    }
+    return same ? 2 : lower;
 }
 
 } // namespace
