@@ -54,7 +54,17 @@ void join(Pending& first, Pending& later) {
     later.members = 0;
 }
 
-// Joins the entries of one sort key where one of them would take more than a record.
+// Latin and Russian capitals of CP866, Ё among them.
+bool has_capital(const std::string& headword) {
+    return std::any_of(headword.begin(), headword.end(), [](char c) {
+        const auto b = static_cast<uint8_t>(c);
+        return (b >= 'A' && b <= 'Z') || (b >= 0x80 && b <= 0x9F) || b == 0xF0;
+    });
+}
+
+// Joins the entries of one sort key where one of them would take more than a record. The entry in
+// lower case, where there is one, goes first and names the joined record: a reader means the common
+// word ("may") more often than the name ("May"), which follows it under its own headword.
 void join_equal_headwords(std::vector<Pending>& pending) {
     std::map<std::string, std::vector<std::size_t>> by_key;
     for (std::size_t i = 0; i < pending.size(); ++i)
@@ -64,6 +74,10 @@ void join_equal_headwords(std::vector<Pending>& pending) {
             return pending[i].entry.translation.text.size() > kTranslationLimit;
         });
         if (members.size() < 2 || !long_member) continue;
+        const auto lower = std::find_if(members.begin(), members.end(), [&](std::size_t i) {
+            return !has_capital(pending[i].entry.headword);
+        });
+        if (lower != members.end()) std::swap(pending[members.front()], pending[*lower]);
         for (std::size_t m = 1; m < members.size(); ++m)
             join(pending[members.front()], pending[members[m]]);
     }

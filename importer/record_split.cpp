@@ -49,11 +49,20 @@ std::vector<std::string> split_translation(const Translation& translation, std::
 std::string continuation_headword(const std::string& headword, std::size_t part,
                                   std::size_t parts) {
     const std::string number = std::to_string(part);
-    const std::size_t width = std::to_string(parts).size();
+    const std::string count = std::to_string(parts);
     std::string continuation =
-        headword + "  (" + std::string(width - std::min(width, number.size()), '0') + number + ")";
+        headword + "  " + std::string(count.size() - std::min(count.size(), number.size()), ' ') +
+        number + "/" + count;
     if (continuation.size() > kHeadwordLimit) return "";
     return continuation;
+}
+
+bool is_continuation(const std::string& headword) {
+    return headword.find("  ") != std::string::npos;
+}
+
+bool is_record_of(const std::string& headword, const std::string& word) {
+    return headword == word || headword.rfind(word + "  ", 0) == 0;
 }
 
 } // namespace importer

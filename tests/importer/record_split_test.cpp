@@ -81,12 +81,16 @@ TEST(RecordSplit, EveryRecordOfALongTranslationFitsAndNothingIsLost) {
 }
 
 TEST(RecordSplit, ContinuationHeadwordsShowThePartNumberInOrder) {
-    EXPECT_EQ(continuation_headword("run", 2, 5), "run  (2)");
-    EXPECT_EQ(continuation_headword("run", 7, 12), "run  (07)");
-    EXPECT_EQ(continuation_headword("run", 12, 12), "run  (12)");
-    EXPECT_EQ(continuation_headword("set", 100, 100), "set  (100)");
-    EXPECT_EQ(continuation_headword(std::string(34, 'w'), 2, 9), std::string(34, 'w') + "  (2)");
+    EXPECT_EQ(continuation_headword("run", 2, 5), "run  2/5");
+    EXPECT_EQ(continuation_headword("run", 7, 12), "run   7/12");
+    EXPECT_EQ(continuation_headword("run", 12, 12), "run  12/12");
+    EXPECT_EQ(continuation_headword("set", 9, 100), "set    9/100");
+    EXPECT_EQ(continuation_headword(std::string(34, 'w'), 2, 9), std::string(34, 'w') + "  2/9");
     EXPECT_EQ(continuation_headword(std::string(36, 'w'), 2, 9), "") << "41 characters";
+    EXPECT_TRUE(is_continuation("run  2/5"));
+    EXPECT_FALSE(is_continuation("run away"));
+    EXPECT_TRUE(is_record_of("run   7/12", "run"));
+    EXPECT_FALSE(is_record_of("run away", "run"));
 }
 
 // VocMake orders by the folded headword padded with spaces: the parts stand after the headword,
