@@ -107,10 +107,12 @@ void add_lines(std::u32string_view lines, Translation& translation) {
         start = end + 1;
         const std::string plain = to_cp866_line(plain_conventions(line));
         if (plain.empty()) continue;
-        const bool joined = ends_in_wrapped_hyphen(text) && folded_letter(plain[0]) != 0;
-        if (!text.empty() && !joined) text.push_back(' ');
         const Division division = division_of(line);
-        if (!text.empty() && !joined && division != Division::none) {
+        // "кино-" and "2. v." are a prefix and the next part of speech, not one wrapped word.
+        const bool joined = ends_in_wrapped_hyphen(text) && folded_letter(plain[0]) != 0 &&
+                            division == Division::none;
+        if (!text.empty() && !joined) text.push_back(' ');
+        if (!joined && division != Division::none) {
             translation.divisions.push_back({text.size(), division});
         }
         text += plain;

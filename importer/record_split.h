@@ -11,10 +11,11 @@
 namespace importer {
 
 // The texts of the records, each of 1 to `limit` bytes, in order. A translation that fits is one
-// record. Otherwise each record ends before the strongest division that starts in the second half
-// of what fits (a homonym before a part of speech before a sense before a subsense), else after the
-// last semicolon there (between two phrases), else at the last space that fits; only a word
-// longer than a record is cut inside it.
+// record. Otherwise each record ends before the strongest division that starts after the first
+// third of what fits (a homonym before a part of speech before a sense before a subsense), else
+// after the last semicolon there (between two phrases), else at the last space that fits; only a
+// word longer than a record is cut inside it. A later record that begins inside a homonym or a
+// part of speech opens with them in brackets ("[III v.] 1) ..."), so that it reads on its own.
 std::vector<std::string> split_translation(const Translation& translation,
                                            std::size_t limit = kTranslationLimit);
 

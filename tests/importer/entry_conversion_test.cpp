@@ -125,6 +125,20 @@ struct EmptyCase {
     const char* what;
 };
 
+// A line that ends in a hyphen is joined to the next only when that goes on with the word: "кино-"
+// before "2. _v." is a prefix, and the part of speech stays a division of its own (film).
+TEST(EntryConversion, AWrappedHyphenNeverJoinsAPrefixToAPartOfSpeech) {
+    const ConvertedEntry converted = convert_entry(entry(
+        U"film", U"film\n   1. _n.\n      6) _attr. кино-\n   2. _v.\n      1) снимать северо-\n"
+                 U"      восток"));
+    EXPECT_EQ(converted.translation.text,
+              cp866(u8"1. n. 6) attr. кино- 2. v. 1) снимать северо-восток"));
+    ASSERT_FALSE(converted.translation.divisions.empty());
+    EXPECT_EQ(converted.translation.divisions.back().division, Division::sense);
+    EXPECT_EQ(converted.translation.divisions[converted.translation.divisions.size() - 2].division,
+              Division::part_of_speech);
+}
+
 TEST(EntryConversion, AnEntryWithNothingLeftIsEmpty) {
     const EmptyCase cases[] = {
         {U"   ", U"перевод", "headword of spaces"},
@@ -163,12 +177,10 @@ TEST(EntryConversion, MakesAMuellerEntryPlainAndMarksItsDivisions) {
     for (const DivisionStart& at : converted.translation.divisions)
         divisions.push_back({text.substr(at.offset, 3), at.division});
     const std::vector<std::pair<std::string, Division>> expected = {
-        {"1. ", Division::part_of_speech},
-        {"1) ", Division::sense},
-        {"10)", Division::sense},
-        {"II ", Division::homonym},
+        {"I [", Division::homonym}, {"1. ", Division::part_of_speech}, {"1) ", Division::sense},
+        {"10)", Division::sense},   {"II ", Division::homonym},
     };
-    EXPECT_EQ(divisions, expected) << "the first line's homonym starts the text: no split there";
+    EXPECT_EQ(divisions, expected) << "the first line's homonym too: a later part names it";
 }
 
 } // namespace
