@@ -20,9 +20,10 @@ struct Pending {
     std::size_t members = 1;
 };
 
-void take_entry(const RawEntry& raw, ImportCounts& counts, std::vector<Pending>& pending) {
+void take_entry(const RawEntry& raw, Transliteration& how, ImportCounts& counts,
+                std::vector<Pending>& pending) {
     ++counts.read;
-    ConvertedEntry converted = convert_entry(raw);
+    ConvertedEntry converted = convert_entry(raw, how);
     if (raw.information || converted.empty) {
         ++counts.skipped;
     } else {
@@ -136,13 +137,16 @@ void read_entries(const InputFiles& files, const EntrySink& sink) {
         files);
 }
 
-ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress) {
+ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress,
+                               PhoneticTable phonetic) {
     ImportResult result;
     std::vector<Pending> pending;
+    Transliteration how{phonetic};
     read_entries(files, [&](const RawEntry& raw) {
-        take_entry(raw, result.counts, pending);
+        take_entry(raw, how, result.counts, pending);
         progress(result.counts.read);
     });
+    result.counts.dropped = how.dropped;
     join_equal_headwords(pending);
     write_records(pending, result);
     return result;

@@ -42,7 +42,7 @@ TEST(EntryConversion, RemovesAFirstLineThatOnlyRepeatsTheHeadword) {
          "the first line that holds text"},
         {entry(U"house", U"house /haus/\nдом"), u8"house", u8"/haus/ дом",
          "with pronunciation, which stays"},
-        {entry(U"house", U"house [haʊs] \nдом"), u8"house", u8"[haUs] дом",
+        {entry(U"house", U"house [haʊs] \nдом"), u8"house", u8"[haus] дом",
          "pronunciation in brackets, in ASCII"},
         {entry(U"apple", U"Apple\n\n  яблоко", true), u8"Apple", u8"яблоко",
          "dictd search key: the database's spelling wins"},
@@ -170,8 +170,8 @@ TEST(EntryConversion, MakesAMuellerEntryPlainAndMarksItsDivisions) {
                                                                    U"         фара\n"
                                                                    U"   _II [↗laɪt]\n"
                                                                    U"      _a. лёгкий\n"));
-    const std::string text = cp866(u8"I [laIt] 1. n. 1) свет; северо-восток (см. тж. 2) "
-                                   u8"10) огонь - фара II [\"laIt] a. лёгкий");
+    const std::string text = cp866(u8"I [lait] 1. n. 1) свет; северо-восток (см. тж. 2) "
+                                   u8"10) огонь - фара II ['lait] a. лёгкий");
     EXPECT_EQ(converted.translation.text, text);
     std::vector<std::pair<std::string, Division>> divisions;
     for (const DivisionStart& at : converted.translation.divisions)
