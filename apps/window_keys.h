@@ -18,9 +18,10 @@ inline constexpr WindowKey kWindowKeys[] = {
     {"Up Down PgUp PgDn Home End", "move through the dictionary", "Up Down PgUp PgDn Home End"},
     {"Right", "scroll a long headword (Left and Right; any other key ends it)", "Right Left"},
     {"Tab",
-     "the translation panel: Left, Right, Home and End scroll it, Ctrl-Enter types the whole "
+     "the translation panel: Left, Right, Home and End scroll it, Ctrl-Left and Ctrl-Right by a "
+     "word, Ctrl-Home and Ctrl-End back and on by a panel width, Ctrl-Enter types the whole "
      "translation, Tab goes back, Esc closes",
-     "Tab Left Right Home End Ctrl-Enter Esc"},
+     "Tab Left Right Home End Ctrl-Left Ctrl-Right Ctrl-Home Ctrl-End Ctrl-Enter Esc"},
     {"Enter",
      "the screen pointer: move the cursor over the screen, Enter looks up the word there, Esc "
      "closes",

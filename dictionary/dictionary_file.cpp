@@ -6,22 +6,21 @@ namespace dictionary {
 
 namespace {
 
-bool signature_matches(const DictionaryHeader& header) {
-    for (size_t i = 0; i < kSignatureSize; ++i)
-        if (header.signature[i] != kSignature[i]) return false;
-    return true;
-}
-
 bool check_header(File& file, DictionaryHeader& header) {
     if (!read_exact(file, &header, kHeaderSize)) return false;
     header.eof_mark = kCheckedEofMark;
-    if (!signature_matches(header)) return false;
-    uint32_t length = 0;
-    if (!file.length(length)) return false;
-    return header.file_size.get() == length && int32_t(length) >= 0;
+    return header_matches(file, header.signature, header.file_size);
 }
 
 } // namespace
+
+bool header_matches(File& file, const uint8_t* signature, Le32 file_size) {
+    for (size_t i = 0; i < kSignatureSize; ++i)
+        if (signature[i] != kSignature[i]) return false;
+    uint32_t length = 0;
+    if (!file.length(length)) return false;
+    return file_size.get() == length && int32_t(length) >= 0;
+}
 
 OpenResult open_dictionary(File& file, const char* name, DictionaryHeader& header) {
     if (!file.open(name, OpenMode::read_write)) return OpenResult::cannot_open;

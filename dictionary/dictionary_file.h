@@ -15,6 +15,10 @@ enum class OpenResult : uint8_t { opened, cannot_open, bad_structure };
 // kCheckedEofMark. A file that fails the check is closed again.
 OpenResult open_dictionary(File& file, const char* name, DictionaryHeader& header);
 
+// The checks of open_dictionary, for a reader that holds the header its own way: the signature is
+// ZANT's and the recorded length is the open file's.
+bool header_matches(File& file, const uint8_t* signature, Le32 file_size);
+
 // Reads the record at the current position with its text as stored (inverted). A failed or short
 // read, a headword length of 0 or above 40 or a translation length above 512 is a read error:
 // nothing is read past the record's buffers.

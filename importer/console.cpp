@@ -58,6 +58,10 @@ void Console::summary(const ImportCounts& counts) {
         console::write(message::kSummaryOverLimitCount);
         write_count(counts.over_limit);
     }
+    if (counts.dropped > 0) {
+        console::write(message::kSummaryDropped);
+        write_count(counts.dropped);
+    }
     console::line_end();
     std::fflush(stdout);
 }

@@ -18,7 +18,8 @@ class Console {
 
     // "Прочитано записей : R, записано : W, разделено на части : P, всего записей : N,
     // укорочено : C, пропущено : S" (entries read, written, split into parts; records written;
-    // entries cut, skipped) and, when the limit was reached, how many entries were not written.
+    // entries cut, skipped) and, when the limit was reached, how many entries were not written,
+    // and when characters had no CP866 form or spelling, ", опущено символов : D".
     // Ends the progress line first.
     void summary(const ImportCounts& counts);
 

@@ -1,5 +1,7 @@
 #include "importer/dictionary_conventions.h"
 
+#include <algorithm>
+
 namespace importer {
 
 namespace {
@@ -31,8 +33,17 @@ std::u32string_view first_word(std::u32string_view line) {
     return line.substr(start, end - start);
 }
 
-bool is_roman_numeral(std::u32string_view word) {
-    return !word.empty() && word.find_first_not_of(U"IVX") == std::u32string_view::npos;
+bool is_latin_letter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+// The length of a homonym's mark ("_III") that begins the word, 0 when it begins with none. The
+// numeral may run straight into what follows ("_III_n.", "_III[beIl]"), but not into a letter.
+std::size_t homonym_mark_length(std::u32string_view word) {
+    if (word.size() < 2 || word[0] != U'_') return 0;
+    const std::size_t end = std::min(word.find_first_not_of(U"IVX", 1), word.size());
+    if (end == 1 || (end < word.size() && is_latin_letter(word[end]))) return 0;
+    return end;
 }
 
 // "12)" or "12." (and the rest of the word) with its digits and mark.
@@ -56,9 +67,7 @@ bool lacks_space_after_sense_number(std::u32string_view line, std::size_t close)
 
 Division division_of(std::u32string_view line) {
     const std::u32string_view word = first_word(line);
-    if (word.size() > 1 && word[0] == U'_' && is_roman_numeral(word.substr(1))) {
-        return Division::homonym;
-    }
+    if (homonym_mark_length(word) > 0) return Division::homonym;
     const std::size_t end = word.size();
     if (starts_with_number(word, U'.') && word.find(U'.') + 1 == end) {
         return Division::part_of_speech;
@@ -68,7 +77,14 @@ Division division_of(std::u32string_view line) {
     return Division::none;
 }
 
-std::u32string plain_conventions(std::u32string_view line) {
+std::u32string plain_conventions(std::u32string_view text) {
+    // A homonym's number is a word of its own: "_III_n." is "III n.", "_III[beIl]" "III [beIl]".
+    std::u32string spaced(text);
+    const std::u32string_view word = first_word(text);
+    const std::size_t mark = homonym_mark_length(word);
+    if (mark > 0 && mark < word.size())
+        spaced.insert(std::size_t(word.data() - text.data()) + mark, 1, U' ');
+    const std::u32string_view line = spaced;
     std::u32string plain;
     plain.reserve(line.size() + 1);
     for (std::size_t i = 0; i < line.size(); ++i) {

@@ -19,7 +19,9 @@ Division division_of(std::u32string_view line);
 
 // The line made plain: an underscore that marks an abbreviation or a homonym goes ("_n." gives
 // "n.", "_разг." "разг.", "_I" "I"); a cross-reference in braces gets parentheses ("{см. go}"
-// gives "(см. go)"); a sense number gets a space after it ("10)колледж" gives "10) колледж").
+// gives "(см. go)"); a sense number gets a space after it ("10)колледж" gives "10) колледж"), and
+// a homonym's number that runs into what follows gets one too ("_III_n." gives "III n.",
+// "_III[beIl]" "III [beIl]").
 std::u32string plain_conventions(std::u32string_view line);
 
 } // namespace importer

@@ -96,7 +96,7 @@ bool ends_in_wrapped_hyphen(const std::string& text) {
 }
 
 // Adds the lines of a definition to the translation, each made plain and on the same line.
-void add_lines(std::u32string_view lines, Translation& translation) {
+void add_lines(std::u32string_view lines, Translation& translation, Transliteration& how) {
     std::string& text = translation.text;
     size_t start = 0;
     while (start < lines.size()) {
@@ -105,12 +105,14 @@ void add_lines(std::u32string_view lines, Translation& translation) {
             ++end;
         const std::u32string_view line = lines.substr(start, end - start);
         start = end + 1;
-        const std::string plain = to_cp866_line(plain_conventions(line));
+        const std::string plain = to_cp866_line(plain_conventions(line), Context::text, how);
         if (plain.empty()) continue;
-        const bool joined = ends_in_wrapped_hyphen(text) && folded_letter(plain[0]) != 0;
-        if (!text.empty() && !joined) text.push_back(' ');
         const Division division = division_of(line);
-        if (!text.empty() && !joined && division != Division::none) {
+        // "кино-" and "2. v." are a prefix and the next part of speech, not one wrapped word.
+        const bool joined = ends_in_wrapped_hyphen(text) && folded_letter(plain[0]) != 0 &&
+                            division == Division::none;
+        if (!text.empty() && !joined) text.push_back(' ');
+        if (!joined && division != Division::none) {
             translation.divisions.push_back({text.size(), division});
         }
         text += plain;
@@ -127,13 +129,18 @@ bool cut_to(std::string& text, size_t limit) {
 } // namespace
 
 std::string to_cp866_line(std::u32string_view text, Context context) {
+    Transliteration learners;
+    return to_cp866_line(text, context, learners);
+}
+
+std::string to_cp866_line(std::u32string_view text, Context context, Transliteration& how) {
     std::string line;
     line.reserve(text.size());
     Context here = context;
     for (const char32_t c : text) {
         if (context == Context::text && c == U']') here = Context::text;
         const size_t before = line.size();
-        append_cp866(c, line, here);
+        append_cp866(c, line, here, how);
         if (context == Context::text && c == U'[') here = Context::transcription;
         const bool added_space = line.size() == before + 1 && line.back() == ' ';
         if (added_space && (before == 0 || line[before - 1] == ' ')) line.pop_back();
@@ -143,17 +150,25 @@ std::string to_cp866_line(std::u32string_view text, Context context) {
 }
 
 ConvertedEntry convert_entry(const RawEntry& raw) {
+    Transliteration learners;
+    return convert_entry(raw, learners);
+}
+
+ConvertedEntry convert_entry(const RawEntry& raw, Transliteration& how) {
     ConvertedEntry converted;
-    std::string headword = to_cp866_line(plain_conventions(raw.headword));
+    std::string headword = to_cp866_line(plain_conventions(raw.headword), Context::text, how);
     const FirstLine first = first_line_of(raw.definition);
     const Spoken spoken = split_pronunciation(first.text);
-    const std::string word = to_cp866_line(plain_conventions(spoken.word));
+    Transliteration uncounted{how.phonetic};
+    const std::string word =
+        to_cp866_line(plain_conventions(spoken.word), Context::text, uncounted);
     if (repeats_word(word, headword) || repeats_word(word, to_cp866_line(raw.defined_word))) {
         if (raw.headword_is_search_key) headword = word;
-        converted.translation.text = to_cp866_line(spoken.pronunciation, Context::transcription);
-        add_lines(first.rest, converted.translation);
+        converted.translation.text =
+            to_cp866_line(spoken.pronunciation, Context::transcription, how);
+        add_lines(first.rest, converted.translation, how);
     } else {
-        add_lines(raw.definition, converted.translation);
+        add_lines(raw.definition, converted.translation, how);
     }
     converted.headword = std::move(headword);
     converted.headword_cut = cut_to(converted.headword, kHeadwordLimit);

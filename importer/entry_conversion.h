@@ -34,6 +34,8 @@ struct ConvertedEntry {
 
 // Text in CP866 on one line: transliterated, each run of white space and line breaks one space,
 // no space at either end. Between '[' and ']' a text is a transcription (cp866_transliteration.h).
+std::string to_cp866_line(std::u32string_view text, Context context, Transliteration& how);
+// As above, by the learners' table, the drops not counted.
 std::string to_cp866_line(std::u32string_view text, Context context = Context::text);
 
 // Makes the entry's texts: both on one line of CP866, the dictionaries' conventions made plain
@@ -42,6 +44,8 @@ std::string to_cp866_line(std::u32string_view text, Context context = Context::t
 // which the line was wrapped); a first line of the definition that only repeats the headword (or
 // the defined word) removed, but not the pronunciation that follows it between slashes or brackets;
 // the headword cut to kHeadwordLimit characters and trimmed again.
+// The characters it has no spelling for are counted in `how.dropped`.
+ConvertedEntry convert_entry(const RawEntry& raw, Transliteration& how);
 ConvertedEntry convert_entry(const RawEntry& raw);
 
 } // namespace importer

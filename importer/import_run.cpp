@@ -18,9 +18,10 @@ struct Pending {
     std::size_t members = 1;
 };
 
-void take_entry(const RawEntry& raw, ImportCounts& counts, std::vector<Pending>& pending) {
+void take_entry(const RawEntry& raw, Transliteration& how, ImportCounts& counts,
+                std::vector<Pending>& pending) {
     ++counts.read;
-    ConvertedEntry converted = convert_entry(raw);
+    ConvertedEntry converted = convert_entry(raw, how);
     if (raw.information || converted.empty) {
         ++counts.skipped;
     } else {
@@ -52,7 +53,17 @@ void join(Pending& first, Pending& later) {
     later.members = 0;
 }
 
-// Joins the entries of one sort key where one of them would take more than a record.
+// Latin and Russian capitals of CP866, Ё among them.
+bool has_capital(const std::string& headword) {
+    return std::any_of(headword.begin(), headword.end(), [](char c) {
+        const auto b = static_cast<uint8_t>(c);
+        return (b >= 'A' && b <= 'Z') || (b >= 0x80 && b <= 0x9F) || b == 0xF0;
+    });
+}
+
+// Joins the entries of one sort key where one of them would take more than a record. The entry in
+// lower case, where there is one, goes first and names the joined record: a reader means the common
+// word ("may") more often than the name ("May"), which follows it under its own headword.
 void join_equal_headwords(std::vector<Pending>& pending) {
     std::map<std::string, std::vector<std::size_t>> by_key;
     for (std::size_t i = 0; i < pending.size(); ++i)
@@ -62,6 +73,10 @@ void join_equal_headwords(std::vector<Pending>& pending) {
             return pending[i].entry.translation.text.size() > kTranslationLimit;
         });
         if (members.size() < 2 || !long_member) continue;
+        const auto lower = std::find_if(members.begin(), members.end(), [&](std::size_t i) {
+            return !has_capital(pending[i].entry.headword);
+        });
+        if (lower != members.end()) std::swap(pending[members.front()], pending[*lower]);
         for (std::size_t m = 1; m < members.size(); ++m)
             join(pending[members.front()], pending[members[m]]);
     }
@@ -112,13 +127,16 @@ void read_entries(const InputFiles& files, const EntrySink& sink) {
     files.read(sink);
 }
 
-ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress) {
+ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress,
+                               PhoneticTable phonetic) {
     ImportResult result;
     std::vector<Pending> pending;
+    Transliteration how{phonetic};
     read_entries(files, [&](const RawEntry& raw) {
-        take_entry(raw, result.counts, pending);
+        take_entry(raw, how, result.counts, pending);
         progress(result.counts.read);
     });
+    result.counts.dropped = how.dropped;
     join_equal_headwords(pending);
     write_records(pending, result);
     return result;

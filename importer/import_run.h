@@ -3,6 +3,7 @@
 
 #include "importer/entries.h"
 #include "importer/input_files.h"
+#include "importer/phonetic_ascii.h"
 
 #include <cstddef>
 #include <functional>
@@ -21,6 +22,7 @@ struct ImportCounts {
     std::size_t cut = 0;        // written entries whose headword or translation was cut
     std::size_t skipped = 0;    // empty after conversion, or about the database itself
     std::size_t over_limit = 0; // not written: their records would have gone past kRecordLimit
+    std::size_t dropped = 0;    // characters left out for want of any CP866 form or spelling
 };
 
 struct ImportResult {
@@ -41,6 +43,8 @@ void read_entries(const InputFiles& files, const EntrySink& sink);
 // entries are written whole as long as their records stay within kRecordLimit; the first entry
 // that does not fit and all after it are not written. Throws ImportError for input that cannot be
 // read.
-ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress);
+// Transcriptions are spelt by `phonetic` (phonetic_ascii.h).
+ImportResult import_dictionary(const InputFiles& files, const ProgressReport& progress,
+                               PhoneticTable phonetic = PhoneticTable::learners);
 
 } // namespace importer

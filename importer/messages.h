@@ -10,7 +10,8 @@ namespace importer::message {
 
 using dictionary::cp866::text;
 
-inline constexpr auto kUsage = text(u8"Формат : VocImport  словарь  исходный_текст");
+inline constexpr auto kUsage =
+    text(u8"Формат : VocImport  [--phonetic x-sampa]  словарь  исходный_текст");
 using dictionary::message::kFileNotFound;
 inline constexpr auto kCannotRead = text(u8"Невозможно прочитать файл : ");
 inline constexpr auto kUnknownFormat = text(u8"Неизвестный формат словаря : ");
@@ -34,5 +35,6 @@ inline constexpr auto kSummaryCut = text(u8", укорочено : ");
 inline constexpr auto kSummarySkipped = text(u8", пропущено : ");
 inline constexpr auto kSummaryOverLimit = text(u8", не записано сверх предела ");
 inline constexpr auto kSummaryOverLimitCount = text(u8" : ");
+inline constexpr auto kSummaryDropped = text(u8", опущено символов : ");
 
 } // namespace importer::message

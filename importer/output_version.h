@@ -5,6 +5,6 @@
 
 namespace importer {
 
-inline constexpr int kOutputVersion = 2;
+inline constexpr int kOutputVersion = 3;
 
 } // namespace importer

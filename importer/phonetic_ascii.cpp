@@ -1,7 +1,9 @@
 #include "importer/phonetic_ascii.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <string>
 
 namespace importer {
 
@@ -40,13 +42,48 @@ constexpr Spelling kSpellings[] = {
 static_assert(std::is_sorted(std::begin(kSpellings), std::end(kSpellings),
                              [](const Spelling& a, const Spelling& b) { return a.code < b.code; }));
 
+// The learners' own spellings, sorted by code point; Mueller's "ɘ" is its "ɔ", its arrows stress.
+constexpr Spelling kLearners[] = {
+    {0x00E6, "ae"}, {0x00F0, "dh"},  {0x014B, "ng"}, {0x0251, "a"},  {0x0252, "o"}, {0x0254, "o"},
+    {0x0258, "o"},  {0x0259, "@"},   {0x025A, "@"},  {0x025B, "e"},  {0x025C, "@"}, {0x025D, "@"},
+    {0x0261, "g"},  {0x026A, "i"},   {0x0279, "r"},  {0x0283, "sh"}, {0x028A, "u"}, {0x028C, "^"},
+    {0x0292, "zh"}, {0x02A4, "dzh"}, {0x02A7, "ch"}, {0x02C8, "'"},  {0x02CC, ","}, {0x02D0, ":"},
+    {0x03B8, "th"}, {0x2197, "'"},   {0x2198, ","}};
+
+static_assert(std::is_sorted(std::begin(kLearners), std::end(kLearners),
+                             [](const Spelling& a, const Spelling& b) { return a.code < b.code; }));
+
+// The entry of `c` in a table, or nullptr.
+template <std::size_t N> const Spelling* entry_in(const Spelling (&table)[N], char32_t c) {
+    const auto found = std::lower_bound(std::begin(table), std::end(table), c,
+                                        [](const Spelling& s, char32_t v) { return s.code < v; });
+    return found == std::end(table) || found->code != c ? nullptr : found;
+}
+
+// The X-SAMPA spellings in lower case, for the letters that the learners' table does not name.
+std::array<std::string, std::size(kSpellings)> lower_case_spellings() {
+    std::array<std::string, std::size(kSpellings)> lower;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        lower[i] = kSpellings[i].ascii;
+        for (char& ch : lower[i])
+            if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    }
+    return lower;
+}
+
 } // namespace
 
+const char* learners_ascii(char32_t c) {
+    if (const Spelling* own = entry_in(kLearners, c)) return own->ascii;
+    const Spelling* x_sampa = entry_in(kSpellings, c);
+    if (x_sampa == nullptr) return nullptr;
+    static const auto lower = lower_case_spellings();
+    return lower[std::size_t(x_sampa - std::begin(kSpellings))].c_str();
+}
+
 const char* phonetic_ascii(char32_t c) {
-    const auto found = std::lower_bound(std::begin(kSpellings), std::end(kSpellings), c,
-                                        [](const Spelling& s, char32_t v) { return s.code < v; });
-    if (found == std::end(kSpellings) || found->code != c) return nullptr;
-    return found->ascii;
+    const Spelling* found = entry_in(kSpellings, c);
+    return found == nullptr ? nullptr : found->ascii;
 }
 
 } // namespace importer

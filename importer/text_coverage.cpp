@@ -1,5 +1,7 @@
 #include "importer/text_coverage.h"
 
+#include "importer/record_split.h"
+
 #include "importer/dictionary_conventions.h"
 #include "importer/entry_conversion.h"
 
@@ -89,7 +91,7 @@ std::vector<std::u32string_view> definition_lines(const RawEntry& entry) {
 std::string records_text(const std::string& word, const std::vector<SourceEntry>& records) {
     std::string text;
     for (const SourceEntry& record : records) {
-        if (record.headword == word || record.headword.rfind(word + "  (", 0) == 0) {
+        if (is_record_of(record.headword, word)) {
             text += (text.empty() ? "" : " ") + record.translation;
         }
     }

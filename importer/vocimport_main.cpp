@@ -1,4 +1,5 @@
-// VocImport INPUT OUTPUT: a dictd or StarDict dictionary as a source text for VocMake.
+// VocImport [--phonetic x-sampa] INPUT OUTPUT: a dictd or StarDict dictionary as a source text for
+// VocMake, its transcriptions spelt for learners or, with the option, by X-SAMPA.
 #include "importer/console.h"
 #include "importer/import_error.h"
 #include "importer/import_run.h"
@@ -7,6 +8,7 @@
 #include "importer/source_text_writer.h"
 
 #include <filesystem>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -25,14 +27,22 @@ void refuse_output_among_input(const importer::InputFiles& files, const std::str
 
 int main(int argc, char** argv) {
     importer::Console console(isatty(STDOUT_FILENO) == 1);
-    if (argc != 3) return console.fatal(importer::ImportError(importer::message::kUsage, ""));
-    const std::string input = argv[1];
-    const std::string output = argv[2];
+    importer::PhoneticTable phonetic = importer::PhoneticTable::learners;
+    int first = 1;
+    if (argc == 5 && std::string_view(argv[1]) == "--phonetic" &&
+        std::string_view(argv[2]) == "x-sampa") {
+        phonetic = importer::PhoneticTable::x_sampa;
+        first = 3;
+    }
+    if (argc != first + 2)
+        return console.fatal(importer::ImportError(importer::message::kUsage, ""));
+    const std::string input = argv[first];
+    const std::string output = argv[first + 1];
     try {
         const importer::InputFiles files = importer::locate_input(input);
         refuse_output_among_input(files, output);
-        const importer::ImportResult result =
-            importer::import_dictionary(files, [&](std::size_t read) { console.progress(read); });
+        const importer::ImportResult result = importer::import_dictionary(
+            files, [&](std::size_t read) { console.progress(read); }, phonetic);
         importer::write_source_text(result.entries, output);
         console.summary(result.counts);
     } catch (const importer::ImportError& error) {

@@ -1,5 +1,6 @@
 #include "resident/browser.h"
 
+#include "dictionary/base_forms.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/text.h"
 #include "resident/texts.h"
@@ -20,6 +21,26 @@ int compare(const uint8_t* a, const uint8_t* b, uint8_t length) {
 
 uint16_t smaller(uint32_t a, uint32_t b) {
     return uint16_t(a < b ? a : b);
+}
+
+bool same_folded(const dictionary::Headword& a, const dictionary::Headword& b) {
+    if (a.length() != b.length()) return false;
+    for (size_t i = 0; i < a.length(); ++i)
+        if (dictionary::fold_upper(a[i]) != dictionary::fold_upper(b[i])) return false;
+    return true;
+}
+
+// How well a headword suits what the reader picked or typed: 2 when it begins with the key in
+// the key's own case, 1 when it holds no capital letter, else 0.
+uint8_t case_fit(const dictionary::Headword& headword, const uint8_t* key, uint8_t length) {
+    bool same = headword.length() >= length;
+    bool lower = true;
+    for (size_t i = 0; i < headword.length(); ++i) {
+        uint8_t c = headword[i];
+        if (i < length && c != key[i]) same = false;
+        if (is_word_character(c) && dictionary::fold_upper(c) == c) lower = false;
+    }
+    return same ? 2 : lower;
 }
 
 } // namespace
@@ -154,7 +175,7 @@ bool Browser::starting_block(const uint8_t* key, uint8_t length, uint16_t& start
     uint16_t b = 1;
     int order = 0;
     for (;; ++b) {
-        order = compare(dictionary_.header().index[b - 1].key, key, length);
+        order = compare(dictionary_.header().keys[b - 1], key, length);
         if (order >= 0 || b == blocks) break;
     }
     if (b == 1 && order > 0) return false;
@@ -193,6 +214,42 @@ bool Browser::find_word(const uint8_t* key, uint8_t length, uint16_t& found) {
     return true;
 }
 
+// Records with equal sort keys stand in no particular order: among the run that begins at n, the
+// one whose case suits the key best, the first of those.
+uint16_t Browser::prefer_case(uint16_t n, const uint8_t* key, uint8_t length) {
+    if (!dictionary_.fetch_headword(n)) return n;
+    dictionary::Headword first = dictionary_.headword();
+    uint16_t best = n;
+    uint8_t best_fit = case_fit(first, key, length);
+    for (uint32_t i = uint32_t(n) + 1; best_fit < 2 && i <= count(); ++i) {
+        if (!dictionary_.fetch_headword(uint16_t(i))) break;
+        const dictionary::Headword& headword = dictionary_.headword();
+        if (!same_folded(headword, first)) break;
+        uint8_t fit = case_fit(headword, key, length);
+        if (fit > best_fit) {
+            best = uint16_t(i);
+            best_fit = fit;
+        }
+    }
+    fetch(best);
+    return best;
+}
+
+// The first record of the longest prefix of the word that has a match, record 1 when none has;
+// `whole` when that record's headword is the whole word (a shorter headword sorts first, being
+// padded with spaces).
+uint16_t Browser::longest_prefix(const uint8_t* word, uint8_t length, bool& whole) {
+    uint16_t current = 1;
+    uint8_t k = 1;
+    for (; k <= length; ++k) {
+        uint16_t found = 0;
+        if (!find_word(word, k, found)) break;
+        current = found;
+    }
+    whole = k > length && length > 0 && dictionary_.headword().length() == length;
+    return current;
+}
+
 void Browser::show_search_text(const SearchText& text) {
     uint8_t attribute = screen_.attributes().search_field;
     screen_.write_at(text, kBottomLineRow, kSearchFieldColumn, attribute);
@@ -229,7 +286,7 @@ Key Browser::incremental_search(uint8_t first) {
         show_search_text(text);
         uint16_t found = 0;
         if (find_word(text.data(), uint8_t(text.length()), found)) {
-            show_found(found);
+            show_found(prefer_case(found, text.data(), uint8_t(text.length())));
         } else {
             speaker_tone(screen_.pc());
             text.set_length(text.length() - 1);
@@ -247,20 +304,34 @@ Key Browser::incremental_search(uint8_t first) {
     }
 }
 
-void Browser::lookup_picked_word(const PickedWord& word) {
-    if (!word.empty()) {
-        SearchText shown;
-        shown.assign(word.data(), word.length());
+// The search field shows the word while it is looked up, and after it a base form that was found.
+void Browser::lookup_picked_word(PickedWord& word) {
+    SearchText shown;
+    shown.assign(word.data(), word.length());
+    if (!word.empty())
         screen_.write_at(shown, kBottomLineRow, kSearchFieldColumn,
                          uint8_t(screen_.attributes().search_field | kBlinkBit));
+    shown.set_length(0);
+    bool whole = false;
+    uint16_t current = longest_prefix(word.data(), uint8_t(word.length()), whole);
+    PickedWord form;
+    for (size_t i = 0; !whole; ++i) {
+        size_t length =
+            dictionary::base_form(word.data(), word.length(), i, form.data(), PickedWord::capacity);
+        if (length == 0) break;
+        form.set_length(length);
+        uint16_t found = longest_prefix(form.data(), uint8_t(length), whole);
+        if (whole) {
+            current = found;
+            word = form;
+            shown.assign(form);
+        }
     }
-    uint16_t current = 1;
-    for (uint8_t k = 1; k <= word.length(); ++k) {
-        uint16_t found = 0;
-        if (!find_word(word.data(), k, found)) break;
-        current = found;
-    }
-    blank_search_field();
+    if (whole)
+        current = prefer_case(current, word.data(), uint8_t(word.length()));
+    else if (!word.empty())
+        speaker_tone(screen_.pc());
+    show_search_text(shown);
     show_page_around(current);
 }
 

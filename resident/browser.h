@@ -44,8 +44,10 @@ class Browser {
     bool find_word(const uint8_t* key, uint8_t length, uint16_t& found);
     // Runs the search mode begun by `first`; gives the key that ended it.
     Key incremental_search(uint8_t first);
-    // Positions the view for a new pop-up on the longest prefix of the word that has a match.
-    void lookup_picked_word(const PickedWord& word);
+    // Positions the view for a new pop-up on the headword the word is (case folded), else on the
+    // first of its base forms that is a headword, which then replaces the word; else, with the
+    // tone, on the longest prefix of the word that has a match.
+    void lookup_picked_word(PickedWord& word);
 
     // Back to record 1, as after loading a dictionary.
     void reset() { view_ = ListView{}; }
@@ -64,6 +66,8 @@ class Browser {
     bool starting_block(const uint8_t* key, uint8_t length, uint16_t& start);
     void show_search_text(const SearchText& text);
     void show_found(uint16_t n);
+    uint16_t longest_prefix(const uint8_t* word, uint8_t length, bool& whole);
+    uint16_t prefer_case(uint16_t n, const uint8_t* key, uint8_t length);
 
     Screen& screen_;
     LoadedDictionary& dictionary_;

@@ -1,5 +1,6 @@
 #include "resident/dialogue.h"
 
+#include "dictionary/text.h"
 #include "platform/scan_codes.h"
 #include "resident/file_name_prompt.h"
 #include "resident/notes.h"
@@ -25,16 +26,20 @@ void Dialogue::popup_entry(void* context, framework::RegisterBlock*) {
 // A pass ends with popup_done clear only after the screen pointer's Enter: the next pass looks
 // up the word at the pointer.
 void Dialogue::run_passes() {
+    pointer_pass_ = false;
     do {
         lookup_pending_ = true;
         popup_done_ = true;
         popup_dialogue();
+        pointer_pass_ = true;
     } while (!popup_done_);
 }
 
 void Dialogue::popup_dialogue() {
     Screen& screen = parts_.screen;
-    pick_word(screen, picked_word_);
+    bool at_cursor = pick_word(screen, picked_word_) && !pointer_pass_;
+    word_at_cursor_.set_length(0);
+    if (at_cursor) word_at_cursor_ = picked_word_;
     screen.save_window_area();
     screen.hide_cursor(0, 0);
     if (deferred_load_pending_ && !parts_.dictionary.loaded()) load_dictionary(true);
@@ -197,15 +202,31 @@ void Dialogue::show_open_failure(dictionary::OpenResult result) {
     parts_.screen.show_error(line, parts_.dictionary.loaded());
 }
 
+// The headword without the label of a part ("run  2/18": a headword of the source text holds no
+// two spaces together), and without the word it completes when that word was just typed.
 void Dialogue::type_headword() {
     LoadedDictionary& dictionary = parts_.dictionary;
     close_popup_ = true;
     if (!parts_.browser.fetch_current()) return;
     const dictionary::Headword& word = dictionary.headword();
+    size_t end = 0;
+    while (end < word.length() &&
+           !(word[end] == kBlank && end + 1 < word.length() && word[end + 1] == kBlank))
+        ++end;
+    size_t from = completed_length(word, end);
     uint8_t* text = dictionary.text_buffer();
-    for (size_t i = 0; i < word.length(); ++i)
-        text[i] = word[i];
-    parts_.typing.type_text(uint16_t(word.length()));
+    for (size_t i = from; i < end; ++i)
+        text[i - from] = word[i];
+    parts_.typing.type_text(uint16_t(end - from));
+}
+
+// How much of the headword's first `length` characters the word at the cursor already typed.
+size_t Dialogue::completed_length(const dictionary::Headword& word, size_t length) const {
+    size_t typed = word_at_cursor_.length();
+    if (typed == 0 || typed > length) return 0;
+    for (size_t i = 0; i < typed; ++i)
+        if (dictionary::fold_upper(word[i]) != dictionary::fold_upper(word_at_cursor_[i])) return 0;
+    return typed;
 }
 
 // The typing hook comes off first so that the framework finds its own guard on the vector; a

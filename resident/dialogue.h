@@ -45,6 +45,7 @@ class Dialogue {
     void load_dictionary(bool deferred);
     void show_open_failure(dictionary::OpenResult result);
     void type_headword();
+    size_t completed_length(const dictionary::Headword& word, size_t length) const;
     void remove_program();
     bool translation_panel();
     void show_browse_hint(uint16_t p);
@@ -54,6 +55,10 @@ class Dialogue {
 
     DialogueParts parts_;
     PickedWord picked_word_;
+    // The picked word as it stood when it ended at the foreground program's own cursor: the
+    // headword typed is then only what completes it.
+    PickedWord word_at_cursor_;
+    bool pointer_pass_ = false;
     Key last_key_{};
     bool close_popup_ = false;
     bool read_new_key_ = true;

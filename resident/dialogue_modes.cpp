@@ -13,6 +13,44 @@ namespace {
 
 constexpr uint8_t kHintColumn = 20;
 
+// Where the translation panel shows a text of `length` from after key `scan`, shown from p with
+// `shown` characters at a time: Left and Right by a character, Ctrl-Left and Ctrl-Right to the
+// start of the previous and next word, Ctrl-Home and Ctrl-End back and on by a panel width, Home
+// and End to either end; never past the place at which the end is in view.
+uint16_t panel_position(const uint8_t* text, uint16_t length, uint16_t shown, uint16_t p,
+                        uint8_t scan_code) {
+    uint16_t last = length > shown ? uint16_t(length - shown + 1) : 1;
+    switch (scan_code) {
+    case scan::kLeft:
+        return p > 1 ? uint16_t(p - 1) : p;
+    case scan::kRight:
+        return p < last ? uint16_t(p + 1) : p;
+    case scan::kHome:
+        return 1;
+    case scan::kEnd:
+        return length >= shown ? last : p;
+    case ctrl_scan::kHome:
+        return p > shown ? uint16_t(p - shown) : 1;
+    case ctrl_scan::kEnd:
+        return p + shown < last ? uint16_t(p + shown) : last;
+    // Text character p is text[p - 1].
+    case ctrl_scan::kLeft:
+        while (p > 1 && text[p - 2] == kBlank)
+            --p;
+        while (p > 1 && text[p - 2] != kBlank)
+            --p;
+        return p;
+    case ctrl_scan::kRight:
+        while (p < last && text[p - 1] != kBlank)
+            ++p;
+        while (p < last && text[p - 1] == kBlank)
+            ++p;
+        return p;
+    default:
+        return p;
+    }
+}
+
 } // namespace
 
 // " Просмотр  " and four cells telling which way the translation scrolls.
@@ -58,10 +96,7 @@ bool Dialogue::translation_panel() {
             return true;
         }
         if (key.extended()) {
-            if (key.scan == scan::kLeft && p > 1) --p;
-            if (key.scan == scan::kRight && uint32_t(p) + shown <= length) ++p;
-            if (key.scan == scan::kHome) p = 1;
-            if (key.scan == scan::kEnd && length >= shown) p = uint16_t(length - shown + 1);
+            p = panel_position(dictionary.text_buffer(), length, shown, p, key.scan);
             dictionary.build_translation_line(p, screen.line());
             if (length > shown) show_browse_hint(p);
         }

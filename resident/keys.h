@@ -15,6 +15,14 @@ struct Key {
     }
 };
 
+// The BIOS's scan codes for Ctrl with the grey keys, which differ from the keys' own.
+namespace ctrl_scan {
+constexpr uint8_t kLeft = 0x73;
+constexpr uint8_t kRight = 0x74;
+constexpr uint8_t kEnd = 0x75;
+constexpr uint8_t kHome = 0x77;
+} // namespace ctrl_scan
+
 namespace character {
 constexpr uint8_t kCtrlD = 0x04;
 constexpr uint8_t kBackspace = 0x08;

@@ -76,19 +76,44 @@ const char* LoadedDictionary::compose_path() {
     return reinterpret_cast<const char*>(path);
 }
 
+bool LoadedDictionary::read_header() {
+    if (!dictionary::read_exact(file_, &header_, dictionary::kIndexOffset)) return false;
+    header_.eof_mark = dictionary::kCheckedEofMark;
+    if (!dictionary::header_matches(file_, header_.signature, header_.file_size)) return false;
+    for (uint8_t* key : header_.keys) {
+        dictionary::IndexEntry entry;
+        if (!dictionary::read_exact(file_, &entry, sizeof entry)) return false;
+        copy_bytes(key, entry.key, dictionary::kIndexKeySize);
+        dictionary::invert_bytes(key, dictionary::kIndexKeySize);
+    }
+    return true;
+}
+
+bool LoadedDictionary::read_block_offset(uint16_t b, uint32_t& offset) {
+    dictionary::Le32 stored{};
+    uint32_t at = dictionary::kIndexOffset + uint32_t(b - 1) * sizeof(dictionary::IndexEntry) +
+                  offsetof(dictionary::IndexEntry, offset);
+    if (!file_.seek(at) || !dictionary::read_exact(file_, &stored, sizeof stored)) return false;
+    offset = stored.get();
+    return true;
+}
+
 dictionary::OpenResult LoadedDictionary::open_dictionary_file() {
     loaded_ = false;
     cache_ = RecordCache{};
     translation_pending_ = false;
     if (file_.is_open()) file_.close();
-    dictionary::OpenResult result = dictionary::open_dictionary(file_, compose_path(), header_);
+    dictionary::OpenResult result = dictionary::OpenResult::cannot_open;
+    if (file_.open(compose_path(), dictionary::OpenMode::read_write)) {
+        result =
+            read_header() ? dictionary::OpenResult::opened : dictionary::OpenResult::bad_structure;
+        if (result != dictionary::OpenResult::opened) file_.close();
+    }
     if (result != dictionary::OpenResult::opened) {
         empty_titles();
         return result;
     }
     loaded_ = true;
-    for (dictionary::IndexEntry& entry : header_.index)
-        dictionary::invert_bytes(entry.key, dictionary::kIndexKeySize);
     // A damaged header must not make a title run past its field.
     header_.title1.set_length(header_.title1.length());
     header_.title2.set_length(header_.title2.length());
@@ -152,8 +177,10 @@ bool LoadedDictionary::read_headword_of(uint16_t n) {
     if (block < 1 || block > kIndexEntries) return false;
     uint32_t first = dictionary::first_record_of_block(block, step);
     KnownRecord start = cache_.best_start(first, n);
-    if (start.number == 0)
-        start = KnownRecord{uint16_t(first), header_.index[block - 1].offset.get()};
+    if (start.number == 0) {
+        start.number = uint16_t(first);
+        if (!read_block_offset(block, start.offset)) return false;
+    }
     RecordCache run;
     bool read = read_records(start, n, run);
     dictionary::invert_bytes(record_.word.data(), uint16_t(record_.word.length()));

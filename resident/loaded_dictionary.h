@@ -19,6 +19,22 @@ using HeadwordLine = dictionary::LengthString<20>;
 constexpr uint16_t kDefaultColumnWidth = 20;
 constexpr uint16_t kMinColumnWidth = 2;
 
+// A dictionary's header as ZANT holds it: the fields before the index as they lie in the file,
+// and of the index only the keys, plain. The blocks' offsets stay in the file and are read when a
+// search or a fetch enters a block: holding them would cost 2000 bytes of ZANT's memory.
+struct HeldHeader {
+    uint8_t eof_mark;
+    uint8_t signature[dictionary::kSignatureSize];
+    dictionary::Le16 column_width;
+    dictionary::Le16 record_count;
+    dictionary::Le16 index_step;
+    dictionary::Title1 title1;
+    dictionary::Le32 file_size;
+    dictionary::Title2 title2;
+    uint8_t keys[dictionary::kIndexEntries][dictionary::kIndexKeySize];
+};
+static_assert(offsetof(HeldHeader, keys) == dictionary::kIndexOffset);
+
 struct KnownRecord {
     uint16_t number = 0; // 0 = none
     uint32_t offset = 0; // where the record begins in the file
@@ -64,8 +80,8 @@ class LoadedDictionary {
     bool loaded() const { return loaded_; }
     DictionaryName& name() { return name_; }
     const DictionaryName& program_directory() const { return program_directory_; }
-    dictionary::DictionaryHeader& header() { return header_; }
-    const dictionary::DictionaryHeader& header() const { return header_; }
+    HeldHeader& header() { return header_; }
+    const HeldHeader& header() const { return header_; }
     uint16_t record_count() const { return loaded_ ? header_.record_count.get() : 0; }
     uint8_t column_width() const { return uint8_t(column_width_); }
     const dictionary::Headword& headword() const { return record_.word; }
@@ -86,12 +102,16 @@ class LoadedDictionary {
     // Record n's headword in memory, from the start of its block or a record the cache knows.
     bool read_headword_of(uint16_t n);
     bool read_failed();
+    // Reads the header's fields and the index keys of the open file and checks them.
+    bool read_header();
+    // The file offset of block b's first record, from the index in the file.
+    bool read_block_offset(uint16_t b, uint32_t& offset);
 
     DosFile& file_;
     bool loaded_ = false;
     DictionaryName name_;
     DictionaryName program_directory_;
-    dictionary::DictionaryHeader header_{};
+    HeldHeader header_{};
     uint16_t column_width_ = kDefaultColumnWidth;
     dictionary::DictionaryRecord record_{}; // its translation is the text buffer
     HeadwordLine headword_line_;

@@ -2,13 +2,13 @@
 
 namespace resident {
 
-void pick_word(Screen& screen, PickedWord& word) {
+bool pick_word(Screen& screen, PickedWord& word) {
     word.set_length(0);
-    if (screen.cursor_hidden()) return;
+    if (screen.cursor_hidden()) return false;
     uint16_t position = screen.cursor_position();
     uint8_t row = uint8_t(position >> 8);
     uint8_t cursor = uint8_t(position);
-    if (cursor > kLastColumn) return;
+    if (cursor > kLastColumn) return false;
     uint8_t start = cursor;
     while (start > 0 && is_word_character(screen.character_at(row, uint8_t(start - 1))))
         --start;
@@ -17,6 +17,7 @@ void pick_word(Screen& screen, PickedWord& word) {
         ++end;
     for (uint8_t column = start; column < end && word.push_back(screen.character_at(row, column));
          ++column) {}
+    return !word.empty() && end == cursor;
 }
 
 } // namespace resident

@@ -15,7 +15,8 @@ constexpr bool is_word_character(uint8_t c) {
 }
 
 // The run of word characters under the cursor, or the one ending just left of it, cut to 40;
-// empty when there is none or the cursor is hidden.
-void pick_word(Screen& screen, PickedWord& word);
+// empty when there is none or the cursor is hidden. True when the word ends just left of the
+// cursor, as a word does that the user has just typed.
+bool pick_word(Screen& screen, PickedWord& word);
 
 } // namespace resident

@@ -50,8 +50,8 @@ class Zant final : public platform::Program {
     Dialogue dialogue_;
     dictionary::LengthString<8> resident_id_;
     // The dictionary file's read-ahead: a record fetch takes a few DOS calls per buffer, not four
-    // per record.
-    uint8_t read_ahead_[512] = {};
+    // per record. 448 bytes, not 512: the rest keeps ZANT within its 32 KB.
+    uint8_t read_ahead_[448] = {};
 };
 
 } // namespace resident

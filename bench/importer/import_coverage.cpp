@@ -4,6 +4,7 @@
 #include "importer/import_error.h"
 #include "importer/import_run.h"
 #include "importer/input_files.h"
+#include "importer/record_split.h"
 #include "importer/text_coverage.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ double percent(const importer::Share& share) {
 std::vector<importer::SourceEntry> cut_records(const std::vector<importer::SourceEntry>& all) {
     std::vector<importer::SourceEntry> cut;
     for (const importer::SourceEntry& record : all) {
-        if (record.headword.find("  (") == std::string::npos) {
+        if (!importer::is_continuation(record.headword)) {
             cut.push_back(record);
         } else {
             cut.back().translation += " " + record.translation;

@@ -19,6 +19,8 @@ set(ZANT_DOS_COMPILE_OPTIONS
     -ffunction-sections -fdata-sections
     # Our memcpy and memset are plain loops that must not be turned into calls of themselves.
     -fno-tree-loop-distribute-patterns
+    # A switch as compares, not a table of 32-bit addresses: 128 bytes less of ZANT in memory.
+    -fno-jump-tables
     # Optimised as one program: direct calls for the one Pc there is, and a sixth less code.
     -flto)
 

@@ -388,6 +388,40 @@ TEST_P(ZantReadingTest, CtrlEnterTypesTheWholeHeadwordInOrder) {
 INSTANTIATE_TEST_SUITE_P(Ways, ZantReadingTest, ::testing::ValuesIn(kReadingWays),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "zebras" just typed at the prompt lands on its base form zebra, which the F6 line shows; in the
+// translation panel Ctrl-Right goes on to the next word and Ctrl-Left back.
+TEST_F(ZantComTest, ATypedPluralFindsItsBaseFormAndCtrlArrowsMoveTheTranslationByAWord) {
+    session.start({"@ECHO OFF", "SCRDUMP /R", "ZANTDIR\\ZANT TEST", "SCRDUMP READY.DMP"});
+    ASSERT_TRUE(session.wait_for_file("READY.DMP", 5280));
+    std::this_thread::sleep_for(1s); // the batch ends and the prompt reads the command line
+    session.type_text("zebras");
+    Dump before =
+        screen_after({}, [](const Dump& screen) { return screen.find_row("C:\\>zebras") >= 0; });
+    ASSERT_GE(before.find_row("C:\\>zebras"), 0);
+
+    Dump window = screen_after({"alt+space"}, window_drawn);
+    ASSERT_TRUE(window_drawn(window)) << window.row_text(0);
+    int row = highlighted_row(window);
+    ASSERT_GE(row, 2);
+    EXPECT_NE(window.row_text(row).find("zebra "), std::string::npos) << window.row_text(row);
+    EXPECT_NE(window.row_text(13).find("F6 - Сохранить слово : zebra═"), std::string::npos)
+        << window.row_text(13);
+
+    auto scrolled = [&](const Dump& screen) {
+        const std::string text = screen.row_text(row);
+        return text.find("полосатое животное") != std::string::npos &&
+               text.find("зебра;") == std::string::npos;
+    };
+    Dump panel = screen_after({"Tab", "ctrl+Right"}, scrolled);
+    EXPECT_TRUE(scrolled(panel)) << panel.row_text(row);
+    auto back = [&](const Dump& screen) {
+        return screen.row_text(row).find(" зебра; полосатое") != std::string::npos;
+    };
+    Dump home = screen_after({"ctrl+Left"}, back);
+    EXPECT_TRUE(back(home)) << home.row_text(row);
+    screen_after({"Escape"}, window_closed);
+}
+
 // A dictionary that DOS cannot open is reported at the first pop-up (with the tone, whose wait
 // runs on the real timer), and ESC leaves the empty window.
 TEST_F(ZantComTest, MissingDictionaryIsReportedAtTheFirstPopupAndLeavesAnEmptyWindow) {

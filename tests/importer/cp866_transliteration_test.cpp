@@ -73,24 +73,78 @@ TEST(Cp866Transliteration, KeepsWhatTheCodePageHoldsAndGivesPlainFormsOfTheRest)
 struct ContextCase {
     char32_t code_point;
     const char* in_text;
-    const char* in_transcription;
+    const char* in_transcription; // for learners
+    const char* by_x_sampa;       // in a transcription
 };
 
-TEST(Cp866Transliteration, APhoneticLetterIsSpelledByItsContext) {
+TEST(Cp866Transliteration, APhoneticLetterIsSpelledByItsContextAndTheTable) {
     const ContextCase cases[] = {
-        {U'æ', "ae", "{"},  {U'ð', "d", "D"}, {U'ŋ', "n", "N"},   {U'θ', "T", "T"},
-        {U'ʃ', "S", "S"},   {U'ɪ', "I", "I"}, {U'ˈ', "\"", "\""}, {U'ː', ":", ":"},
-        {U'↗', "\"", "\""}, {U'a', "a", "a"}, {U':', ":", ":"},   {U'я', "\xEF", "\xEF"},
-        {0x0301, "", ""},   {U' ', " ", " "},
+        {U'æ', "ae", "ae", "{"},    {U'ð', "d", "dh", "D"},         {U'ŋ', "n", "ng", "N"},
+        {U'θ', "theta", "th", "T"}, {U'ʃ', "sh", "sh", "S"},        {U'ɪ', "i", "i", "I"},
+        {U'ə', "@", "@", "@"},      {U'ɜ', "@", "@", "3"},          {U'ʌ', "^", "^", "V"},
+        {U'ɒ', "o", "o", "Q"},      {U'ˈ', "'", "'", "\""},         {U'ˌ', ",", ",", "%"},
+        {U'ː', ":", ":", ":"},      {U'↗', "'", "'", "\""},         {U'a', "a", "a", "a"},
+        {U':', ":", ":", ":"},      {U'я', "\xEF", "\xEF", "\xEF"}, {0x0301, "", "", ""},
+        {U' ', " ", " ", " "},      {U'ç', "c", "c", "C"},
     };
     for (const ContextCase& c : cases) {
         std::string text;
         append_cp866(c.code_point, text, Context::text);
         std::string transcription;
         append_cp866(c.code_point, transcription, Context::transcription);
+        Transliteration x_sampa{PhoneticTable::x_sampa};
+        std::string by_x_sampa;
+        append_cp866(c.code_point, by_x_sampa, Context::transcription, x_sampa);
         EXPECT_EQ(text, c.in_text) << "U+" << std::hex << unsigned(c.code_point);
         EXPECT_EQ(transcription, c.in_transcription) << "U+" << std::hex << unsigned(c.code_point);
+        EXPECT_EQ(by_x_sampa, c.by_x_sampa) << "U+" << std::hex << unsigned(c.code_point);
     }
+}
+
+// The learners' table writes whole words as printed Russian dictionaries do; "tʃ" is "ch".
+TEST(Cp866Transliteration, TranscriptionsForLearners) {
+    const std::pair<std::u32string, const char*> cases[] = {
+        {U"haʊs", "haus"},
+        {U"ˈwɔːtə", "'wo:t@"},
+        {U"əˈbaʊt", "@'baut"},
+        {U"θɪŋk", "thingk"},
+        {U"dʒʌdʒ", "dzh^dzh"},
+        {U"tʃɜːtʃ", "ch@:ch"},
+        {U"↗æbəˌtwɑː", "'aeb@,twa:"},
+    };
+    for (const auto& [ipa, learners] : cases) {
+        std::string out;
+        for (const char32_t c : ipa)
+            append_cp866(c, out, Context::transcription);
+        EXPECT_EQ(out, learners);
+    }
+}
+
+// What CP866 lacks is spelt out where a plain spelling exists; what has none is counted.
+TEST(Cp866Transliteration, SignsAndGreekLettersAreSpeltOutAndDropsCounted) {
+    const Case cases[] = {
+        {U'½', "1/2", "half"},
+        {U'¼', "1/4", "quarter"},
+        {U'¾', "3/4", "three quarters"},
+        {U'±', "+-", "plus-minus"},
+        {U'×', "x", "times"},
+        {U'²', "^2", "squared"},
+        {U'³', "^3", "cubed"},
+        {U'µ', "\xAC\xAA", "micro: мк"},
+        {U'§', "\xAF\xA0\xE0.", "section: пар."},
+        {U'α', "alpha", "Greek"},
+        {U'π', "pi", "Greek"},
+        {U'Ω', "Omega", "Greek capital"},
+        {U'ς', "sigma", "final sigma"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(transliterated(c.code_point), c.cp866) << c.what;
+    Transliteration how;
+    std::string out;
+    for (const char32_t c : std::u32string(U"½ × 3 \u4E2D\u200D\U0001F600"))
+        append_cp866(c, out, Context::text, how);
+    EXPECT_EQ(out, "1/2 x 3 ");
+    EXPECT_EQ(how.dropped, 2u) << "a Chinese letter and an emoji; the joiner by intent";
 }
 
 // Every printable byte of the code page, as glibc's iconv decodes it, comes back as itself.

@@ -42,7 +42,7 @@ TEST(EntryConversion, RemovesAFirstLineThatOnlyRepeatsTheHeadword) {
          "the first line that holds text"},
         {entry(U"house", U"house /haus/\nдом"), u8"house", u8"/haus/ дом",
          "with pronunciation, which stays"},
-        {entry(U"house", U"house [haʊs] \nдом"), u8"house", u8"[haUs] дом",
+        {entry(U"house", U"house [haʊs] \nдом"), u8"house", u8"[haus] дом",
          "pronunciation in brackets, in ASCII"},
         {entry(U"apple", U"Apple\n\n  яблоко", true), u8"Apple", u8"яблоко",
          "dictd search key: the database's spelling wins"},
@@ -125,6 +125,20 @@ struct EmptyCase {
     const char* what;
 };
 
+// A line that ends in a hyphen is joined to the next only when that goes on with the word: "кино-"
+// before "2. _v." is a prefix, and the part of speech stays a division of its own (film).
+TEST(EntryConversion, AWrappedHyphenNeverJoinsAPrefixToAPartOfSpeech) {
+    const ConvertedEntry converted = convert_entry(entry(
+        U"film", U"film\n   1. _n.\n      6) _attr. кино-\n   2. _v.\n      1) снимать северо-\n"
+                 U"      восток"));
+    EXPECT_EQ(converted.translation.text,
+              cp866(u8"1. n. 6) attr. кино- 2. v. 1) снимать северо-восток"));
+    ASSERT_FALSE(converted.translation.divisions.empty());
+    EXPECT_EQ(converted.translation.divisions.back().division, Division::sense);
+    EXPECT_EQ(converted.translation.divisions[converted.translation.divisions.size() - 2].division,
+              Division::part_of_speech);
+}
+
 TEST(EntryConversion, AnEntryWithNothingLeftIsEmpty) {
     const EmptyCase cases[] = {
         {U"   ", U"перевод", "headword of spaces"},
@@ -156,19 +170,17 @@ TEST(EntryConversion, MakesAMuellerEntryPlainAndMarksItsDivisions) {
                                                                    U"         фара\n"
                                                                    U"   _II [↗laɪt]\n"
                                                                    U"      _a. лёгкий\n"));
-    const std::string text = cp866(u8"I [laIt] 1. n. 1) свет; северо-восток (см. тж. 2) "
-                                   u8"10) огонь - фара II [\"laIt] a. лёгкий");
+    const std::string text = cp866(u8"I [lait] 1. n. 1) свет; северо-восток (см. тж. 2) "
+                                   u8"10) огонь - фара II ['lait] a. лёгкий");
     EXPECT_EQ(converted.translation.text, text);
     std::vector<std::pair<std::string, Division>> divisions;
     for (const DivisionStart& at : converted.translation.divisions)
         divisions.push_back({text.substr(at.offset, 3), at.division});
     const std::vector<std::pair<std::string, Division>> expected = {
-        {"1. ", Division::part_of_speech},
-        {"1) ", Division::sense},
-        {"10)", Division::sense},
-        {"II ", Division::homonym},
+        {"I [", Division::homonym}, {"1. ", Division::part_of_speech}, {"1) ", Division::sense},
+        {"10)", Division::sense},   {"II ", Division::homonym},
     };
-    EXPECT_EQ(divisions, expected) << "the first line's homonym starts the text: no split there";
+    EXPECT_EQ(divisions, expected) << "the first line's homonym too: a later part names it";
 }
 
 } // namespace

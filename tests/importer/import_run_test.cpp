@@ -36,7 +36,7 @@ TEST(ImportRun, ConvertsCountsAndSkipsTheEntriesOfADictdDatabase) {
     EXPECT_EQ(result.entries[0].translation, cp866(u8"яблоко - \"фрукт\""));
     EXPECT_EQ(result.entries[1].headword, "long");
     EXPECT_EQ(result.entries[1].translation, std::string(512, 'x'));
-    EXPECT_EQ(result.entries[2].headword, "long  (2)") << "a word longer than a record is cut";
+    EXPECT_EQ(result.entries[2].headword, "long  2/2") << "a word longer than a record is cut";
     EXPECT_EQ(result.entries[2].translation, std::string(88, 'x'));
 }
 
@@ -81,11 +81,28 @@ TEST(ImportRun, JoinsEntriesOfEqualSortKeysWhenOneOfThemIsSplit) {
     ASSERT_EQ(result.entries.size(), 5u);
     EXPECT_EQ(result.entries[0].headword, "may");
     EXPECT_EQ(result.entries[0].translation, std::string(300, 'x'));
-    EXPECT_EQ(result.entries[1].headword, "may  (2)");
+    EXPECT_EQ(result.entries[1].headword, "may  2/2");
     EXPECT_EQ(result.entries[1].translation, std::string(300, 'y') + " May " + cp866(u8"май"));
     EXPECT_EQ(result.entries[2].headword, "cat");
     EXPECT_EQ(result.entries[3].headword, "dog") << "short entries of one key stay apart";
     EXPECT_EQ(result.entries[4].headword, "Dog");
+}
+
+// Joined for a long member, the lower-case entry goes first and names the record, whichever
+// the input put first; the capitalised one follows under its own headword.
+TEST(ImportRun, AJoinedRecordOpensWithTheLowerCaseEntry) {
+    support::TempFolder folder;
+    test::StarDictFixture dictionary(folder.file("join"));
+    dictionary.set("sametypesequence", "m");
+    dictionary.add_word("Job", std::string(300, 'x') + " " + std::string(300, 'y'));
+    dictionary.add_word("job", "работа");
+    dictionary.write();
+    const ImportResult result =
+        import_dictionary(locate_input(dictionary.base()), [](std::size_t) {});
+    ASSERT_EQ(result.entries.size(), 2u);
+    EXPECT_EQ(result.entries[0].headword, "job");
+    EXPECT_EQ(result.entries[0].translation.substr(0, 15), cp866(u8"работа Job xxxx"));
+    EXPECT_EQ(result.entries[1].headword, "job  2/2");
 }
 
 TEST(ImportRun, AnEntryWhosePartsCannotBeNamedIsCutToOneRecord) {

@@ -95,7 +95,8 @@ TEST(PhoneticAscii, EveryLetterOfTheInstalledDictionariesTranscriptionsHasASpell
         for (const char32_t c : transcription_characters(text, dictionary.open, dictionary.close)) {
             if (c < 0x80) continue;
             ++non_ascii;
-            if (phonetic_ascii(c) == nullptr) missing << " U+" << std::hex << unsigned(c);
+            if (phonetic_ascii(c) == nullptr || learners_ascii(c) == nullptr)
+                missing << " U+" << std::hex << unsigned(c);
         }
         EXPECT_EQ(missing.str(), "") << dictionary.data;
         EXPECT_GT(non_ascii, 10u) << dictionary.data << ": the scan found its transcriptions";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace importer {
 namespace {
 
@@ -19,11 +21,31 @@ Translation words(std::size_t count, std::vector<std::pair<std::size_t, Division
     return translation;
 }
 
+// The records joined again, each without the context in brackets that opens a later part.
 std::string joined(const std::vector<std::string>& records) {
     std::string text;
-    for (const std::string& record : records)
-        text += (text.empty() ? "" : " ") + record;
+    for (const std::string& record : records) {
+        const std::size_t context = text.empty() || record[0] != '[' ? 0 : record.find("] ") + 2;
+        text += (text.empty() ? "" : " ") + record.substr(context);
+    }
     return text;
+}
+
+// A translation whose words "I", "II" ... begin homonyms, "1.", "2." ... parts of speech and
+// "1)", "2)" ... senses.
+Translation marked(const std::string& text) {
+    Translation translation{text, {}};
+    for (std::size_t at = 0; at < text.size(); at = text.find(' ', at) + 1) {
+        const std::string word = text.substr(at, text.find(' ', at) - at);
+        const Division division =
+            word.find_first_not_of("IVX") == std::string::npos ? Division::homonym
+            : word.back() == '.' && std::isdigit(word[0])      ? Division::part_of_speech
+            : word.back() == ')' && std::isdigit(word[0])      ? Division::sense
+                                                               : Division::none;
+        if (at > 0 && division != Division::none) translation.divisions.push_back({at, division});
+        if (text.find(' ', at) == std::string::npos) break;
+    }
+    return translation;
 }
 
 struct SplitCase {
@@ -48,8 +70,13 @@ TEST(RecordSplit, SplitsAtTheStrongestDivisionNearTheEndElseBetweenWords) {
          "a part of speech before senses"},
         {words(10, {{2, Division::homonym}, {8, Division::sense}}),
          95,
-         {79, 19},
-         "a homonym in the first half would leave a short record: the sense wins"},
+         {79, 31},
+         "a homonym in the first third would leave a short record: the sense wins, and the part "
+         "opens with the homonym's name"},
+        {words(10, {{4, Division::homonym}, {8, Division::sense}}),
+         95,
+         {39, 59},
+         "a homonym after the first third wins over a later sense"},
         {words(10, {{9, Division::homonym}}), 95, {89, 9}, "a division just after the limit"},
         {Translation{std::string(30, 'x'), {}},
          12,
@@ -68,6 +95,22 @@ TEST(RecordSplit, SplitsAtTheStrongestDivisionNearTheEndElseBetweenWords) {
     }
 }
 
+// A part that begins inside a homonym or a part of speech says which, as "[III v.] ".
+TEST(RecordSplit, APartBeginningInsideAHomonymOrAPartOfSpeechOpensWithIt) {
+    const Translation translation = marked("[lait] I 1. n. 1) light one 2) light two 2. v. 1) "
+                                           "to light III 1. a. 1) bright 2) pale 2. adv. 1) easily "
+                                           "2) lightly 3) softly");
+    const std::vector<std::string> records = split_translation(translation, 40);
+    EXPECT_EQ(records, (std::vector<std::string>{
+                           "[lait] I 1. n. 1) light one 2) light two",
+                           "[I] 2. v. 1) to light",
+                           "III 1. a. 1) bright 2) pale",
+                           "[III] 2. adv. 1) easily 2) lightly",
+                           "[III adv.] 3) softly",
+                       }));
+    EXPECT_EQ(joined(records), translation.text);
+}
+
 TEST(RecordSplit, EveryRecordOfALongTranslationFitsAndNothingIsLost) {
     const Translation translation = words(400, {{50, Division::sense}, {51, Division::sense}});
     const std::vector<std::string> records = split_translation(translation);
@@ -81,12 +124,16 @@ TEST(RecordSplit, EveryRecordOfALongTranslationFitsAndNothingIsLost) {
 }
 
 TEST(RecordSplit, ContinuationHeadwordsShowThePartNumberInOrder) {
-    EXPECT_EQ(continuation_headword("run", 2, 5), "run  (2)");
-    EXPECT_EQ(continuation_headword("run", 7, 12), "run  (07)");
-    EXPECT_EQ(continuation_headword("run", 12, 12), "run  (12)");
-    EXPECT_EQ(continuation_headword("set", 100, 100), "set  (100)");
-    EXPECT_EQ(continuation_headword(std::string(34, 'w'), 2, 9), std::string(34, 'w') + "  (2)");
+    EXPECT_EQ(continuation_headword("run", 2, 5), "run  2/5");
+    EXPECT_EQ(continuation_headword("run", 7, 12), "run   7/12");
+    EXPECT_EQ(continuation_headword("run", 12, 12), "run  12/12");
+    EXPECT_EQ(continuation_headword("set", 9, 100), "set    9/100");
+    EXPECT_EQ(continuation_headword(std::string(34, 'w'), 2, 9), std::string(34, 'w') + "  2/9");
     EXPECT_EQ(continuation_headword(std::string(36, 'w'), 2, 9), "") << "41 characters";
+    EXPECT_TRUE(is_continuation("run  2/5"));
+    EXPECT_FALSE(is_continuation("run away"));
+    EXPECT_TRUE(is_record_of("run   7/12", "run"));
+    EXPECT_FALSE(is_record_of("run away", "run"));
 }
 
 // VocMake orders by the folded headword padded with spaces: the parts stand after the headword,

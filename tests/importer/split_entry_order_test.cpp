@@ -1,5 +1,6 @@
 // The installed Mueller and FreeDict dictionaries imported and built with VocMake: the parts of
 // every split entry stand in order directly after its first record, as VocMake's sort puts them.
+#include "importer/record_split.h"
 #include "test_support.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -29,10 +30,6 @@ std::vector<Record> records_of(const std::string& text) {
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
         records.push_back({lines[i], lines[i + 1]});
     return records;
-}
-
-bool is_continuation(const std::string& headword) {
-    return headword.find("  (") != std::string::npos;
 }
 
 std::string tool(const char* name) {

@@ -1,8 +1,10 @@
 #include "importer/text_coverage.h"
 
+#include "importer/record_split.h"
+
 #include "importer/import_run.h"
-#include "tests/support/temp_folder.h"
 #include "test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,7 @@ TEST(TextCoverage, CountsWhatIsMissingFromTheRecords) {
     ASSERT_NO_FATAL_FAILURE(imported = import_fixture(folder));
     std::vector<SourceEntry> first_records;
     for (const SourceEntry& record : imported.result.entries)
-        if (record.headword.find("  (") == std::string::npos) first_records.push_back(record);
+        if (!is_continuation(record.headword)) first_records.push_back(record);
     ASSERT_EQ(first_records.size(), 2u);
     const Share text = text_share(imported.source, first_records);
     EXPECT_LT(text.kept, text.source);

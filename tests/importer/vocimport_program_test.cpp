@@ -79,7 +79,8 @@ TEST_F(VocImportProgram, TurnsAStarDictDictionaryWithSynonymsIntoASourceText) {
     const support::ProcessResult run = vocimport(arguments(base + ".ifo", output));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 4, записано : 3, разделено на части : 0, всего "
-                          "записей : 3, укорочено : 0, пропущено : 1\r\n");
+                          "записей : 3, укорочено : 0, пропущено : 1, опущено символов : 2\r\n")
+        << "the Chinese headword's two letters have no CP866 spelling";
     EXPECT_EQ(read_file(output), "colour\r\n" + cp866(u8"цвет & окраска") + "\r\nnaive\r\n" +
                                      cp866(u8"наивный - \"простой\"") + "\r\ncolor\r\n" +
                                      cp866(u8"цвет & окраска") + "\r\n");
@@ -108,13 +109,33 @@ TEST_F(VocImportProgram, TheSummarySaysWhenTheLimitWasReached) {
     EXPECT_TRUE(text.ends_with("w65534\r\nt\r\n"));
 }
 
+// Transcriptions for learners by default; X-SAMPA when asked for.
+TEST_F(VocImportProgram, SpellsTranscriptionsForLearnersOrByXSampa) {
+    test::StarDictFixture dictionary(base);
+    dictionary.set("sametypesequence", "m");
+    dictionary.add_word("think", "[θɪŋk] думать");
+    dictionary.write();
+    for (const auto& [args, expected] :
+         {std::pair{arguments(base + ".ifo", output), "[thingk]"},
+          std::pair{std::vector<std::string>{"--phonetic", "x-sampa", base + ".ifo", output},
+                    "[TINk]"}}) {
+        const support::ProcessResult run = vocimport(args);
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(read_file(output),
+                  "think\r\n" + std::string(expected) + " " + cp866(u8"думать") + "\r\n");
+    }
+}
+
 TEST_F(VocImportProgram, WrongArgumentsShowTheUsage) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, std::vector<std::string>{base},
-          std::vector<std::string>{base, output, "x"}}) {
+          std::vector<std::string>{base, output, "x"},
+          std::vector<std::string>{"--phonetic", "ipa", base, output},
+          std::vector<std::string>{"--phonetic", "x-sampa", base}}) {
         const support::ProcessResult run = vocimport(args);
         EXPECT_EQ(run.exit_code, 1) << args.size() << " arguments";
-        EXPECT_EQ(run.output, "\aФормат : VocImport  словарь  исходный_текст\r\n")
+        EXPECT_EQ(run.output,
+                  "\aФормат : VocImport  [--phonetic x-sampa]  словарь  исходный_текст\r\n")
             << args.size() << " arguments";
     }
 }

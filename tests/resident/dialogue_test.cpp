@@ -2,6 +2,9 @@
 // headword scrolling, the screen pointer, and the picked word looked up again after the pointer.
 #include "zant_test.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "resident/zant.h"
 
 #include <cstring>
@@ -226,6 +229,64 @@ TEST_F(TranslationPanel, ScrollsALongTranslation) {
     });
     session().key("Down"); // back in the list
     session().then([&] { EXPECT_EQ(highlighted_row(), 5); });
+    session().run();
+}
+
+// Ctrl-Right and Ctrl-Left go to the start of the next and the previous word, Ctrl-End and
+// Ctrl-Home on and back by the 54 characters the panel shows; none goes past the place at which
+// the end is in view.
+TEST_F(TranslationPanel, CtrlArrowsMoveByAWordAndCtrlEndHomeByAPanel) {
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += std::string(size_t(1 + i % 5), char('a' + i % 26)) + (i % 7 == 6 ? "  " : " ");
+    text.pop_back();
+    // The longest headword makes the headword panel 20 wide, as in long.txt.
+    make_dictionary({{"a", "x"}, {"w", text}, {std::string(20, 'z'), "y"}}, "WORDS");
+    start("WORDS", {"w"}, 0, 0);
+    session().key("Alt-Space");
+    session().key("Tab");
+    const size_t shown = 54;
+    const size_t last = text.size() - shown + 1;
+    auto next_word = [&](size_t p) {
+        size_t q = text.find_first_not_of(' ', text.find(' ', p - 1)) + 1;
+        return q < last ? q : last;
+    };
+    auto previous_word = [&](size_t p) {
+        size_t end = text.find_last_not_of(' ', p - 2);
+        size_t space = text.rfind(' ', end);
+        return space == std::string::npos ? 1 : space + 2;
+    };
+    session().then([this] { ASSERT_EQ(zant().dictionary().column_width(), 20); });
+    size_t p = 1;
+    const struct {
+        const char* key;
+        std::function<size_t(size_t)> move;
+    } strokes[] = {
+        {"Ctrl-Right", next_word},
+        {"Ctrl-Right", next_word},
+        {"Ctrl-Right", next_word},
+        {"Ctrl-Left", previous_word},
+        {"Ctrl-End", [&](size_t q) { return std::min(q + shown, last); }},
+        {"Ctrl-Left", previous_word},
+        {"Ctrl-End", [&](size_t q) { return std::min(q + shown, last); }},
+        {"Ctrl-End", [&](size_t q) { return std::min(q + shown, last); }},
+        {"Ctrl-End", [&](size_t q) { return std::min(q + shown, last); }},
+        {"Ctrl-Right", [&](size_t) { return last; }},
+        {"Ctrl-Home", [&](size_t q) { return q > shown ? q - shown : 1; }},
+        {"Right", [&](size_t q) { return q + 1; }},
+        {"Ctrl-Home", [&](size_t q) { return q > shown ? q - shown : 1; }},
+        {"Ctrl-Home", [&](size_t q) { return q > shown ? q - shown : 1; }},
+        {"Ctrl-Left", previous_word},
+        {"Home", [&](size_t) { return size_t(1); }},
+        {"Ctrl-Left", [&](size_t) { return size_t(1); }},
+    };
+    for (const auto& stroke : strokes) {
+        session().key(stroke.key);
+        p = stroke.move(p);
+        session().then([this, p, &text, key = stroke.key] {
+            EXPECT_EQ(cells(3, 24, 54), text.substr(p - 1, 54)) << key << " to " << p;
+        });
+    }
     session().run();
 }
 

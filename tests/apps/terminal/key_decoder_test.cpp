@@ -124,6 +124,9 @@ TEST(KeyDecoder, XtermSequencesOfTheCursorAndFunctionKeys) {
         {"\x1b[[E", K::of(NamedKey::f5)},
         {"\x1b[Z", K::of(control::kTab, kShift)},
         {"\x1b[1;5D", K::of(NamedKey::left, kCtrl)},
+        {"\x1b[1;5C", K::of(NamedKey::right, kCtrl)}, // the translation panel's word keys
+        {"\x1b[1;5H", K::of(NamedKey::home, kCtrl)},  // ... and its panel-width keys
+        {"\x1b[1;5F", K::of(NamedKey::end, kCtrl)},
         {"\x1b[1;2A", K::of(NamedKey::up, kShift)},
         {"\x1b[1;3C", K::of(NamedKey::right, kAlt)},
         {"\x1b[1;7B", K::of(NamedKey::down, kAlt | kCtrl)},

@@ -55,6 +55,9 @@ TEST(PcKeyboard, TheUsersKeysGiveThePcsKeyWords) {
         {K::of(NamedKey::up, kShift), 0x4800}, // not the keypad's 8
         {K::of(NamedKey::up, kAlt), 0x4800},   // not a character code on the keypad
         {K::of(NamedKey::left, kCtrl), 0x7300},
+        {K::of(NamedKey::right, kCtrl), 0x7400},
+        {K::of(NamedKey::end, kCtrl), 0x7500},
+        {K::of(NamedKey::home, kCtrl), 0x7700},
         {K::of(NamedKey::page_down), 0x5100},
         {K::of(NamedKey::insert), 0x5200},
         {K::of(NamedKey::del), 0x5300},
