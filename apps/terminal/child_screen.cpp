@@ -8,6 +8,7 @@ namespace terminal {
 ChildScreen::ChildScreen(int rows, int columns)
     : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
     vterm_set_utf8(vt_, 1);
+    filter_.set_columns(columns);
     vterm_output_set_callback(vt_, &ChildScreen::on_output, this);
     screen_ = vterm_obtain_screen(vt_);
     static const VTermScreenCallbacks callbacks = {
@@ -36,6 +37,7 @@ ChildScreen::~ChildScreen() {
 void ChildScreen::resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
+    filter_.set_columns(columns);
     resizing_ = true;
     vterm_set_size(vt_, rows, columns);
     resizing_ = false;
@@ -72,6 +74,10 @@ bool ChildScreen::skips_plain_lines() const {
 }
 
 void ChildScreen::feed(const char* bytes, size_t size) {
+    filter_.write(bytes, size);
+}
+
+void ChildScreen::feed_filtered(const char* bytes, size_t size) {
     note_charsets(bytes, size);
     if (plain_failed_ && std::memchr(bytes, '\x1b', size)) plain_failed_ = false;
     if (plain_lines_length(bytes, size, columns_) == size)
