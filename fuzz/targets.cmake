@@ -1,5 +1,5 @@
 # What the fuzz targets are made of, for both the fuzzing build (fuzz/CMakeLists.txt) and the
-# regression tests of the ordinary build (tests/robustness). Needs the targets zant_builder,
+# regression tests of the ordinary build (tests/robustness). Needs libvterm and the targets zant_builder,
 # zant_importer, zant_sim, VocJoin and VocList, and ZANT_ROOT, the project's top folder.
 set(ZANT_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -11,7 +11,8 @@ set(ZANT_FUZZ_TARGETS
     vocimport_stardict
     zant_dictionary
     zant_session
-    script_parser)
+    script_parser
+    terminal_output)
 
 # The sources of a program without its main.cpp, as full paths.
 function(zant_program_sources program out)
@@ -57,5 +58,17 @@ function(zant_add_fuzz_support name)
             ${ZANT_ROOT}/apps/script/key_name.cpp
             ${ZANT_ROOT}/apps/script/session.cpp)
         target_link_libraries(${name} PUBLIC zant_sim)
+    endif()
+    if(TARGET zant_terminal)
+        target_link_libraries(${name} PUBLIC zant_terminal)
+    else()
+        find_package(PkgConfig REQUIRED)
+        pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+        foreach(part cell_convert child_screen combining_marks key_decoder output_filter pc_colors
+                pc_window program_keys program_modes screen_charset screen_mirror screen_renderer
+                sgr_rewriter)
+            target_sources(${name} PRIVATE ${ZANT_ROOT}/apps/terminal/${part}.cpp)
+        endforeach()
+        target_link_libraries(${name} PUBLIC PkgConfig::VTERM)
     endif()
 endfunction()

@@ -23,6 +23,8 @@ void zant_dictionary(const uint8_t* data, size_t size);
 void zant_session(const uint8_t* data, size_t size);
 // A key script parsed by the script runner's parser.
 void script_parser(const uint8_t* data, size_t size);
+// A program's output, resizes and the user's keys through zant's terminal emulation.
+void terminal_output(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     std::string_view name;
@@ -38,6 +40,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"zant_dictionary", zant_dictionary},
     {"zant_session", zant_session},
     {"script_parser", script_parser},
+    {"terminal_output", terminal_output},
 };
 
 } // namespace fuzz

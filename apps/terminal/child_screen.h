@@ -37,9 +37,14 @@ class ChildScreen {
     ChildScreen& operator=(const ChildScreen&) = delete;
     ~ChildScreen();
 
+    // The narrowest screen: libvterm writes outside a narrower row (a character two columns wide
+    // on a line of double width).
+    static constexpr int kNarrowest = 4;
+
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-    // The program's terminal has a new size; the whole screen is damaged. Lines the emulator
+    // The program's terminal has a new size (at least kNarrowest columns); the whole screen is
+    // damaged. Lines the emulator
     // moves off the top to keep the cursor on the screen are not reported as scrolled off.
     void resize(int rows, int columns);
 
@@ -90,6 +95,7 @@ class ChildScreen {
     static int on_pushline(int columns, const VTermScreenCell* cells, void* self);
     static void on_output(const char* bytes, size_t size, void* self);
     void add_damage(const VTermRect& rect);
+    void keep_cursor_on_screen(bool reset_margins);
     // The filtered output: plain lines, or through the SGR rewriter to the emulator.
     void feed_filtered(const char* bytes, size_t size);
     void note_charsets(const char* bytes, size_t size);

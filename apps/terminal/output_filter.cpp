@@ -61,6 +61,12 @@ uint32_t decode(const uint8_t* b, size_t length) {
     return c;
 }
 
+// The DCS strings the emulator takes: the status requests (DECRQSS) it answers. It fails on the
+// others (libvterm 0.1.4 formats its reply to them with a wrong argument).
+bool answered_request(const std::string& dcs) {
+    return dcs == "$qm" || dcs == "$qr" || dcs == "$qs" || dcs == "$q q" || dcs == "$q\"q";
+}
+
 } // namespace
 
 void OutputFilter::write(const char* bytes, size_t size) {
@@ -316,6 +322,7 @@ void OutputFilter::end_escape(size_t at, uint8_t final) {
         case '8':
             after = charset_changes(charsets_, saved_);
             charsets_ = saved_;
+            restored_ = true;
             break;
         case 'c':
             reset();
@@ -334,6 +341,7 @@ void OutputFilter::end_escape(size_t at, uint8_t final) {
         }
     }
     finish(at, final, after);
+    tell_restored();
 }
 
 size_t OutputFilter::csi_byte(size_t at) {
@@ -424,6 +432,8 @@ void OutputFilter::end_csi(size_t at, uint8_t final) {
     if (plain && final == 'u') {
         replace_sequence(at, kRestoreCursor + charset_changes(charsets_, saved_));
         charsets_ = saved_;
+        restored_ = true;
+        tell_restored();
         return;
     }
     if (leader_ == 0 && intermediate_count_ == 1 && intermediates_[0] == '!' && final == 'p') {
@@ -432,6 +442,12 @@ void OutputFilter::end_csi(size_t at, uint8_t final) {
         after = private_modes(final == 'h');
     }
     finish(at, final, after);
+    tell_restored();
+}
+
+void OutputFilter::tell_restored() {
+    if (restored_ && cursor_restored_) cursor_restored_();
+    restored_ = false;
 }
 
 std::string OutputFilter::private_modes(bool set) {
@@ -446,6 +462,7 @@ std::string OutputFilter::private_modes(bool set) {
             } else {
                 after += charset_changes(charsets_, saved_);
                 charsets_ = saved_;
+                restored_ = true;
             }
         }
     }
@@ -484,7 +501,7 @@ void OutputFilter::end_string(size_t at) {
     state_ = State::ground;
     may_combine_ = false;
     from_ = at + 1;
-    if (overlong_) return; // swallowed whole
+    if (overlong_ || (string_kind_ == 'P' && !answered_request(string_))) return; // swallowed
     std::string whole = "\x1b";
     whole += string_kind_;
     whole += string_;

@@ -5,8 +5,8 @@
 // - a control sequence has at most kMostArguments arguments (the rest are dropped) and each is at
 //   most kLargestArgument; one with a byte out of place is dropped;
 // - an OSC or DCS string reaches the emulator whole, in one piece, without control characters,
-//   and only when at most kLongestString bytes long (a longer one is swallowed whole); APC, PM and
-//   SOS strings are swallowed whole;
+//   and only when at most kLongestString bytes long (a longer one is swallowed whole); a DCS only
+//   when it is a status request the emulator answers; APC, PM and SOS strings are swallowed whole;
 // - a character or a sequence cut between two writes is held until it is whole;
 // - text is valid UTF-8 (a byte that is not becomes U+FFFD); C1 controls in it are dropped, and so
 //   is a combining mark that has no character to go on (or too many before it);
@@ -30,6 +30,9 @@ class OutputFilter {
     explicit OutputFilter(Sink sink) : sink_(std::move(sink)) {}
 
     void write(const char* bytes, size_t size);
+    // Called after a cursor restore has been passed on: the position saved may lie off a screen
+    // made smaller since.
+    void on_cursor_restored(std::function<void()> hook) { cursor_restored_ = std::move(hook); }
     // The screen's width, which bounds a repeat.
     void set_columns(int columns) { columns_ = columns; }
 
@@ -96,8 +99,11 @@ class OutputFilter {
     std::string charset_changes(const Charsets& from, const Charsets& to) const;
     void repeat(long count);
     void reset();
+    void tell_restored();
 
     Sink sink_;
+    std::function<void()> cursor_restored_;
+    bool restored_ = false;
     int columns_ = 80;
     const uint8_t* input_ = nullptr;
     size_t from_ = 0; // the start of what passes as it came

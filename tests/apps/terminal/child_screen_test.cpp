@@ -291,6 +291,30 @@ TEST(ChildScreen, OutputThatCrashedOrHungTheEmulatorIsTakenIn) {
     EXPECT_TRUE(x.attrs.bold);
 }
 
+// A full screen, a double-width line or a cursor saved low, then a much smaller screen: libvterm
+// left the cursor above the screen or wrote outside it.
+TEST(ChildScreen, AfterAnyResizeTheCursorStaysOnTheScreen) {
+    for (const std::string& before : {std::string("\x1b#8"), std::string("\x1b#3\x1b#6"),
+                                      std::string("\x1b[20;70H\x1b"
+                                                  "7\x1b[5;50r")}) {
+        for (auto [rows, columns] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{100, 300}}) {
+            Screen s;
+            s.feed(before);
+            s.resize(rows, columns);
+            s.feed("\x1b"
+                   "8\xe4\xb8\xad"
+                   "ab\x1b[u\xe4\xb8\xad\n\n\n");
+            CursorState c = s.cursor();
+            EXPECT_TRUE(c.row >= 0 && c.row < s.rows() && c.column >= 0 && c.column < s.columns())
+                << testing::PrintToString(before) << " at " << rows << "x" << columns << ": "
+                << c.row << "," << c.column;
+        }
+    }
+    Screen s;
+    s.feed("\x1bP$qz\x1b\\x");
+    EXPECT_EQ(s.at(0, 0), uint32_t('x'));
+}
+
 TEST(ChildScreen, TextAndTitlesWrittenInPiecesArriveWhole) {
     Screen s;
     const std::string text = "\xd0\x94\xd0\xb0 \xe4\xb8\xad";

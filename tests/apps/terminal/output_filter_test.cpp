@@ -97,6 +97,8 @@ TEST(OutputFilter, DropsWhatTheEmulatorMustNotSee) {
         // A string with controls inside: they are dropped; a string cut off by CAN.
         {"\x1b]2;a\nb\x07", "\x1b]2;ab\x1b\\"},
         {"\x1b]2;title\x18x", "\x18x"},
+        // A DCS the emulator does not answer.
+        {"\x1bP$qz\x1b\\\x1bP1;2|sixel\x1b\\\x1bP$qm\x1b\\", "\x1bP$qm\x1b\\"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(filtered(c.in), c.out) << testing::PrintToString(c.in);
