@@ -1,5 +1,6 @@
 #include "apps/terminal/user_terminal.h"
 
+#include "apps/terminal/fatal_signals.h"
 #include "apps/terminal/terminal_sequences.h"
 
 #include <sys/ioctl.h>
@@ -32,6 +33,24 @@ constexpr int kBracketedPaste = 2004;
 
 std::string private_mode(int mode, bool set) {
     return "\x1b[?" + std::to_string(mode) + (set ? "h" : "l");
+}
+
+constexpr char kCancel = '\x18';
+
+// What gives the terminal back after a fatal signal: CAN ends a sequence that zant was cut off
+// in; then every report zant may have asked for off, the key protocols ended, the default style
+// and the cursor.
+std::string given_back_on_failure() {
+    std::string out(1, kCancel);
+    ReportModes on;
+    on.focus = on.paste = true;
+    for (auto mouse :
+         {ReportModes::Mouse::normal, ReportModes::Mouse::button, ReportModes::Mouse::any}) {
+        on.mouse = mouse;
+        out += report_mode_changes(on, {});
+        on.focus = on.paste = false;
+    }
+    return out + seq::kEndKeyReports + seq::kRestoreDefaults;
 }
 
 } // namespace
@@ -67,6 +86,7 @@ bool UserTerminal::enter() {
     termios raw = raw_mode_of(saved_);
     if (tcsetattr(input_, TCSAFLUSH, &raw) != 0) return false;
     entered_ = true;
+    give_back_on_failure(input_, output_, saved_, given_back_on_failure());
     writer_ = std::make_unique<OutputWriter>(output_);
     write(seq::kAskKeyReports);
     return true;
@@ -79,6 +99,7 @@ void UserTerminal::leave() {
     write(seq::kRestoreDefaults);
     writer_.reset();
     tcsetattr(input_, TCSADRAIN, &saved_);
+    stop_giving_back();
     entered_ = false;
 }
 

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <poll.h>
+#include <termios.h>
 
 namespace terminal::testing {
 namespace {
@@ -301,6 +303,31 @@ TEST_F(ZantOnPty, LinesScrolledOffTheProgramsScreenReachTheTerminalsScrollbackIn
         for (int n = 1; n <= last; ++n)
             ASSERT_EQ(first[n - 1], std::to_string(n)) << program;
     }
+}
+
+TEST_F(ZantOnPty, AFatalSignalGivesTheTerminalBackBeforeItEndsZant) {
+    // No core file: the signal comes from the test.
+    std::vector<std::string> argv = {"sh", "-c", "ulimit -c 0; exec \"$0\" \"$@\""};
+    for (const std::string& a : zant({"sh", "-c", "printf '\\033[?1002h\\033[?1004h'; exec cat"}))
+        argv.push_back(a);
+    UsersTerminal t(argv);
+    ASSERT_TRUE(t.until_sent("\x1b[?1002h\x1b[?1006h"));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    termios raw{};
+    ASSERT_EQ(tcgetattr(t.process().master(), &raw), 0);
+    EXPECT_FALSE(raw.c_lflag & ICANON);
+    size_t before = t.sent.size();
+    kill(t.process().pid(), SIGSEGV);
+    ASSERT_TRUE(t.until([&] { return t.process().poll_exit(); }));
+    t.pump(100);
+    EXPECT_EQ(t.process().exit_code(), 128 + SIGSEGV);
+    EXPECT_EQ(t.sent.substr(before),
+              "\x18\x1b[?1000l\x1b[?1006l\x1b[?1004l\x1b[?2004l\x1b[?1002l\x1b[?1006l"
+              "\x1b[?1003l\x1b[?1006l\x1b[>4m\x1b[<u\x1b[0m\x1b[?25h");
+    termios given_back{};
+    ASSERT_EQ(tcgetattr(t.process().master(), &given_back), 0);
+    EXPECT_TRUE(given_back.c_lflag & ICANON);
+    EXPECT_TRUE(given_back.c_lflag & ECHO);
 }
 
 } // namespace
