@@ -543,7 +543,7 @@ size_t OutputFilter::ignored_byte(size_t at) {
 
 void OutputFilter::finish(size_t at, uint8_t final, const std::string& after) {
     if (in_this_write_ && !changed_) {
-        if (after.empty()) return; // it passes with the text around it
+        if (after.empty() && !restored_) return; // it passes with the text around it
         cut(at + 1, at + 1);
     } else {
         cut(sequence_start(), at + 1);

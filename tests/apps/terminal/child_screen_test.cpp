@@ -301,13 +301,17 @@ TEST(ChildScreen, AfterAnyResizeTheCursorStaysOnTheScreen) {
             Screen s;
             s.feed(before);
             s.resize(rows, columns);
-            s.feed("\x1b"
-                   "8\xe4\xb8\xad"
-                   "ab\x1b[u\xe4\xb8\xad\n\n\n");
-            CursorState c = s.cursor();
-            EXPECT_TRUE(c.row >= 0 && c.row < s.rows() && c.column >= 0 && c.column < s.columns())
-                << testing::PrintToString(before) << " at " << rows << "x" << columns << ": "
-                << c.row << "," << c.column;
+            for (const char* restore : {"\x1b"
+                                        "8",
+                                        "\x1b[u", "\x1b[?1048l"}) {
+                s.feed(std::string(restore) + "\xe4\xb8\xad");
+                CursorState c = s.cursor();
+                EXPECT_TRUE(c.row >= 0 && c.row < s.rows() && c.column >= 0 &&
+                            c.column < s.columns())
+                    << testing::PrintToString(before) << " at " << rows << "x" << columns
+                    << " after " << testing::PrintToString(restore) << ": " << c.row << ","
+                    << c.column;
+            }
         }
     }
     Screen s;
