@@ -15,6 +15,7 @@
 #include <csignal>
 #include <poll.h>
 #include <termios.h>
+#include <thread>
 
 namespace terminal::testing {
 namespace {
@@ -328,6 +329,25 @@ TEST_F(ZantOnPty, AFatalSignalGivesTheTerminalBackBeforeItEndsZant) {
     ASSERT_EQ(tcgetattr(t.process().master(), &given_back), 0);
     EXPECT_TRUE(given_back.c_lflag & ICANON);
     EXPECT_TRUE(given_back.c_lflag & ECHO);
+}
+
+// A terminal that keeps its side open but reads no more: zant's writes to it wait, and yet a
+// hang-up or a SIGTERM ends it at once (within a second; the test allows for a loaded machine).
+TEST_F(ZantOnPty, ZantEndsOnASignalWhileTheTerminalReadsNothing) {
+    for (int signal : {SIGHUP, SIGTERM}) {
+        UsersTerminal t(
+            zant({"sh", "-c", "while :; do echo 'a line of output that goes on'; done"}));
+        ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+        // Not read from here on: the terminal's buffer fills and zant's writer waits.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(t.process().pid(), signal);
+        auto sent = Clock::now();
+        while (!t.process().poll_exit() && Clock::now() - sent < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(t.process().exited()) << "signal " << signal;
+        EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(2000)) << "signal " << signal;
+        EXPECT_EQ(t.process().exit_code(), 128 + signal);
+    }
 }
 
 } // namespace
