@@ -256,11 +256,14 @@ size_t OutputFilter::escape_byte(size_t at) {
         control_inside(at);
         return at + 1;
     }
-    if (intermediate_count_ == 0 && begins_string(c)) {
+    // As libvterm reads them: '[', ']' and 'P' begin a CSI, an OSC and a DCS whatever
+    // intermediates came before them.
+    if ((intermediate_count_ == 0 || c == ']' || c == 'P') && begins_string(c)) {
         cut(sequence_start(), sequence_start());
         return at + 1;
     }
-    if (intermediate_count_ == 0 && c == '[') {
+    if (c == '[') {
+        intermediate_count_ = 0;
         state_ = State::csi;
         csi_ = true;
         leader_ = 0;

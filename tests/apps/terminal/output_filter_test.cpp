@@ -55,6 +55,10 @@ TEST(OutputFilter, BoundsTheArgumentsOfASequence) {
         {"\x1b[;;;;;;4:;3::::;;;;;m", "\x1b[;;;;;;4:;3::::;;;m"},
         {std::string("\x1b[") + std::string(40 * 2, ';') + "H",
          "\x1b[" + std::string(15, ';') + "H"},
+        // After an intermediate, '[' still begins a CSI (as libvterm reads it).
+        {"\x1b)[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17m",
+         "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16m"},
+        {"x\x1b&[3b", "xxxx"},
         // Each argument at most 65535.
         {"\x1b[99999999999999999999;7H", "\x1b[65535;7H"},
 
