@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <termios.h>
 #include <thread>
 
@@ -347,6 +349,65 @@ TEST_F(ZantOnPty, ZantEndsOnASignalWhileTheTerminalReadsNothing) {
         ASSERT_TRUE(t.process().exited()) << "signal " << signal;
         EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(2000)) << "signal " << signal;
         EXPECT_EQ(t.process().exit_code(), 128 + signal);
+    }
+}
+
+// Lines of Russian and English words, as a person pastes them (lines end in CR, which the
+// program's terminal turns into LF); the text as it reaches the file.
+std::string mixed_text(size_t bytes, std::string& as_read) {
+    const std::vector<std::string> words = {"словарь", "dictionary", "перевод", "the",
+                                            "ёжик",    "программа",  "word",    "Щука",
+                                            "and",     "экран",      "ZANT"};
+    std::string text;
+    unsigned seed = 1;
+    size_t line = 0;
+    while (text.size() < bytes) {
+        seed = seed * 1103515245u + 12345u;
+        const std::string& w = words[(seed >> 16) % words.size()];
+        text += w;
+        as_read += w;
+        line += w.size() + 1;
+        bool end = line > 60 + (seed >> 8) % 60;
+        text += end ? '\r' : ' ';
+        as_read += end ? '\n' : ' ';
+        if (end) line = 0;
+    }
+    text += '\r';
+    as_read += '\n';
+    return text;
+}
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A paste (bracketed, as zant asks the terminal for), and text typed without brackets, as a
+// terminal sends it in pieces that cut characters: every byte reaches the program.
+TEST_F(ZantOnPty, APasteAndTypedTextReachTheProgramByteForByte) {
+    struct Case {
+        size_t bytes;
+        const char *start, *end;
+    } cases[] = {{5 << 20, "\x1b[200~", "\x1b[201~"}, {64 << 10, "", ""}};
+    for (const Case& c : cases) {
+        const fs::path file = fs::path(temp_.path()) / "pasted.txt";
+        UsersTerminal t(zant({"sh", "-c", "cat > '" + file.string() + "'"}));
+        ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+        std::string expected;
+        const std::string paste = c.start + mixed_text(c.bytes, expected) + c.end;
+        ASSERT_EQ(t.send_for(paste, 120000), paste.size());
+        ASSERT_TRUE(t.until([&] { return fs::file_size(file) >= expected.size(); }, 60000))
+            << fs::file_size(file) << " of " << expected.size();
+        t.pump(300);
+        const std::string got = file_text(file);
+        t.send("\x04");
+        EXPECT_TRUE(t.until([&] { return t.process().poll_exit(); }));
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected)
+            << "first difference at "
+            << std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
     }
 }
 
