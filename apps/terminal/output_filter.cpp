@@ -53,6 +53,14 @@ bool valid_second(uint8_t lead, uint8_t next) {
     return true;
 }
 
+// A character of two bytes that is neither a C1 control nor a combining mark (Latin, Greek,
+// Cyrillic): the bulk of the text besides ASCII, taken without a look into the table.
+bool plain_two_bytes(uint8_t lead, uint8_t next) {
+    if (lead < 0xC2 || lead > 0xDF || (next & 0xC0) != 0x80) return false;
+    uint32_t c = uint32_t(lead & 0x1F) << 6 | (next & 0x3F);
+    return (c >= 0xA0 && c < 0x300) || (c >= 0x370 && c < 0x483) || (c >= 0x48A && c < 0x591);
+}
+
 uint32_t decode(const uint8_t* b, size_t length) {
     if (length == 1) return b[0];
     uint32_t c = b[0] & (0x7F >> length);
@@ -112,19 +120,33 @@ void OutputFilter::cut(size_t at, size_t to) {
 
 size_t OutputFilter::ground(size_t at, size_t size) {
     const uint8_t* b = input_;
+    // The last character of plain text passed here, kept for REP when the plain text ends.
+    size_t glyph = size, glyph_length = 0;
+    auto keep_glyph = [&] {
+        if (glyph < size) set_glyph(b + glyph, glyph_length);
+        glyph = size;
+    };
     while (at < size) {
         uint8_t c = b[at];
         if (c >= 0x20 && c < kDelete) {
             while (at < size && b[at] >= 0x20 && b[at] < kDelete)
                 ++at;
-            glyph_[0] = char(b[at - 1]);
-            glyph_length_ = 1;
-            marks_ = 0;
-            may_combine_ = true;
-        } else if (c == kEscape) {
+            glyph = at - 1;
+            glyph_length = 1;
+            continue;
+        }
+        if (at + 1 < size && plain_two_bytes(c, b[at + 1])) {
+            glyph = at;
+            glyph_length = 2;
+            at += 2;
+            continue;
+        }
+        keep_glyph();
+        if (c == kEscape) {
             begin_sequence(at);
             return at + 1;
-        } else if (is_control(c)) {
+        }
+        if (is_control(c)) {
             note_control(c);
             ++at;
         } else {
@@ -132,6 +154,7 @@ size_t OutputFilter::ground(size_t at, size_t size) {
             if (state_ != State::ground) return at;
         }
     }
+    keep_glyph();
     return at;
 }
 
