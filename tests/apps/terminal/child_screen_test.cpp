@@ -297,10 +297,16 @@ TEST(ChildScreen, AfterAnyResizeTheCursorStaysOnTheScreen) {
     for (const std::string& before : {std::string("\x1b#8"), std::string("\x1b#3\x1b#6"),
                                       std::string("\x1b[20;70H\x1b"
                                                   "7\x1b[5;50r")}) {
-        for (auto [rows, columns] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{100, 300}}) {
+        for (auto [rows, columns] :
+             {std::pair{1, 1}, std::pair{3, 2}, std::pair{24, 80}, std::pair{100, 300}}) {
             Screen s;
             s.feed(before);
             s.resize(rows, columns);
+            CursorState after = s.cursor();
+            EXPECT_TRUE(after.row >= 0 && after.row < s.rows() && after.column >= 0 &&
+                        after.column < s.columns())
+                << testing::PrintToString(before) << " at " << rows << "x" << columns << ": "
+                << after.row << "," << after.column;
             for (const char* restore : {"\x1b"
                                         "8",
                                         "\x1b[u", "\x1b[?1048l"}) {
