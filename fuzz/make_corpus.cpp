@@ -304,6 +304,48 @@ void add_script_seeds(Corpus& corpus) {
                "\r\n   \r\n# note\r\nwait 10\r\ntype  a b \r\n");
 }
 
+// The terminal target's input is a stream of choices: 0, a length and that many bytes write them
+// as the program's output; 5 and three bytes resize the screen; 6, a length and bytes are keys.
+std::string program_writes(const std::string& bytes) {
+    std::string out;
+    for (size_t at = 0; at < bytes.size(); at += 64) {
+        std::string piece = bytes.substr(at, 64);
+        out += '\0';
+        out += char(piece.size());
+        out += piece;
+    }
+    return out;
+}
+
+std::string resized_to(int rows, int columns) {
+    return std::string{'\x05', char(rows - 1), char(std::min(columns - 1, 149)),
+                       char(std::max(columns - 150, 0))};
+}
+
+void add_terminal_seeds(Corpus& corpus) {
+    auto add = [&](const std::string& name, const std::string& input) {
+        corpus.add("terminal_output", name, input);
+    };
+    std::string seventeen = "\x1b[";
+    for (int i = 0; i < 17; ++i)
+        seventeen += "1;";
+    add("sgr_with_reset", program_writes("\x1b[0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1mX\n"));
+    add("seventeen_arguments", program_writes(seventeen + "m"));
+    add("sub_arguments", program_writes("\x1b[;;;;;;4:;3::::;;;m"));
+    add("insert_then_c1", program_writes("\x1b[4h\xc2\x9d"
+                                         "4"));
+    add("mark_then_rep", program_writes("\xcc\x81\x1b[b"));
+    add("apc", program_writes("\x1b_APC-payload\x1b\\"));
+    add("line_drawing_restored", program_writes("\x1b(0\x1b"
+                                                "7\x1b(B\x1b"
+                                                "8qqq"));
+    add("column_mode", program_writes("rows\r\n\x1b[?3h\x1b[?3l"));
+    add("resizes", program_writes("\x1b[?1049h\xe4\xb8\xad\xd0\xb4\r\n") + resized_to(1, 1) +
+                       program_writes("\xe4\xb8\xad x\r\n") + resized_to(100, 300) +
+                       resized_to(24, 80) + program_writes("\x1b[?1049l"));
+    add("keys", std::string{'\x06', '\x05'} + "\xd1\x82\x1b[A" + std::string{'\x07'});
+}
+
 } // namespace
 
 // An entry in parts as VocImport writes them, beside equal keys and longer headwords; and enough
@@ -347,6 +389,7 @@ int main(int argc, char** argv) {
     add_stardict_seeds(corpus);
     add_script_seeds(corpus);
     add_lookup_seeds(corpus);
+    add_terminal_seeds(corpus);
     corpus.report();
     return 0;
 }

@@ -1,5 +1,5 @@
 # What the fuzz targets are made of, for both the fuzzing build (fuzz/CMakeLists.txt) and the
-# regression tests of the ordinary build (tests/robustness). Needs the targets zant_builder,
+# regression tests of the ordinary build (tests/robustness). Needs libvterm and the targets zant_builder,
 # zant_importer, zant_sim, VocJoin and VocList, and ZANT_ROOT, the project's top folder.
 set(ZANT_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -12,7 +12,8 @@ set(ZANT_FUZZ_TARGETS
     zant_dictionary
     zant_session
     script_parser
-    zant_lookup)
+    zant_lookup
+    terminal_output)
 
 # The sources of a program without its main.cpp, as full paths.
 function(zant_program_sources program out)
@@ -66,5 +67,17 @@ function(zant_add_fuzz_support name)
         target_sources(${name} PRIVATE
             ${ZANT_ROOT}/apps/lookup/dictionary_entries.cpp
             ${ZANT_ROOT}/apps/lookup/entry_text.cpp)
+    endif()
+    if(TARGET zant_terminal)
+        target_link_libraries(${name} PUBLIC zant_terminal)
+    else()
+        find_package(PkgConfig REQUIRED)
+        pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+        foreach(part cell_convert child_screen combining_marks key_decoder output_filter pc_colors
+                pc_window program_keys program_modes screen_charset screen_mirror screen_renderer
+                sgr_rewriter)
+            target_sources(${name} PRIVATE ${ZANT_ROOT}/apps/terminal/${part}.cpp)
+        endforeach()
+        target_link_libraries(${name} PUBLIC PkgConfig::VTERM)
     endif()
 endfunction()

@@ -25,6 +25,8 @@ void zant_session(const uint8_t* data, size_t size);
 void script_parser(const uint8_t* data, size_t size);
 // A dictionary file and words looked up in it as `zant --lookup` does.
 void zant_lookup(const uint8_t* data, size_t size);
+// A program's output, resizes and the user's keys through zant's terminal emulation.
+void terminal_output(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     std::string_view name;
@@ -41,6 +43,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"zant_session", zant_session},
     {"script_parser", script_parser},
     {"zant_lookup", zant_lookup},
+    {"terminal_output", terminal_output},
 };
 
 } // namespace fuzz

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace terminal {
 
 ChildScreen::ChildScreen(int rows, int columns)
-    : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+    : rows_(rows), columns_(std::max(columns, kNarrowest)), vt_(vterm_new(rows_, columns_)) {
     vterm_set_utf8(vt_, 1);
+    filter_.set_columns(columns_);
+    filter_.on_cursor_restored([this] { keep_cursor_on_screen(false); });
     vterm_output_set_callback(vt_, &ChildScreen::on_output, this);
     screen_ = vterm_obtain_screen(vt_);
     static const VTermScreenCallbacks callbacks = {
@@ -35,12 +38,29 @@ ChildScreen::~ChildScreen() {
 
 void ChildScreen::resize(int rows, int columns) {
     rows_ = rows;
-    columns_ = columns;
+    columns_ = std::max(columns, kNarrowest);
+    filter_.set_columns(columns_);
     resizing_ = true;
-    vterm_set_size(vt_, rows, columns);
+    vterm_set_size(vt_, rows_, columns_);
+    keep_cursor_on_screen(true);
     resizing_ = false;
     vterm_screen_flush_damage(screen_);
     damage_all();
+}
+
+// libvterm moves the cursor up with the rows a smaller screen scrolls off (above the screen when it
+// stood higher than their count), keeps the scroll region's top, and restores a cursor saved on a
+// larger screen where it was: the margins reset after a resize (as xterm does), the cursor put
+// back on the screen.
+void ChildScreen::keep_cursor_on_screen(bool reset_margins) {
+    VTermPos at;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &at);
+    bool off = at.row < 0 || at.row >= rows_ || at.col < 0 || at.col >= columns_;
+    if (!off && !reset_margins) return;
+    std::string moves = reset_margins ? "\x1b[r" : "";
+    moves += "\x1b[" + std::to_string(std::clamp(at.row, 0, rows_ - 1) + 1) + ";" +
+             std::to_string(std::clamp(at.col, 0, columns_ - 1) + 1) + "H";
+    vterm_input_write(vt_, moves.data(), moves.size());
 }
 
 size_t plain_lines_length(const char* bytes, size_t size, int columns) {
@@ -72,6 +92,10 @@ bool ChildScreen::skips_plain_lines() const {
 }
 
 void ChildScreen::feed(const char* bytes, size_t size) {
+    filter_.write(bytes, size);
+}
+
+void ChildScreen::feed_filtered(const char* bytes, size_t size) {
     note_charsets(bytes, size);
     if (plain_failed_ && std::memchr(bytes, '\x1b', size)) plain_failed_ = false;
     if (plain_lines_length(bytes, size, columns_) == size)

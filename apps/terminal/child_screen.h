@@ -4,6 +4,7 @@
 // read when the picture is drawn.
 #pragma once
 
+#include "apps/terminal/output_filter.h"
 #include "apps/terminal/sgr_rewriter.h"
 
 #include <functional>
@@ -36,9 +37,14 @@ class ChildScreen {
     ChildScreen& operator=(const ChildScreen&) = delete;
     ~ChildScreen();
 
+    // The narrowest screen: libvterm writes outside a narrower row (a character two columns wide
+    // on a line of double width).
+    static constexpr int kNarrowest = 4;
+
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-    // The program's terminal has a new size; the whole screen is damaged. Lines the emulator
+    // The program's terminal has a new size (at least kNarrowest columns); the whole screen is
+    // damaged. Lines the emulator
     // moves off the top to keep the cursor on the screen are not reported as scrolled off.
     void resize(int rows, int columns);
 
@@ -47,9 +53,10 @@ class ChildScreen {
     using LineSink = std::function<void(const VTermScreenCell* cells, int columns)>;
     void on_scrolled_off(LineSink sink) { scrolled_off_ = std::move(sink); }
 
-    // The program's output. A long run of plain lines (see `plain_lines_length`) that scrolls
-    // the whole screen is taken in without the emulator drawing the lines that scroll off unseen:
-    // they are given as the emulator would give them, and the screen is left as it would leave it.
+    // The program's output, through zant's filter (output_filter.h). A long run of plain lines (see
+    // `plain_lines_length`) that scrolls the whole screen is taken in without the emulator drawing
+    // the lines that scroll off unseen: they are given as the emulator would give them, and the
+    // screen is left as it would leave it.
     void feed(const char* bytes, size_t size);
     // Whether a run of plain lines fed now is likely taken in so: the program writes at the foot
     // of its normal screen in the usual character set, and the last try did not fail since the
@@ -88,6 +95,9 @@ class ChildScreen {
     static int on_pushline(int columns, const VTermScreenCell* cells, void* self);
     static void on_output(const char* bytes, size_t size, void* self);
     void add_damage(const VTermRect& rect);
+    void keep_cursor_on_screen(bool reset_margins);
+    // The filtered output: plain lines, or through the SGR rewriter to the emulator.
+    void feed_filtered(const char* bytes, size_t size);
     void note_charsets(const char* bytes, size_t size);
     // Feeds `size` bytes of plain lines, skipping what scrolls off unseen when it safely can.
     void feed_plain_lines(const char* bytes, size_t size);
@@ -103,6 +113,7 @@ class ChildScreen {
     VTermScreen* screen_;
     SgrRewriter rewriter_{
         [this](const char* bytes, size_t size) { vterm_input_write(vt_, bytes, size); }};
+    OutputFilter filter_{[this](const char* bytes, size_t size) { feed_filtered(bytes, size); }};
     ScreenRect damage_;
     bool cursor_visible_ = true;
     int bells_ = 0;

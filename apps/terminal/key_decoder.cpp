@@ -46,10 +46,14 @@ size_t utf8_length(uint8_t lead) {
     return 0;
 }
 
-Step character(std::string_view s, bool final) {
+// A character's bytes may come as far apart as they like (a slow line, a loaded machine): an
+// unfinished one waits for the rest, however long, and is no key until then.
+Step character(std::string_view s) {
     size_t n = utf8_length(uint8_t(s[0]));
     if (n == 0) return skip(1);
-    if (s.size() < n) return final ? skip(1) : wait_for_more();
+    for (size_t i = 1; i < n && i < s.size(); ++i)
+        if ((uint8_t(s[i]) & 0xC0) != 0x80) return skip(1);
+    if (s.size() < n) return wait_for_more();
     size_t at = 0;
     uint32_t c = 0;
     if (!dictionary::cp866::decode_utf8(reinterpret_cast<const uint8_t*>(s.data()), n, at, c))
@@ -293,8 +297,9 @@ Step escape(std::string_view s, bool final) {
     if (s[1] == '[') return csi(s, final);
     if (s[1] == 'O') return ss3(s, final);
     if (s[1] == kEsc) return key(1, TerminalKey::of(control::kEscape));
-    Step c = character(s.substr(1), final);
-    if (c.more) return c;
+    Step c = character(s.substr(1));
+    // ESC and the start of a character the escape time apart: the Esc key, then the character.
+    if (c.more) return final ? key(1, TerminalKey::of(control::kEscape)) : c;
     if (!c.has_input) return key(1, TerminalKey::of(control::kEscape));
     c.input.key.modifiers |= modifier::kAlt;
     c.used += 1;
@@ -302,7 +307,7 @@ Step escape(std::string_view s, bool final) {
 }
 
 Step decode_one(std::string_view s, bool final) {
-    return s[0] == kEsc ? escape(s, final) : character(s, final);
+    return s[0] == kEsc ? escape(s, final) : character(s);
 }
 
 } // namespace
@@ -319,8 +324,10 @@ void KeyDecoder::expire(long long now_ms, std::vector<UserInput>& inputs) {
 }
 
 long long KeyDecoder::deadline() const {
-    // A paste waits for its end however long it takes: its text is no key to decide.
-    return pending_.empty() || in_paste_ ? -1 : last_byte_ms_ + escape_time_ms_;
+    // A paste waits for its end however long it takes: its text is no key to decide; nor is the
+    // start of a character.
+    if (pending_.empty() || in_paste_ || pending_[0] != kEsc) return -1;
+    return last_byte_ms_ + escape_time_ms_;
 }
 
 void KeyDecoder::decode(bool final, std::vector<UserInput>& inputs) {

@@ -1,5 +1,8 @@
 #include "apps/terminal/sgr_rewriter.h"
 
+#include "apps/terminal/output_filter.h"
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -124,10 +127,22 @@ size_t SgrRewriter::control_sequence(const char* bytes, size_t size) {
 void SgrRewriter::rewrite(const std::string& text) {
     std::vector<Parameter> ps = parameters_of(text);
     std::string out = "\x1b[";
+    int arguments = 0; // in `out`
     bool font_changed = false;
+    // A code with its own arguments stays in one sequence; a sequence ends before it would hold
+    // more arguments than the emulator reads.
     auto add = [&](const std::string& s) {
-        if (out.size() > 2) out += ';';
+        int n =
+            1 + int(std::count_if(s.begin(), s.end(), [](char c) { return c == ';' || c == ':'; }));
+        if (arguments > 0 && arguments + n > OutputFilter::kMostArguments) {
+            out += 'm';
+            sink_(out.data(), out.size());
+            out.resize(2);
+            arguments = 0;
+        }
+        if (arguments > 0) out += ';';
         out += s;
+        arguments += n;
     };
     for (size_t i = 0; i < ps.size(); ++i) {
         const Parameter& p = ps[i];
@@ -170,7 +185,7 @@ void SgrRewriter::rewrite(const std::string& text) {
     }
     if (font_changed)
         add(std::to_string(10 + (faint_ ? kFaintFont : 0) + (conceal_ ? kConcealFont : 0)));
-    if (out.size() == 2) return; // nothing left for the emulator
+    if (arguments == 0) return; // nothing left for the emulator
     out += 'm';
     sink_(out.data(), out.size());
 }

@@ -7,6 +7,7 @@
 //   reads right;
 // - the underline colour (58, 59), which libvterm does not know, is dropped with its arguments,
 //   so that none of them is taken for an attribute of its own (5: blink).
+// A rewritten SGR holds at most OutputFilter::kMostArguments arguments (else it becomes two).
 // Everything else passes unchanged and uncopied; a sequence cut between two pieces of output is
 // held until its end arrives.
 #pragma once

@@ -116,7 +116,7 @@ int terminal_main(const std::vector<std::string>& arguments) {
 
     std::vector<std::string> command =
         options.command.empty() ? default_command() : options.command;
-    if (!user.enter()) return fail("cannot set up the terminal");
+    if (!user.enter(signals.fd())) return fail("cannot set up the terminal");
     int code = 0, ending = 0;
     bool started = false;
     std::string fault;

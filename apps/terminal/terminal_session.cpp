@@ -475,6 +475,7 @@ void TerminalSession::handle_signals() {
         } else {
             ending_signal_ = s;
             stop_ = true;
+            user_.hurry(); // whatever the terminal does, zant ends within about a second
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "apps/terminal/user_terminal.h"
 
+#include "apps/terminal/clock_ms.h"
+#include "apps/terminal/fatal_signals.h"
 #include "apps/terminal/terminal_sequences.h"
 
 #include <sys/ioctl.h>
@@ -34,6 +36,28 @@ std::string private_mode(int mode, bool set) {
     return "\x1b[?" + std::to_string(mode) + (set ? "h" : "l");
 }
 
+// How long the terminal may take for what the writer has written, looked at this often.
+constexpr long long kDrainMs = 200;
+constexpr useconds_t kDrainLookUs = 5000;
+
+constexpr char kCancel = '\x18';
+
+// What gives the terminal back after a fatal signal: CAN ends a sequence that zant was cut off
+// in; then every report zant may have asked for off, the key protocols ended, the default style
+// and the cursor.
+std::string given_back_on_failure() {
+    std::string out(1, kCancel);
+    ReportModes on;
+    on.focus = on.paste = true;
+    for (auto mouse :
+         {ReportModes::Mouse::normal, ReportModes::Mouse::button, ReportModes::Mouse::any}) {
+        on.mouse = mouse;
+        out += report_mode_changes(on, {});
+        on.focus = on.paste = false;
+    }
+    return out + seq::kEndKeyReports + seq::kRestoreDefaults;
+}
+
 } // namespace
 
 std::string report_mode_changes(const ReportModes& from, const ReportModes& to) {
@@ -61,13 +85,14 @@ termios raw_mode_of(const termios& cooked) {
     return raw;
 }
 
-bool UserTerminal::enter() {
+bool UserTerminal::enter(int interrupt) {
     if (entered_) return true;
     if (tcgetattr(input_, &saved_) != 0) return false;
     termios raw = raw_mode_of(saved_);
     if (tcsetattr(input_, TCSAFLUSH, &raw) != 0) return false;
     entered_ = true;
-    writer_ = std::make_unique<OutputWriter>(output_);
+    give_back_on_failure(input_, output_, saved_, given_back_on_failure());
+    writer_ = std::make_unique<OutputWriter>(output_, interrupt);
     write(seq::kAskKeyReports);
     return true;
 }
@@ -77,8 +102,16 @@ void UserTerminal::leave() {
     ask_reports({});
     write(seq::kEndKeyReports);
     write(seq::kRestoreDefaults);
+    writer_->end(kLeavingMs);
     writer_.reset();
-    tcsetattr(input_, TCSADRAIN, &saved_);
+    // The modes as they were once the terminal has taken the last output, or when it takes
+    // nothing, soon all the same.
+    long long end = clock_ms() + kDrainMs;
+    int queued = 0;
+    while (ioctl(output_, TIOCOUTQ, &queued) == 0 && queued > 0 && clock_ms() < end)
+        usleep(kDrainLookUs);
+    tcsetattr(input_, TCSANOW, &saved_);
+    stop_giving_back();
     entered_ = false;
 }
 

@@ -28,11 +28,18 @@ class UserTerminal {
     ~UserTerminal() { leave(); }
 
     // Saves the terminal's modes and switches to raw input; from here on output is written on a
-    // thread of its own. False (and nothing changed) when `input` is not a terminal.
-    bool enter();
+    // thread of its own, which stops waiting for room while `interrupt` is readable. False (and
+    // nothing changed) when `input` is not a terminal.
+    bool enter(int interrupt = -1);
     // Writes everything given and restores the modes that `enter` found; does nothing when not
-    // entered.
+    // entered. A terminal that takes nothing holds it for at most about kLeavingMs.
     void leave();
+    static constexpr int kLeavingMs = 500;
+    // zant is told to end: what it still writes waits for the terminal at most
+    // OutputWriter::kEndingMs.
+    void hurry() {
+        if (writer_) writer_->end();
+    }
     bool entered() const { return entered_; }
 
     // After the process was stopped and continued: the shell may have reset the modes.

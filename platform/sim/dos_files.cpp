@@ -67,6 +67,20 @@ void fail(Registers& regs, uint16_t error) {
     regs.set_flag(flag::kCarry, true);
 }
 
+// A host file of the drive folder, opened only when it is a regular file: a FIFO or a device
+// would hold the PC (and whoever runs it) in open() or in a read without end. -1 when it is none
+// or cannot be opened.
+int open_regular(const std::string& path, int flags, struct stat& st) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 DosFiles::DosFiles(Machine& machine, const MachineConfig& config)
@@ -321,12 +335,9 @@ void DosFiles::open(Registers& regs) {
     int mode = access == dos_value::kReadOnly    ? O_RDONLY
                : access == dos_value::kWriteOnly ? O_WRONLY
                                                  : O_RDWR;
-    int fd = ::open(r->host.c_str(), mode);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0) ::close(fd);
-        return fail(regs, dos_error::kAccessDenied);
-    }
+    int fd = open_regular(r->host, mode, st);
+    if (fd < 0) return fail(regs, dos_error::kAccessDenied);
     OpenFile f{Device::none, fd, {uint64_t(st.st_dev), uint64_t(st.st_ino)}, access, 0, 0,
                r->dos_path,  0};
     sizes_.try_emplace({f.key.device, f.key.inode}, uint32_t(st.st_size));
@@ -354,12 +365,9 @@ void DosFiles::create(Registers& regs) {
     if (!r) return fail(regs, error);
     if (r->is_directory || (r->exists && read_only(r->host)))
         return fail(regs, dos_error::kAccessDenied);
-    int fd = ::open(r->host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        if (fd >= 0) ::close(fd);
-        return fail(regs, dos_error::kAccessDenied);
-    }
+    int fd = open_regular(r->host, O_RDWR | O_CREAT | O_TRUNC, st);
+    if (fd < 0) return fail(regs, dos_error::kAccessDenied);
     if (regs.cx & dos_value::kReadOnlyAttribute) ::fchmod(fd, 0444);
     OpenFile f{Device::none,          fd, {uint64_t(st.st_dev), uint64_t(st.st_ino)},
                dos_value::kReadWrite, 0,  0,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -168,6 +170,24 @@ TEST_F(DosFilesTest, ReadOnlyFileOpensForReadingOnly) {
         EXPECT_EQ(c.write(h.ax, "x").ax, dos_error::kAccessDenied);
     });
     EXPECT_EQ(get("RO.DIC"), "data");
+}
+
+// A FIFO would hold the PC in open() (for reading, until a writer comes) or in a read or a
+// write: only a regular file opens, anything else is refused as a file that cannot be opened.
+TEST_F(DosFilesTest, OnlyARegularFileOpens) {
+    ASSERT_EQ(mkfifo((drive_ / "NOTES.TXT").c_str(), 0644), 0);
+    std::error_code linked;
+    fs::create_symlink("/dev/zero", drive_ / "ZERO.DIC", linked);
+    Machine m(config_);
+    run(m, [&](Caller& c) {
+        for (uint8_t access : {0, 1, 2})
+            EXPECT_EQ(c.open("C:\\NOTES.TXT", access).ax, dos_error::kAccessDenied);
+        EXPECT_EQ(c.create("C:\\NOTES.TXT").ax, dos_error::kAccessDenied);
+        if (!linked) {
+            EXPECT_EQ(c.open("C:\\ZERO.DIC", 0).ax, dos_error::kAccessDenied);
+        }
+    });
+    EXPECT_TRUE(fs::is_fifo(drive_ / "NOTES.TXT"));
 }
 
 TEST_F(DosFilesTest, NamesNeverLeaveTheDrivesFolder) {

@@ -260,5 +260,105 @@ TEST(ChildScreen, LinesScrollOffTheNormalScreenOnlyAndNotWhenTheTerminalShrinks)
     EXPECT_EQ(all.right, 80);
 }
 
+// What once crashed libvterm (an argument array overrun, a negative width in insert mode) or hung
+// it (a repeat of a mark that takes no column): the screen takes each and shows what follows.
+TEST(ChildScreen, OutputThatCrashedOrHungTheEmulatorIsTakenIn) {
+    const std::string sixteen_with_reset = "\x1b[0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1mX";
+    std::string seventeen = "\x1b[";
+    for (int i = 0; i < 17; ++i)
+        seventeen += "1;";
+    seventeen += "mX";
+    std::string cup40 = "\x1b[";
+    for (int i = 0; i < 40; ++i)
+        cup40 += "1;";
+    cup40 += "HX";
+    for (const std::string& bytes :
+         {sixteen_with_reset, seventeen, cup40, std::string("\x1b[;;;;;;4:;3::::;;;mX"),
+          std::string("\x1b[4h\xc2\x9d"
+                      "4\x1b[4lX"),
+          std::string("\xcc\x81\x1b[bX"), std::string("\x1b[bX"),
+          std::string("\x1b[99999999999999999999@X")}) {
+        Screen s;
+        s.feed(bytes);
+        CursorState c = s.cursor();
+        ASSERT_GE(c.column, 1) << testing::PrintToString(bytes);
+        EXPECT_EQ(s.at(c.row, c.column - 1), uint32_t('X')) << testing::PrintToString(bytes);
+    }
+    Screen s;
+    s.feed(sixteen_with_reset);
+    VTermScreenCell x;
+    s.cell(0, 0, x);
+    EXPECT_TRUE(x.attrs.bold);
+}
+
+// A full screen, a double-width line or a cursor saved low, then a much smaller screen: libvterm
+// left the cursor above the screen or wrote outside it.
+TEST(ChildScreen, AfterAnyResizeTheCursorStaysOnTheScreen) {
+    for (const std::string& before : {std::string("\x1b#8"), std::string("\x1b#3\x1b#6"),
+                                      std::string("\x1b[20;70H\x1b"
+                                                  "7\x1b[5;50r")}) {
+        for (auto [rows, columns] :
+             {std::pair{1, 1}, std::pair{3, 2}, std::pair{24, 80}, std::pair{100, 300}}) {
+            Screen s;
+            s.feed(before);
+            s.resize(rows, columns);
+            CursorState after = s.cursor();
+            EXPECT_TRUE(after.row >= 0 && after.row < s.rows() && after.column >= 0 &&
+                        after.column < s.columns())
+                << testing::PrintToString(before) << " at " << rows << "x" << columns << ": "
+                << after.row << "," << after.column;
+            for (const char* restore : {"\x1b"
+                                        "8",
+                                        "\x1b[u", "\x1b[?1048l"}) {
+                s.feed(std::string(restore) + "\xe4\xb8\xad");
+                CursorState c = s.cursor();
+                EXPECT_TRUE(c.row >= 0 && c.row < s.rows() && c.column >= 0 &&
+                            c.column < s.columns())
+                    << testing::PrintToString(before) << " at " << rows << "x" << columns
+                    << " after " << testing::PrintToString(restore) << ": " << c.row << ","
+                    << c.column;
+            }
+        }
+    }
+    Screen s;
+    s.feed("\x1bP$qz\x1b\\x");
+    EXPECT_EQ(s.at(0, 0), uint32_t('x'));
+}
+
+TEST(ChildScreen, TextAndTitlesWrittenInPiecesArriveWhole) {
+    Screen s;
+    const std::string text = "\xd0\x94\xd0\xb0 \xe4\xb8\xad";
+    for (char c : text)
+        s.feed(std::string(1, c));
+    EXPECT_EQ(s.at(0, 0), 0x414u);
+    EXPECT_EQ(s.at(0, 1), 0x430u);
+    EXPECT_EQ(s.at(0, 3), 0x4E2Du);
+    const std::string title = "\x1b]2;" + std::string(200, 't') + " заголовок\x1b\\";
+    for (size_t at = 0; at < title.size(); at += 7)
+        s.feed(title.substr(at, 7));
+    std::string got;
+    ASSERT_TRUE(s.take_title(got));
+    EXPECT_EQ(got, std::string(200, 't') + " заголовок");
+    s.feed("a\x1b_Gf=100,a=T;AAAA\x1b\\b\x1b^pm\x1b\\c");
+    EXPECT_EQ(s.at(0, 0), 0x414u);
+    EXPECT_EQ(s.at(0, 5), uint32_t('a'));
+    EXPECT_EQ(s.at(0, 6), uint32_t('b'));
+    EXPECT_EQ(s.at(0, 7), uint32_t('c'));
+}
+
+TEST(ChildScreen, ColumnModeClearsTheScreenAndACursorRestoreKeepsLineDrawing) {
+    Screen s;
+    s.feed("stale\r\nrows\x1b[?3h");
+    EXPECT_EQ(s.row_text(0, 5), "     ");
+    EXPECT_EQ(s.row_text(1, 4), "    ");
+    EXPECT_EQ(s.cursor().row, 0);
+    EXPECT_EQ(s.cursor().column, 0);
+    s.feed("\x1b(0\x1b"
+           "7\x1b(B\x1b[5;5H\x1b"
+           "8q\x1b[s\x1b(B\x1b[3;3H\x1b[uq");
+    EXPECT_EQ(s.at(0, 0), 0x2500u);
+    EXPECT_EQ(s.at(0, 1), 0x2500u) << "CSI s and CSI u save and restore the cursor";
+}
+
 } // namespace
 } // namespace terminal

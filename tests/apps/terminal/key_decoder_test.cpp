@@ -257,5 +257,34 @@ TEST(KeyDecoder, AnEscFollowedLateIsEscThenTheKey) {
     EXPECT_EQ(keys_of(keys), (std::vector<K>{K::of(control::kEscape), K::of(' ')}));
 }
 
+// The bytes of a character may come any time apart: nothing of it is lost, and nothing waits for
+// a deadline meanwhile (else the main loop would wake without end).
+TEST(KeyDecoder, ACharacterIsKeptWholeHoweverFarApartItsBytesCome) {
+    KeyDecoder d;
+    std::vector<UserInput> keys;
+    d.feed("\xD1", 1, 1000, keys);
+    EXPECT_EQ(d.deadline(), -1);
+    d.expire(61000, keys);
+    EXPECT_TRUE(keys.empty());
+    d.feed("\x82\xE4", 2, 61030, keys);
+    d.expire(99000, keys);
+    d.feed("\xB8", 1, 99001, keys);
+    d.expire(120000, keys);
+    d.feed("\xAD", 1, 120001, keys);
+    EXPECT_EQ(keys_of(keys), (std::vector<K>{K::of(0x0442), K::of(0x4E2D)}));
+    // ESC and then, later than the escape time, the start of a character: Esc, then the
+    // character whenever it is whole.
+    keys.clear();
+    d.feed("\x1b\xD0", 2, 200000, keys);
+    d.expire(200000 + kEscapeTimeMs, keys);
+    EXPECT_EQ(d.deadline(), -1);
+    d.feed("\xB4", 1, 300000, keys);
+    EXPECT_EQ(keys_of(keys), (std::vector<K>{K::of(control::kEscape), K::of(0x0434)}));
+    // A lead byte that no continuation follows is dropped, and what follows it kept.
+    keys.clear();
+    d.feed("\xD0z", 2, 400000, keys);
+    EXPECT_EQ(keys_of(keys), std::vector<K>{K::of('z')});
+}
+
 } // namespace
 } // namespace terminal

@@ -12,7 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <poll.h>
+#include <sstream>
+#include <termios.h>
+#include <thread>
 
 namespace terminal::testing {
 namespace {
@@ -325,6 +330,109 @@ TEST_F(ZantOnPty, LinesScrolledOffTheProgramsScreenReachTheTerminalsScrollbackIn
         int last = std::string(program).find("3000") != std::string::npos ? 3000 : 60;
         for (int n = 1; n <= last; ++n)
             ASSERT_EQ(first[n - 1], std::to_string(n)) << program;
+    }
+}
+
+TEST_F(ZantOnPty, AFatalSignalGivesTheTerminalBackBeforeItEndsZant) {
+    // No core file: the signal comes from the test.
+    std::vector<std::string> argv = {"sh", "-c", "ulimit -c 0; exec \"$0\" \"$@\""};
+    for (const std::string& a : zant({"sh", "-c", "printf '\\033[?1002h\\033[?1004h'; exec cat"}))
+        argv.push_back(a);
+    UsersTerminal t(argv);
+    ASSERT_TRUE(t.until_sent("\x1b[?1002h\x1b[?1006h"));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    termios raw{};
+    ASSERT_EQ(tcgetattr(t.process().master(), &raw), 0);
+    EXPECT_FALSE(raw.c_lflag & ICANON);
+    size_t before = t.sent.size();
+    kill(t.process().pid(), SIGSEGV);
+    ASSERT_TRUE(t.until([&] { return t.process().poll_exit(); }));
+    t.pump(100);
+    EXPECT_EQ(t.process().exit_code(), 128 + SIGSEGV);
+    EXPECT_EQ(t.sent.substr(before),
+              "\x18\x1b[?1000l\x1b[?1006l\x1b[?1004l\x1b[?2004l\x1b[?1002l\x1b[?1006l"
+              "\x1b[?1003l\x1b[?1006l\x1b[>4m\x1b[<u\x1b[0m\x1b[?25h");
+    termios given_back{};
+    ASSERT_EQ(tcgetattr(t.process().master(), &given_back), 0);
+    EXPECT_TRUE(given_back.c_lflag & ICANON);
+    EXPECT_TRUE(given_back.c_lflag & ECHO);
+}
+
+// A terminal that keeps its side open but reads no more: zant's writes to it wait, and yet a
+// hang-up or a SIGTERM ends it at once (within a second; the test allows for a loaded machine).
+TEST_F(ZantOnPty, ZantEndsOnASignalWhileTheTerminalReadsNothing) {
+    for (int signal : {SIGHUP, SIGTERM}) {
+        UsersTerminal t(
+            zant({"sh", "-c", "while :; do echo 'a line of output that goes on'; done"}));
+        ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+        // Not read from here on: the terminal's buffer fills and zant's writer waits.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(t.process().pid(), signal);
+        auto sent = Clock::now();
+        while (!t.process().poll_exit() && Clock::now() - sent < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(t.process().exited()) << "signal " << signal;
+        EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(2000)) << "signal " << signal;
+        EXPECT_EQ(t.process().exit_code(), 128 + signal);
+    }
+}
+
+// Lines of Russian and English words, as a person pastes them (lines end in CR, which the
+// program's terminal turns into LF); the text as it reaches the file.
+std::string mixed_text(size_t bytes, std::string& as_read) {
+    const std::vector<std::string> words = {"словарь", "dictionary", "перевод", "the",
+                                            "ёжик",    "программа",  "word",    "Щука",
+                                            "and",     "экран",      "ZANT"};
+    std::string text;
+    unsigned seed = 1;
+    size_t line = 0;
+    while (text.size() < bytes) {
+        seed = seed * 1103515245u + 12345u;
+        const std::string& w = words[(seed >> 16) % words.size()];
+        text += w;
+        as_read += w;
+        line += w.size() + 1;
+        bool end = line > 60 + (seed >> 8) % 60;
+        text += end ? '\r' : ' ';
+        as_read += end ? '\n' : ' ';
+        if (end) line = 0;
+    }
+    text += '\r';
+    as_read += '\n';
+    return text;
+}
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A paste (bracketed, as zant asks the terminal for), and text typed without brackets, as a
+// terminal sends it in pieces that cut characters: every byte reaches the program.
+TEST_F(ZantOnPty, APasteAndTypedTextReachTheProgramByteForByte) {
+    struct Case {
+        size_t bytes;
+        const char *start, *end;
+    } cases[] = {{5 << 20, "\x1b[200~", "\x1b[201~"}, {64 << 10, "", ""}};
+    for (const Case& c : cases) {
+        const fs::path file = fs::path(temp_.path()) / "pasted.txt";
+        UsersTerminal t(zant({"sh", "-c", "cat > '" + file.string() + "'"}));
+        ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+        std::string expected;
+        const std::string paste = c.start + mixed_text(c.bytes, expected) + c.end;
+        ASSERT_EQ(t.send_for(paste, 120000), paste.size());
+        ASSERT_TRUE(t.until([&] { return fs::file_size(file) >= expected.size(); }, 60000))
+            << fs::file_size(file) << " of " << expected.size();
+        t.pump(300);
+        const std::string got = file_text(file);
+        t.send("\x04");
+        EXPECT_TRUE(t.until([&] { return t.process().poll_exit(); }));
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected)
+            << "first difference at "
+            << std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
     }
 }
 
