@@ -8,6 +8,7 @@
 #include "apps/terminal/terminal_session.h"
 #include "apps/terminal/user_terminal.h"
 #include "apps/terminal/zant_help.h"
+#include "apps/tmux/tmux_main.h"
 
 #include <csignal>
 #include <cstdio>
@@ -56,6 +57,8 @@ int terminal_main(const std::vector<std::string>& arguments) {
             stdout);
         return 0;
     }
+    if (options.tmux_binding) return tmux::tmux_binding_main(options);
+    if (options.tmux_pane) return tmux::tmux_main(options);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return fail("needs a terminal for its input and output (zant --script runs without one)");
     if (!prepare_drive_folder(drive, error)) return fail(error);
