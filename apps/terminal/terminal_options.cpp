@@ -66,6 +66,9 @@ bool parse_terminal_options(const std::vector<std::string>& a, TerminalOptions& 
             o.eight_bit_alt = false;
         } else if (arg == "--tmux-binding") {
             o.tmux_binding = true;
+        } else if (is_option(arg, "--tmux-view")) {
+            if (!take_value(a, i, "--tmux-view", value, error)) return false;
+            o.tmux_view = value;
         } else if (is_option(arg, "--tmux")) {
             if (!take_value(a, i, "--tmux", value, error)) return false;
             o.tmux_pane = value;

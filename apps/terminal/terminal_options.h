@@ -21,6 +21,7 @@ struct TerminalOptions {
     bool help = false;
     bool version = false;
     std::optional<std::string> tmux_pane; // --tmux PANE: the pop-up over a tmux pane
+    std::optional<std::string> tmux_view; // --tmux-view: the pane as the binding's tmux told it
     bool tmux_binding = false;            // --tmux-binding: the line for tmux.conf
 };
 

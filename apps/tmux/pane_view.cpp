@@ -14,6 +14,10 @@ constexpr char kViewFormat[] = "#{version} #{pane_width} #{pane_height} #{cursor
 
 } // namespace
 
+const char* pane_view_format() {
+    return kViewFormat;
+}
+
 TmuxCommand pane_view_query(const std::string& pane) {
     return {"display-message", "-p", "-t", pane, kViewFormat};
 }

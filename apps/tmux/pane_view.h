@@ -20,7 +20,10 @@ struct PaneView {
     int scroll_position = 0; // copy mode's lines above the pane's screen
 };
 
-// The command that prints what `parse_pane_view` reads, for pane `pane`.
+// The format whose expansion `parse_pane_view` reads: what the binding's run-shell passes on
+// (--tmux-view), so that zant need not ask tmux before it opens the pop-up.
+const char* pane_view_format();
+// The command that prints it for pane `pane`.
 TmuxCommand pane_view_query(const std::string& pane);
 // The command that prints the text the pane shows now (copy mode's lines when in copy mode).
 TmuxCommand pane_text_query(const std::string& pane, const PaneView& view);

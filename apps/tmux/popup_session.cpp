@@ -59,6 +59,13 @@ void word_at(const terminal::ChildScreen& screen, CursorState cursor, int& start
     for (end = cursor.column; end < screen.columns() && !blank(end); ++end) {}
 }
 
+CursorState clamped_cursor(const PaneView& view) {
+    CursorState c = view.cursor;
+    c.row = std::clamp(c.row, 0, view.rows - 1);
+    c.column = std::clamp(c.column, 0, view.columns - 1);
+    return c;
+}
+
 // A half of a wide character whose other half lies outside the pop-up: a space in its style.
 terminal::FrameCell lone_half(const terminal::FrameCell& half) {
     terminal::FrameCell c;
@@ -68,23 +75,29 @@ terminal::FrameCell lone_half(const terminal::FrameCell& half) {
 
 } // namespace
 
-PopupSession::PopupSession(sim::Machine& pc, const PaneView& view, const std::string& captured,
-                           PopupSetup setup)
-    : pc_(pc), setup_(std::move(setup)), screen_(view.rows, view.columns), cursor_(view.cursor),
-      decoder_(terminal::kEscapeTimeMs, setup_.eight_bit_alt),
-      popup_frame_(kWindowRows, kPcColumns) {
-    show_pane_text(captured, screen_);
-    cursor_.row = std::clamp(cursor_.row, 0, view.rows - 1);
-    cursor_.column = std::clamp(cursor_.column, 0, view.columns - 1);
-    int word_start = 0, word_end = 0;
-    word_at(screen_, cursor_, word_start, word_end);
-    mirror_.resize(view.rows, view.columns);
-    terminal::PcWindow w =
+bool place_needs_text(const PaneView& view) {
+    return view.cursor.column >= kPcColumns;
+}
+
+PopupPlace popup_place(const PaneView& view, const terminal::ChildScreen* screen) {
+    CursorState cursor = clamped_cursor(view);
+    int word_start = cursor.column, word_end = cursor.column;
+    if (screen && place_needs_text(view)) word_at(*screen, cursor, word_start, word_end);
+    PopupPlace place;
+    place.window =
         terminal::place_pc_window(view.rows, view.columns, terminal::pc_rows_for(view.rows),
-                                  cursor_.row, cursor_.column, word_start, word_end);
-    mirror_.place(screen_, w, video_);
-    popup_rows_ = std::min(kWindowRows, view.rows - w.top);
-    popup_frame_ = terminal::Frame(popup_rows_, kPcColumns);
+                                  cursor.row, cursor.column, word_start, word_end);
+    place.rows = std::min(kWindowRows, view.rows - place.window.top);
+    return place;
+}
+
+PopupSession::PopupSession(sim::Machine& pc, const PaneView& view, const PopupPlace& place,
+                           const terminal::ChildScreen& screen, PopupSetup setup)
+    : pc_(pc), setup_(std::move(setup)), cursor_(clamped_cursor(view)),
+      decoder_(terminal::kEscapeTimeMs, setup_.eight_bit_alt), popup_rows_(place.rows),
+      popup_frame_(place.rows, kPcColumns) {
+    mirror_.resize(view.rows, view.columns);
+    mirror_.place(screen, place.window, video_);
 }
 
 // Video memory and the cursor as the pane shows them.

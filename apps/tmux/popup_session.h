@@ -32,15 +32,24 @@ struct PopupSetup {
 // ZANT's window covers the PC's top rows.
 constexpr int kWindowRows = 15;
 
+// The PC's screen on the pane, placed as the wrapper places it on a program's screen, and how
+// many of its top rows the pop-up shows.
+struct PopupPlace {
+    terminal::PcWindow window;
+    int rows = kWindowRows;
+};
+
+// Whether the place depends on the text at the cursor (the word at a cursor right of the PC's
+// 80 columns), not only on the view.
+bool place_needs_text(const PaneView& view);
+// `screen` holds the pane's text when the place needs it, else it may be null.
+PopupPlace popup_place(const PaneView& view, const terminal::ChildScreen* screen);
+
 class PopupSession final : public terminal::BridgeHost {
   public:
-    // `captured` is the pane's text as capture-pane gives it with its colours.
-    PopupSession(platform::sim::Machine& pc, const PaneView& view, const std::string& captured,
-                 PopupSetup setup);
-
-    // The PC's screen on the pane, and how many of its top rows the pop-up shows.
-    const terminal::PcWindow& window() const { return mirror_.window(); }
-    int popup_rows() const { return popup_rows_; }
+    // `screen` holds the pane's text (`show_pane_text`).
+    PopupSession(platform::sim::Machine& pc, const PaneView& view, const PopupPlace& place,
+                 const terminal::ChildScreen& screen, PopupSetup setup);
 
     // The pop-up's terminal, asked for when ZANT's window is ready to be drawn; -1 with `error`
     // when there is none.
@@ -68,14 +77,13 @@ class PopupSession final : public terminal::BridgeHost {
 
     platform::sim::Machine& pc_;
     PopupSetup setup_;
-    terminal::ChildScreen screen_;
     terminal::CursorState cursor_;
     terminal::ScreenMirror mirror_;
     terminal::ScreenRenderer renderer_;
     terminal::KeyDecoder decoder_;
     std::vector<terminal::UserInput> decoded_;
     std::deque<terminal::TerminalKey> keys_;
-    int popup_rows_ = kWindowRows;
+    int popup_rows_;
 
     TerminalSource terminal_source_;
     int terminal_ = -1;

@@ -1,5 +1,7 @@
 #include "apps/tmux/tmux_binding.h"
 
+#include "apps/tmux/pane_view.h"
+
 #include <cctype>
 #include <cstdint>
 #include <string_view>
@@ -70,7 +72,10 @@ std::string shell_word(const std::string& word) {
 
 std::string tmux_binding(const std::string& key, const std::string& zant,
                          const std::vector<std::string>& arguments) {
-    std::string command = format_literal(shell_word(zant)) + " --tmux '" + kPaneFormat + "'";
+    // The pane and what it shows at the key press, as run-shell expands them.
+    // exec: the shell that run-shell starts becomes zant rather than wait for it.
+    std::string command = "exec " + format_literal(shell_word(zant)) + " --tmux '" + kPaneFormat +
+                          "' --tmux-view '" + pane_view_format() + "'";
     for (const std::string& a : arguments)
         command += " " + format_literal(shell_word(a));
     bool plain_key = true;

@@ -69,22 +69,21 @@ bool zant_files(const terminal::TerminalOptions& options, ZantFiles& files, std:
            terminal::dictionary_drive(*dictionary, files.drive, files.dictionary, error);
 }
 
-TmuxCommand popup_command(const std::string& pane, const PopupSession& session,
+TmuxCommand popup_command(const std::string& pane, const PopupPlace& place,
                           const std::string& socket) {
-    const terminal::PcWindow& w = session.window();
     return {"display-popup",
             "-E",
             "-B",
             "-t",
             pane,
             "-x",
-            "#{e|+:#{popup_pane_left}," + std::to_string(w.left) + "}",
+            "#{e|+:#{popup_pane_left}," + std::to_string(place.window.left) + "}",
             "-y",
-            "#{e|+:#{popup_pane_top}," + std::to_string(w.top) + "}",
+            "#{e|+:#{popup_pane_top}," + std::to_string(place.window.top) + "}",
             "-w",
             std::to_string(terminal::kPcColumns),
             "-h",
-            std::to_string(session.popup_rows()),
+            std::to_string(place.rows),
             own_path(),
             kWindowOption,
             socket};
@@ -131,21 +130,46 @@ int tmux_main(const terminal::TerminalOptions& options) {
     const std::string& pane = *options.tmux_pane;
     if (!is_pane_id(pane)) return fail("--tmux " + pane + ": not a pane id such as %3");
 
-    TmuxResult asked = run_tmux({pane_view_query(pane), pane_text_query(pane, PaneView{})});
-    std::string version = asked.output.substr(0, asked.output.find_first_of(" \n"));
-    if (asked.exit_code != 0) return fail("tmux cannot show pane " + pane);
+    // What the binding's run-shell told of the pane, else asked now with its text.
+    std::string told, captured;
+    bool have_text = false;
+    if (options.tmux_view) {
+        told = *options.tmux_view;
+    } else {
+        TmuxResult asked = run_tmux({pane_view_query(pane), pane_text_query(pane, PaneView{})});
+        if (asked.exit_code != 0) return fail("tmux cannot show pane " + pane);
+        told = asked.output.substr(0, asked.output.find('\n'));
+        captured = asked.output.substr(told.size() + 1);
+        have_text = true;
+    }
+    std::string version = told.substr(0, told.find(' '));
     if (!has_popups(version))
         return fail("needs tmux 3.2 or later for its pop-ups (this is tmux " + version + ")");
-    std::optional<PaneView> view = parse_pane_view(asked.output);
+    std::optional<PaneView> view = parse_pane_view(told);
     if (!view) return fail("tmux did not tell what pane " + pane + " shows");
-    std::string captured = asked.output.substr(asked.output.find('\n') + 1);
-    if (view->copy_mode) captured = run_tmux({pane_text_query(pane, *view)}).output;
     if (view->columns < terminal::kMinimumColumns || view->rows < kWindowRows)
         return fail("needs a pane of at least 80 columns and 15 rows (this one has " +
                     std::to_string(view->columns) + "x" + std::to_string(view->rows) + ")");
 
-    ZantFiles files;
+    terminal::ChildScreen screen(view->rows, view->columns);
+    bool text_shown = false;
+    auto show_text = [&] {
+        if (!have_text || view->copy_mode)
+            captured = run_tmux({pane_text_query(pane, *view)}).output;
+        show_pane_text(captured, screen);
+        text_shown = true;
+    };
+    if (place_needs_text(*view)) show_text();
+    PopupPlace place = popup_place(*view, &screen);
+    TerminalHandoff handoff;
     std::string error;
+    if (!handoff.listen(error)) return fail(error);
+    // tmux starts the pop-up while the PC makes ZANT's window ready.
+    pid_t popup = start_tmux({popup_command(pane, place, handoff.socket_path().string())});
+    if (popup < 0) return fail("cannot run tmux");
+    if (!text_shown) show_text();
+
+    ZantFiles files;
     if (!zant_files(options, files, error)) return fail(error);
     sim::MachineConfig config;
     config.drives['C'] = files.drive;
@@ -158,12 +182,7 @@ int tmux_main(const terminal::TerminalOptions& options) {
         return zant.exit_code;
     }
 
-    PopupSession session(pc, *view, captured, {options.hotkey, options.eight_bit_alt});
-    TerminalHandoff handoff;
-    if (!handoff.listen(error)) return fail(error);
-    // tmux starts the pop-up while the PC makes ZANT's window ready.
-    pid_t popup = start_tmux({popup_command(pane, session, handoff.socket_path().string())});
-    if (popup < 0) return fail("cannot run tmux");
+    PopupSession session(pc, *view, place, screen, {options.hotkey, options.eight_bit_alt});
     bool popup_running = true;
     auto coming = [&] {
         int status;
