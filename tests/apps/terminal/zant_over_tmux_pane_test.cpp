@@ -73,7 +73,9 @@ class ZantOverTmuxPane : public ::testing::Test {
 
     support::TempFolder temp_;
     fs::path root_ = temp_.path();
-    fs::path drive_ = root_ / "drive";
+    // A folder whose name the shell, tmux's formats and its configuration file would each take
+    // apart, unless the binding quotes it for all three.
+    fs::path drive_ = root_ / "it's #{pane_id} $HOME \\ \"drive\";";
     TmuxDriver tmux_{root_};
     std::unique_ptr<UsersTerminal> client_;
 };
@@ -95,6 +97,18 @@ TEST_F(ZantOverTmuxPane, TheBindingShowsTheWordsEntryAndCtrlEnterTypesTheHeadwor
     EXPECT_TRUE(window_closed()) << client_->row(0);
     tmux_.keys({"Enter"});
     EXPECT_TRUE(tmux_.wait_for_text("$ echo househouse\nhousehouse\n$")) << tmux_.screen();
+}
+
+TEST_F(ZantOverTmuxPane, F6AppendsToTheNotesOfTheWrappersDriveC) {
+    command_line("echo house");
+    attach("$ echo house");
+    pop_up("house");
+    client_->send("\x1b[17~"); // F6
+    ASSERT_TRUE(
+        client_->until([&] { return client_->row(13).find(kF6Prompt) == std::string::npos; }));
+    EXPECT_EQ(read_file(drive_ / "NOTES"), "house\r\n");
+    client_->send(kEsc);
+    EXPECT_TRUE(window_closed());
 }
 
 TEST_F(ZantOverTmuxPane, EscLeavesThePaneAsItWas) {
