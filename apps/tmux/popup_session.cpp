@@ -175,15 +175,8 @@ bool PopupSession::give_due_tick(long long now) {
     return true;
 }
 
-bool PopupSession::keyboard_buffer_full() {
-    uint16_t head = pc_.read_word(bios(bda::kKeyboardHead));
-    uint16_t tail = pc_.read_word(bios(bda::kKeyboardTail));
-    uint16_t next = tail + 2 == bda::kKeyboardBufferEnd ? bda::kKeyboardBuffer : tail + 2;
-    return next == head;
-}
-
 bool PopupSession::give_next_key() {
-    while (!keys_.empty() && !keyboard_buffer_full()) {
+    while (!keys_.empty() && !terminal::keyboard_buffer_full(pc_)) {
         terminal::TerminalKey key = keys_.front();
         keys_.pop_front();
         if (setup_.hotkey && key == *setup_.hotkey) key = kAltSpace;

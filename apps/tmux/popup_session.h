@@ -71,7 +71,6 @@ class PopupSession final : public terminal::BridgeHost {
     // Waits for the pop-up's keys until the next tick; true when the PC has a key to take.
     bool take_keys(long long now);
     bool give_next_key();
-    bool keyboard_buffer_full();
     void draw();
     void write_to_terminal(const std::string& bytes);
 

@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
     fs::path folder = mkdtemp(name);
     fs::path drive = folder / "drive";
     fs::create_directories(drive);
-    run({"sh", "-c", "cd '" + drive.string() + "' && '" VOCMAKE_BINARY "' '" WORDS_SOURCE
-                     "' WORDS.DIC"});
+    run({"sh", "-c",
+         "cd '" + drive.string() + "' && '" VOCMAKE_BINARY "' '" WORDS_SOURCE "' WORDS.DIC"});
     std::string binding;
     run({ZANT_BINARY, "--drive", drive.string(), (drive / "WORDS.DIC").string(), "--tmux-binding"},
         &binding);
