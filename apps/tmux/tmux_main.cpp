@@ -60,6 +60,7 @@ bool zant_files(const terminal::TerminalOptions& options, ZantFiles& files, std:
     files.drive = fs::canonical(files.drive);
     std::optional<std::string> dictionary = options.dictionary;
     if (!dictionary) {
+        // Without one ZANT starts with none, as under the wrapper, and says so in its window.
         std::string why;
         auto made = terminal::set_up_dictionary(terminal::installed_places(files.drive),
                                                 terminal::progress_line(stderr), why);

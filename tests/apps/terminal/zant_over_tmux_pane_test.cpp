@@ -111,6 +111,28 @@ TEST_F(ZantOverTmuxPane, F6AppendsToTheNotesOfTheWrappersDriveC) {
     EXPECT_TRUE(window_closed());
 }
 
+// A word for run-shell's command: quoted for the shell, its '#' doubled for tmux's formats.
+std::string run_shell_word(const std::string& word) {
+    std::string out;
+    for (char ch : shell_quoted(word))
+        out += ch == '#' ? std::string("##") : std::string(1, ch);
+    return out;
+}
+
+TEST_F(ZantOverTmuxPane, RunWithThePaneAloneZantAsksTmuxWhatThePaneShows) {
+    tmux_.tmux({"bind-key", "-n", "M-x", "run-shell", "-b",
+                run_shell_word(ZANT_BINARY) + " --tmux '#{pane_id}' --drive " +
+                    run_shell_word(drive_.string()) + " " +
+                    run_shell_word((drive_ / "WORDS.DIC").string())});
+    command_line("echo water");
+    attach("$ echo water");
+    client_->send("\x1bx");
+    ASSERT_TRUE(client_->until_row_has(0, kTopLine)) << client_->row(0);
+    EXPECT_TRUE(client_->until_row_has(13, kF6Prompt + std::string("water"))) << client_->row(13);
+    client_->send(kEsc);
+    EXPECT_TRUE(window_closed());
+}
+
 TEST_F(ZantOverTmuxPane, EscLeavesThePaneAsItWas) {
     tmux_.type("seq 5\n");
     ASSERT_TRUE(tmux_.wait_for_text("5\n$")) << tmux_.screen();
