@@ -12,6 +12,7 @@
 #include "apps/tmux/tmux_binding.h"
 #include "apps/tmux/tmux_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -139,8 +140,9 @@ int tmux_main(const terminal::TerminalOptions& options) {
     } else {
         TmuxResult asked = run_tmux({pane_view_query(pane), pane_text_query(pane, PaneView{})});
         if (asked.exit_code != 0) return fail("tmux cannot show pane " + pane);
-        told = asked.output.substr(0, asked.output.find('\n'));
-        captured = asked.output.substr(told.size() + 1);
+        size_t end = std::min(asked.output.find('\n'), asked.output.size());
+        told = asked.output.substr(0, end);
+        captured = asked.output.substr(std::min(end + 1, asked.output.size()));
         have_text = true;
     }
     std::string version = told.substr(0, told.find(' '));
