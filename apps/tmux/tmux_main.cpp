@@ -154,23 +154,23 @@ int tmux_main(const terminal::TerminalOptions& options) {
         return fail("needs a pane of at least 80 columns and 15 rows (this one has " +
                     std::to_string(view->columns) + "x" + std::to_string(view->rows) + ")");
 
-    terminal::ChildScreen screen(view->rows, view->columns);
-    bool text_shown = false;
+    // The pane's text, taken before the pop-up is asked for only when its place depends on it.
+    std::optional<terminal::ChildScreen> screen;
     auto show_text = [&] {
         if (!have_text || view->copy_mode)
             captured = run_tmux({pane_text_query(pane, *view)}).output;
-        show_pane_text(captured, screen);
-        text_shown = true;
+        screen.emplace(view->rows, view->columns);
+        show_pane_text(captured, *screen);
     };
     if (place_needs_text(*view)) show_text();
-    PopupPlace place = popup_place(*view, &screen);
+    PopupPlace place = popup_place(*view, screen ? &*screen : nullptr);
     TerminalHandoff handoff;
     std::string error;
     if (!handoff.listen(error)) return fail(error);
     // tmux starts the pop-up while the PC makes ZANT's window ready.
     pid_t popup = start_tmux({popup_command(pane, place, handoff.socket_path().string())});
     if (popup < 0) return fail("cannot run tmux");
-    if (!text_shown) show_text();
+    if (!screen) show_text();
 
     ZantFiles files;
     if (!zant_files(options, files, error)) return fail(error);
@@ -185,7 +185,7 @@ int tmux_main(const terminal::TerminalOptions& options) {
         return zant.exit_code;
     }
 
-    PopupSession session(pc, *view, place, screen, {options.hotkey, options.eight_bit_alt});
+    PopupSession session(pc, *view, place, *screen, {options.hotkey, options.eight_bit_alt});
     bool popup_running = true;
     auto coming = [&] {
         int status;
