@@ -64,27 +64,39 @@ int wait_for_tmux(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TmuxResult run_tmux(const std::vector<TmuxCommand>& commands) {
-    TmuxResult result;
+RunningTmux start_tmux_reading(const std::vector<TmuxCommand>& commands) {
+    RunningTmux running;
     int pipe_ends[2];
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return result;
-    pid_t child = spawn_tmux(commands, pipe_ends[1]);
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return running;
+    running.pid = spawn_tmux(commands, pipe_ends[1]);
     close(pipe_ends[1]);
-    if (child < 0) {
+    if (running.pid < 0)
         close(pipe_ends[0]);
-        return result;
-    }
+    else
+        running.output = pipe_ends[0];
+    return running;
+}
+
+TmuxResult finish_tmux(RunningTmux& running) {
+    TmuxResult result;
+    if (running.pid < 0) return result;
     char buffer[65536];
     for (;;) {
-        ssize_t n = read(pipe_ends[0], buffer, sizeof buffer);
+        ssize_t n = read(running.output, buffer, sizeof buffer);
         if (n > 0)
             result.output.append(buffer, size_t(n));
         else if (n == 0 || errno != EINTR)
             break;
     }
-    close(pipe_ends[0]);
-    result.exit_code = wait_for_tmux(child);
+    close(running.output);
+    result.exit_code = wait_for_tmux(running.pid);
+    running = {};
     return result;
+}
+
+TmuxResult run_tmux(const std::vector<TmuxCommand>& commands) {
+    RunningTmux running = start_tmux_reading(commands);
+    return finish_tmux(running);
 }
 
 } // namespace tmux

@@ -21,6 +21,15 @@ using TmuxCommand = std::vector<std::string>;
 // captured, its errors on ours; waits for it.
 TmuxResult run_tmux(const std::vector<TmuxCommand>& commands);
 
+// A tmux started with its output to be read when it is needed.
+struct RunningTmux {
+    pid_t pid = -1;
+    int output = -1;
+};
+RunningTmux start_tmux_reading(const std::vector<TmuxCommand>& commands);
+// Its output and exit code, once it has ended.
+TmuxResult finish_tmux(RunningTmux& running);
+
 // Starts tmux with `commands` without waiting for it; its output is ours. -1 when it cannot start.
 pid_t start_tmux(const std::vector<TmuxCommand>& commands);
 

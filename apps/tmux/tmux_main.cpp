@@ -154,11 +154,15 @@ int tmux_main(const terminal::TerminalOptions& options) {
         return fail("needs a pane of at least 80 columns and 15 rows (this one has " +
                     std::to_string(view->columns) + "x" + std::to_string(view->rows) + ")");
 
-    // The pane's text, taken before the pop-up is asked for only when its place depends on it.
+    // The pane's text, taken before the pop-up is asked for only when its place depends on it;
+    // else tmux gives it while ZANT is loaded.
     std::optional<terminal::ChildScreen> screen;
+    RunningTmux text;
     auto show_text = [&] {
-        if (!have_text || view->copy_mode)
-            captured = run_tmux({pane_text_query(pane, *view)}).output;
+        if (!have_text || view->copy_mode) {
+            if (text.pid < 0) text = start_tmux_reading({pane_text_query(pane, *view)});
+            captured = finish_tmux(text).output;
+        }
         screen.emplace(view->rows, view->columns);
         show_pane_text(captured, *screen);
     };
@@ -170,7 +174,8 @@ int tmux_main(const terminal::TerminalOptions& options) {
     // tmux starts the pop-up while the PC makes ZANT's window ready.
     pid_t popup = start_tmux({popup_command(pane, place, handoff.socket_path().string())});
     if (popup < 0) return fail("cannot run tmux");
-    if (!screen) show_text();
+    if (!screen && (!have_text || view->copy_mode))
+        text = start_tmux_reading({pane_text_query(pane, *view)});
 
     ZantFiles files;
     if (!zant_files(options, files, error)) return fail(error);
@@ -184,6 +189,7 @@ int tmux_main(const terminal::TerminalOptions& options) {
         std::fputs("\n", stderr);
         return zant.exit_code;
     }
+    if (!screen) show_text();
 
     PopupSession session(pc, *view, place, *screen, {options.hotkey, options.eight_bit_alt});
     bool popup_running = true;
