@@ -1,6 +1,7 @@
 #include "apps/terminal/pc_keyboard.h"
 
 #include "apps/terminal/screen_charset.h"
+#include "platform/bios_data_area.h"
 #include "platform/scan_codes.h"
 
 #include <string>
@@ -155,6 +156,14 @@ bool queue_pc_keys(const TerminalKey& key, platform::sim::EventQueue& events) {
 
 void queue_hotkey(platform::sim::EventQueue& events) {
     events.chord({scan::kAlt}, scan::kSpace);
+}
+
+bool keyboard_buffer_full(platform::sim::Machine& pc) {
+    namespace bda = platform::bda;
+    uint16_t head = pc.read_word({bda::kKeyboardHead, bda::kSegment});
+    uint16_t tail = pc.read_word({bda::kKeyboardTail, bda::kSegment});
+    uint16_t next = tail + 2 == bda::kKeyboardBufferEnd ? bda::kKeyboardBuffer : tail + 2;
+    return next == head;
 }
 
 } // namespace terminal

@@ -5,6 +5,7 @@
 
 #include "apps/terminal_key.h"
 #include "platform/sim/events.h"
+#include "platform/sim/machine.h"
 
 namespace terminal {
 
@@ -16,5 +17,8 @@ bool queue_pc_keys(const TerminalKey& key, platform::sim::EventQueue& events);
 
 // Alt-Space, ZANT's hotkey.
 void queue_hotkey(platform::sim::EventQueue& events);
+
+// Whether the BIOS keyboard buffer of `pc` has no slot left for a key.
+bool keyboard_buffer_full(platform::sim::Machine& pc);
 
 } // namespace terminal

@@ -10,6 +10,7 @@
 #include "apps/terminal/user_terminal.h"
 #include "apps/terminal/zant_config.h"
 #include "apps/terminal/zant_help.h"
+#include "apps/tmux/tmux_main.h"
 
 #include <csignal>
 #include <cstdio>
@@ -76,6 +77,8 @@ int terminal_main(const std::vector<std::string>& arguments) {
         return 0;
     }
     if (!options.words.empty()) return lookup_command(options, drive);
+    if (options.tmux_binding) return tmux::tmux_binding_main(options);
+    if (options.tmux_pane) return tmux::tmux_main(options);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return fail("needs a terminal for its input and output (zant --script runs without one)");
     if (!term_can_draw(error)) return fail(error);

@@ -9,6 +9,7 @@ namespace terminal {
 const char kUsageLines[] =
     "usage: zant [--drive DIR] [--hotkey KEY] [--keep-nbsp] [DICTIONARY] [-- COMMAND [ARGS...]]\n"
     "       zant [--drive DIR] [DICTIONARY] -l | --lookup WORD...\n"
+    "       zant [--drive DIR] [--hotkey KEY] [DICTIONARY] --tmux-binding | --tmux PANE\n"
     "       zant --script FILE [--drive DIR]\n"
     "       zant --help | --version\n";
 
@@ -73,6 +74,14 @@ bool parse_terminal_options(const std::vector<std::string>& a, TerminalOptions& 
             o.version = true;
         } else if (arg == "--keep-nbsp") {
             o.eight_bit_alt = false;
+        } else if (arg == "--tmux-binding") {
+            o.tmux_binding = true;
+        } else if (is_option(arg, "--tmux-view")) {
+            if (!take_value(a, i, "--tmux-view", value, error)) return false;
+            o.tmux_view = value;
+        } else if (is_option(arg, "--tmux")) {
+            if (!take_value(a, i, "--tmux", value, error)) return false;
+            o.tmux_pane = value;
         } else if (is_option(arg, "--drive")) {
             if (!take_value(a, i, "--drive", value, error)) return false;
             o.drive = value;

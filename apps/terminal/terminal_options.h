@@ -22,6 +22,9 @@ struct TerminalOptions {
     bool eight_bit_alt = true;        // U+00A0 is Alt-Space; --keep-nbsp keeps it a character
     bool help = false;
     bool version = false;
+    std::optional<std::string> tmux_pane; // --tmux PANE: the pop-up over a tmux pane
+    std::optional<std::string> tmux_view; // --tmux-view: the pane as the binding's tmux told it
+    bool tmux_binding = false;            // --tmux-binding: the line for tmux.conf
 };
 
 // False with `error` set for an unknown option, a missing value, a hotkey that is no key or must

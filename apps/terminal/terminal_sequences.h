@@ -25,4 +25,9 @@ constexpr const char kRenewKeyReports[] = "\x1b[>4;2m\x1b[=1;1u";
 // modifyOtherKeys back to the terminal's own setting; kitty's level taken off its stack.
 constexpr const char kEndKeyReports[] = "\x1b[>4m\x1b[<u";
 
+// tmux's extended keys (modifyOtherKeys at level 1), which a program in tmux's pop-up must ask for
+// to receive Ctrl-Enter, and back to tmux's default.
+constexpr const char kAskExtendedKeys[] = "\x1b[>4;1m";
+constexpr const char kEndExtendedKeys[] = "\x1b[>4m";
+
 } // namespace terminal::seq

@@ -40,6 +40,22 @@ TEST(TerminalOptions, KeepNbspTurnsOffTheEightBitAlt) {
     EXPECT_FALSE(o.eight_bit_alt);
 }
 
+TEST(TerminalOptions, TmuxTakesAPaneAndTheBindingTheOtherOptions) {
+    TerminalOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_terminal_options(
+        {"--drive", "/d", "--tmux=%3", "--tmux-view", "3.3a 80 25", "w.dic"}, o, error))
+        << error;
+    EXPECT_EQ(o.tmux_pane, "%3");
+    EXPECT_EQ(o.tmux_view, "3.3a 80 25");
+    EXPECT_EQ(o.dictionary, "w.dic");
+    EXPECT_FALSE(o.tmux_binding);
+    ASSERT_TRUE(parse_terminal_options({"--hotkey", "F12", "--tmux-binding"}, o, error));
+    EXPECT_TRUE(o.tmux_binding);
+    EXPECT_FALSE(parse_terminal_options({"--tmux"}, o, error));
+    EXPECT_EQ(error, "--tmux needs a value");
+}
+
 TEST(TerminalOptions, NothingGivenMeansNoDictionaryAndTheShell) {
     TerminalOptions o;
     std::string error;

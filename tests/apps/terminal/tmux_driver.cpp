@@ -32,6 +32,10 @@ std::string TmuxDriver::tmux(const std::vector<std::string>& arguments) {
         .output;
 }
 
+std::vector<std::string> TmuxDriver::attach_command() const {
+    return {"tmux", "-L", socket_, "-f", config_.string(), "attach-session", "-t", "t"};
+}
+
 void TmuxDriver::start(const std::string& shell_command) {
     tmux({"new-session", "-d", "-x", std::to_string(columns_), "-y", std::to_string(rows_), "-s",
           "t", shell_command});

@@ -41,10 +41,14 @@ class TmuxDriver {
     void resize(int columns, int rows);
     // Whether the pane's program is still running.
     bool alive();
+    // Runs a tmux command on the server; what it printed.
+    std::string tmux(const std::vector<std::string>& arguments);
+    // The command line of a client attached to the session.
+    std::vector<std::string> attach_command() const;
+    // The configuration file the server reads when it starts.
+    const std::filesystem::path& config() const { return config_; }
 
   private:
-    std::string tmux(const std::vector<std::string>& arguments);
-
     std::filesystem::path socket_;
     std::filesystem::path config_;
     int columns_, rows_;

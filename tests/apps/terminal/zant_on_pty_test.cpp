@@ -7,6 +7,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 #include "tmux_driver.h"
+#include "users_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -24,70 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-class UsersTerminal {
-  public:
-    explicit UsersTerminal(const std::vector<std::string>& argv,
-                           const char* term = "xterm-256color") {
-        std::string error;
-        EXPECT_TRUE(zant_.start(argv, 80, 25, term, error)) << error;
-    }
-    // Reads for up to `ms`; what arrived is kept in `sent` and shown in the model.
-    void pump(int ms) {
-        pollfd p{zant_.master(), POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return;
-        char buffer[65536];
-        ssize_t n;
-        while ((n = zant_.read_output(buffer, sizeof buffer)) > 0) {
-            sent.append(buffer, size_t(n));
-            model.feed(buffer, size_t(n));
-        }
-    }
-    bool until(const std::function<bool()>& ready, int timeout_ms = 10000) {
-        auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (Clock::now() < end) {
-            if (ready()) return true;
-            pump(20);
-        }
-        return ready();
-    }
-    bool until_sent(const std::string& bytes, size_t from = 0) {
-        return until([&] { return sent.find(bytes, from) != std::string::npos; });
-    }
-    std::string row(int r) const {
-        std::string text;
-        for (int c = 0; c < 80; ++c) {
-            VTermScreenCell cell;
-            model.cell(r, c, cell);
-            append_utf8(text, cell.chars[0] ? cell.chars[0] : ' ');
-        }
-        return text;
-    }
-    bool until_row_has(int r, const std::string& text) {
-        return until([&] { return row(r).find(text) != std::string::npos; });
-    }
-    void send(const std::string& keys) { zant_.write_input(keys.data(), keys.size()); }
-    // Sends as much of `keys` as zant takes within `ms`, reading what it sends meanwhile; the
-    // bytes taken.
-    size_t send_for(const std::string& keys, int ms) {
-        size_t at = 0;
-        auto end = Clock::now() + std::chrono::milliseconds(ms);
-        while (at < keys.size() && Clock::now() < end) {
-            ssize_t n = zant_.write_some(keys.data() + at, keys.size() - at);
-            if (n < 0) break;
-            at += size_t(n);
-            pump(n == 0 ? 5 : 0);
-        }
-        return at;
-    }
-    ChildProcess& process() { return zant_; }
-
-    std::string sent;
-    ChildScreen model{25, 80};
-
-  private:
-    ChildProcess zant_;
-};
 
 class ZantOnPty : public ::testing::Test {
   protected:
@@ -123,7 +60,7 @@ TEST_F(ZantOnPty, ADumbTerminalAndAMissingDictionaryAreRefusedBeforeTheProgramSt
         {nosuch, "xterm", "zant: no dictionary nosuch: looked for nosuch and nosuch.DIC in "},
     };
     for (const auto& c : cases) {
-        UsersTerminal user(c.argv, c.term);
+        UsersTerminal user(c.argv, 80, 25, c.term);
         EXPECT_TRUE(user.until([&] { return user.process().poll_exit(); })) << c.message;
         user.pump(0);
         EXPECT_EQ(user.process().exit_code(), 1) << c.message;
