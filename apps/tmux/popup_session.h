@@ -12,7 +12,7 @@
 #include "apps/terminal/pc_window.h"
 #include "apps/terminal/screen_mirror.h"
 #include "apps/terminal/screen_renderer.h"
-#include "apps/terminal/terminal_key.h"
+#include "apps/terminal_key.h"
 #include "apps/tmux/pane_view.h"
 #include "platform/sim/machine.h"
 

@@ -6,7 +6,7 @@
 // and then for tmux's formats and its configuration file.
 #pragma once
 
-#include "apps/terminal/terminal_key.h"
+#include "apps/terminal_key.h"
 
 #include <optional>
 #include <string>

@@ -33,7 +33,7 @@ std::string TmuxDriver::tmux(const std::vector<std::string>& arguments) {
 }
 
 std::vector<std::string> TmuxDriver::attach_command() const {
-    return {"tmux", "-L", socket_, "-f", config_.string(), "attach-session", "-t", "t"};
+    return {"tmux", "-S", socket_.string(), "-f", config_.string(), "attach-session", "-t", "t"};
 }
 
 void TmuxDriver::start(const std::string& shell_command) {

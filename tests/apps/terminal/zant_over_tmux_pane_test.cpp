@@ -80,10 +80,10 @@ class ZantOverTmuxPane : public ::testing::Test {
     std::unique_ptr<UsersTerminal> client_;
 };
 
-TEST_F(ZantOverTmuxPane, TheBindingShowsTheWordsEntryAndCtrlEnterTypesTheHeadwordIntoThePane) {
-    command_line("echo house");
-    attach("$ echo house");
-    pop_up("house");
+TEST_F(ZantOverTmuxPane, TheBindingShowsTheWordsEntryAndCtrlEnterCompletesTheWordInThePane) {
+    command_line("echo hous");
+    attach("$ echo hous");
+    pop_up("hous");
     bool entry_shown = false;
     for (int r = 2; r <= 12; ++r)
         entry_shown = entry_shown || (client_->row(r).find("house") != std::string::npos &&
@@ -92,11 +92,12 @@ TEST_F(ZantOverTmuxPane, TheBindingShowsTheWordsEntryAndCtrlEnterTypesTheHeadwor
     // The pop-up covers the window's 15 rows only: the pane shows below it.
     EXPECT_EQ(client_->row(15).find_first_not_of(' '), std::string::npos);
 
+    // The word just typed ends at the cursor: Ctrl-Enter types what completes it.
     client_->send(kCtrlEnter);
-    ASSERT_TRUE(tmux_.wait_for_text("$ echo househouse")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for_text("$ echo house")) << tmux_.screen();
     EXPECT_TRUE(window_closed()) << client_->row(0);
     tmux_.keys({"Enter"});
-    EXPECT_TRUE(tmux_.wait_for_text("$ echo househouse\nhousehouse\n$")) << tmux_.screen();
+    EXPECT_TRUE(tmux_.wait_for_text("$ echo house\nhouse\n$")) << tmux_.screen();
 }
 
 TEST_F(ZantOverTmuxPane, F6AppendsToTheNotesOfTheWrappersDriveC) {
