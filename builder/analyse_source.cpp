@@ -4,11 +4,14 @@
 #include "builder/source_reader.h"
 #include "dictionary/console.h"
 #include "dictionary/host_file.h"
+#include "dictionary/replacement_file.h"
 #include "dictionary/text.h"
 #include "dictionary/tool_messages.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -217,15 +220,30 @@ void copy_by_places(dictionary::File& source, dictionary::HostFile& work, const 
     if (hash != first_hash) fatal_error(message::kBadInputStructure);
 }
 
+std::string temporary_folder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+// In the dictionary's folder, where there is room for the dictionary; else in the folder for
+// temporary files.
+bool open_work_file(BuildState& state) {
+    std::string folder = std::filesystem::path(state.dictionary_name).parent_path().string();
+    for (const std::string& place : {folder, temporary_folder()}) {
+        int descriptor = dictionary::make_private_work_file(place, kWorkPrefix);
+        if (descriptor >= 0) return state.work.adopt(descriptor);
+    }
+    return false;
+}
+
 } // namespace
 
 void analyse_source(BuildState& state) {
     dictionary::HostFile source;
     if (!source.open(state.source_name.c_str(), dictionary::OpenMode::read_only))
         fatal_error(message::kFileNotFound, state.source_name);
-    dictionary::HostFile work;
-    if (!work.open(state.work_name.c_str(), dictionary::OpenMode::create))
-        fatal_error(message::kWorkFileCreateError);
+    if (!open_work_file(state)) fatal_error(message::kWorkFileCreateError);
+    dictionary::HostFile& work = state.work;
 
     state.max_trans_len = 0;
     state.max_word_len = 0;
@@ -250,7 +268,7 @@ void analyse_source(BuildState& state) {
     else
         copy_in_source_order(source, work, state);
     source.close();
-    if (!work.close()) fatal_error(message::kWorkFileFull);
+    if (!work.flush()) fatal_error(message::kWorkFileFull);
 }
 
 } // namespace builder

@@ -15,6 +15,12 @@ inline constexpr auto kCannotOpenSpaced = text(u8"Невозможно откр�
 inline constexpr auto kBadInputStructure = text(u8"Ошибочная структура входного файла");
 inline constexpr auto kDictionaryWriteError = text(u8"Ошибка при создании словаря");
 inline constexpr auto kNoMemory = text(u8"Не хватает памяти");
+inline constexpr auto kUnknownOption = text(u8"Неизвестный параметр : ");
+// The lines of --help after the usage line: the options every tool takes.
+inline constexpr auto kHelpHelp = text(u8"  -h, --help   эта справка");
+inline constexpr auto kHelpVersion = text(u8"  --version    версия программы");
+inline constexpr auto kHelpEnd =
+    text(u8"  --           конец параметров: дальше только имена файлов");
 
 // VocMake.
 inline constexpr auto kMakeBanner = text(u8"VocMake - построение словаря ZANT 3.2");
@@ -29,7 +35,6 @@ inline constexpr auto kTooManyLines = text(u8"Слишком много стро
 inline constexpr auto kDefaultTitle1 = text(u8"Признак");
 inline constexpr auto kDefaultTitle2 = text(u8"Комментарий");
 inline constexpr auto kDictionaryIsSource = text(u8"Словарь совпадает с исходным файлом : ");
-inline constexpr auto kDictionaryIsWorkFile = text(u8"Словарь совпадает с рабочим файлом : ");
 
 // VocJoin.
 inline constexpr auto kJoinBanner = text(u8"VocJoin - слияние словарей ZANT 3.2");
@@ -48,5 +53,6 @@ inline constexpr auto kBadStructure = text(u8"Ошибочная структу�
 inline constexpr auto kIoError = text(u8"Ошибка ввода/вывода");
 inline constexpr auto kTextIsDictionary = text(u8"Текстовый файл совпадает со словарём : ");
 inline constexpr auto kRecordsDone = text(u8"\rОбработано записей : ");
+inline constexpr auto kHelpUtf8 = text(u8"  --utf8       текст в UTF-8, строки кончаются LF");
 
 } // namespace dictionary::message

@@ -1,4 +1,6 @@
 // VocImport INPUT OUTPUT: a dictd or StarDict dictionary as a source text for VocMake.
+#include "dictionary/console.h"
+#include "dictionary/tool_options.h"
 #include "importer/console.h"
 #include "importer/import_error.h"
 #include "importer/import_run.h"
@@ -6,8 +8,8 @@
 #include "importer/messages.h"
 #include "importer/source_text_writer.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -24,10 +26,20 @@ void refuse_output_among_input(const importer::InputFiles& files, const std::str
 } // namespace
 
 int main(int argc, char** argv) {
-    importer::Console console(isatty(STDOUT_FILENO) == 1);
-    if (argc != 3) return console.fatal(importer::ImportError(importer::message::kUsage, ""));
-    const std::string input = argv[1];
-    const std::string output = argv[2];
+    const dictionary::ToolCommandLine line = dictionary::parse_tool_command_line(argc, argv);
+    if (dictionary::answer_help_or_version(line, "VocImport", importer::message::kUsage)) {
+        std::fflush(stdout);
+        return 0;
+    }
+    importer::Console console(dictionary::console::shows_progress());
+    if (!line.unknown.empty()) {
+        return console.fatal(
+            importer::ImportError(dictionary::message::kUnknownOption, line.unknown));
+    }
+    if (line.operands.size() != 2)
+        return console.fatal(importer::ImportError(importer::message::kUsage, ""));
+    const std::string& input = line.operands[0];
+    const std::string& output = line.operands[1];
     try {
         const importer::InputFiles files = importer::locate_input(input);
         refuse_output_among_input(files, output);
