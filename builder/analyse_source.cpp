@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -228,7 +227,9 @@ std::string temporary_folder() {
 // In the dictionary's folder, where there is room for the dictionary; else in the folder for
 // temporary files.
 bool open_work_file(BuildState& state) {
-    std::string folder = std::filesystem::path(state.dictionary_name).parent_path().string();
+    const size_t slash = state.dictionary_name.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "" : state.dictionary_name.substr(0, slash + 1);
     for (const std::string& place : {folder, temporary_folder()}) {
         int descriptor = dictionary::make_private_work_file(place, kWorkPrefix);
         if (descriptor >= 0) return state.work.adopt(descriptor);

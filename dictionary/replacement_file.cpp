@@ -2,10 +2,9 @@
 
 #include "dictionary/same_file.h"
 
-#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,19 +12,27 @@ namespace dictionary {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr mode_t kCreatedMode = 0666; // before the umask, as for a file made by open()
 
+// The name's folder ("." for a bare name) and its last component.
 std::string folder_of(const std::string& name) {
-    const std::string folder = fs::path(name).parent_path().string();
-    return folder.empty() ? "." : folder;
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+std::string base_of(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 // A new file named `prefix` and six characters beside it in `folder`, open for reading and
 // writing, readable by nobody but its owner until told otherwise.
 int make_unique_file(const std::string& folder, const std::string& prefix, std::string& name) {
-    name = (folder.empty() ? std::string() : folder + "/") + prefix + "XXXXXX";
+    name = folder;
+    if (!name.empty() && name.back() != '/') name += '/';
+    name += prefix;
+    name += "XXXXXX";
     return ::mkostemp(name.data(), O_CLOEXEC);
 }
 
@@ -69,13 +76,14 @@ bool ReplacementFile::open(const char* name, OpenMode mode) {
     if (exists && (!S_ISREG(info.st_mode) || names_open_file(name, STDOUT_FILENO) ||
                    names_open_file(name, STDERR_FILENO)))
         return file_.open(name, OpenMode::create);
+    // A file the user may not write is not replaced either: so it says.
+    if (exists && ::access(name, W_OK) != 0) return false;
     // A link is followed, so that the file it leads to is replaced, as writing it would.
-    std::error_code error;
-    if (fs::is_symlink(target_, error)) {
-        const fs::path real = fs::canonical(target_, error);
-        if (!error) target_ = real.string();
-    }
-    const std::string base = fs::path(target_).filename().string();
+    char real[PATH_MAX];
+    if (exists && ::lstat(name, &info) == 0 && S_ISLNK(info.st_mode) &&
+        ::realpath(name, real) != nullptr)
+        target_ = real;
+    const std::string base = base_of(target_);
     if (base.empty()) return false;
     int descriptor = make_unique_file(folder_of(target_), "." + base + ".", temporary_);
     if (descriptor < 0) {

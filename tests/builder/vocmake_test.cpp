@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -19,12 +21,12 @@ using dictionary::testing::ToolDirectory;
 using dictionary::testing::utf8;
 
 const std::string kVocMake = VOCMAKE_PATH;
-const std::string kBanner = "VocMake - построение словаря ZANT 3.2\r\n";
+const std::string kBanner = "VocMake - построение словаря ZANT 3.2\n";
 const std::string kWorkFile = "TEMPXYZ0.$$$";
 
 std::string console_of_success(unsigned count) {
-    return kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n" +
-           "Конец сортировки. Отсортировано элементов - " + std::to_string(count) + "\r\nOk\r\n";
+    return kBanner + "Анализ исходного текста ...\nСортировака ...\n" +
+           "Конец сортировки. Отсортировано элементов - " + std::to_string(count) + "\nOk\n";
 }
 
 std::string title(const dictionary::LengthString<10>& t) {
@@ -69,8 +71,8 @@ TEST(VocMake, UsageAfterTheBannerWithTooFewArguments) {
         ToolDirectory dir;
         auto result = dir.run(kVocMake, arguments);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.output, kBanner + "\aФормат : VocMake исходный_файл  словарь  "
-                                           "[загаловок1]  [загаловок2]\r\n");
+        EXPECT_EQ(result.output, kBanner + "Формат : VocMake исходный_файл  словарь  "
+                                           "[загаловок1]  [загаловок2]\n");
         EXPECT_FALSE(dir.exists(kWorkFile));
     }
 }
@@ -81,9 +83,9 @@ TEST(VocMake, FailureMessages) {
         std::string source;
         std::string output_tail;
     } cases[] = {
-        {"missing source", "", "\aФайл не найден : missing.txt\r\n"},
+        {"missing source", "", "Файл не найден : missing.txt\n"},
         {"headword without translation", "cat\r\n\r\n  \r\n",
-         "Анализ исходного текста ...\r\n\aОшибочная структура входного файла\r\n"},
+         "Анализ исходного текста ...\nОшибочная структура входного файла\n"},
     };
     for (const auto& c : cases) {
         ToolDirectory dir;
@@ -257,10 +259,11 @@ TEST(VocMake, LargestDictionaryAndOneEntryTooMany) {
     dir.write("over.txt", numbered_source(65536));
     result = dir.run(kVocMake, {"over.txt", "OVER"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.output, kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n"
-                                       "\aСлишком много строк для сортировки\r\n");
+    EXPECT_EQ(result.output, kBanner + "Анализ исходного текста ...\nСортировака ...\n"
+                                       "Слишком много строк для сортировки\n");
     EXPECT_FALSE(dir.exists("OVER.DIC"));
-    EXPECT_TRUE(dir.exists(kWorkFile)) << "nothing is cleaned up on a fatal error";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3)
+        << "the two sources and FULL.DIC: the work file goes with the run, however it ends";
 }
 
 TEST(VocMake, TitlesFromTheCommandLine) {
@@ -291,14 +294,19 @@ TEST(VocMake, TitlesFromTheCommandLine) {
     }
 }
 
-TEST(VocMake, ReplacesAnExistingDictionaryAndEmptiesAnOldWorkFile) {
+// The work file has a name of its own, gone once it is made: a file of the old work file's name
+// is the user's like any other.
+TEST(VocMake, ReplacesAnExistingDictionaryAndLeavesAFileOfTheOldWorkName) {
     ToolDirectory dir;
     dir.write("OUT.DIC", std::string(10000, 'x'));
     dir.write(kWorkFile, std::string(10000, 'y'));
     dir.write("src.txt", "cat\r\ncot\r\n");
     ASSERT_EQ(dir.run(kVocMake, {"src.txt", "OUT"}).exit_code, 0);
     EXPECT_EQ(read_dictionary_file(dir.file("OUT.DIC")), (std::vector<Entry>{{"cat", "cot"}}));
-    EXPECT_FALSE(dir.exists(kWorkFile));
+    EXPECT_EQ(dir.read(kWorkFile), std::string(10000, 'y'));
+    ASSERT_EQ(dir.run(kVocMake, {"src.txt", kWorkFile}).exit_code, 0);
+    EXPECT_EQ(read_dictionary_file(dir.file(kWorkFile)), (std::vector<Entry>{{"cat", "cot"}}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
 TEST(VocMake, DictionaryNameGetsTheExtensionOnlyWithoutAnyDot) {
@@ -319,19 +327,18 @@ TEST(VocMake, DictionaryThatCannotBeMadeIsReported) {
     dir.write("src.txt", "cat\r\ncot\r\n");
     auto result = dir.run(kVocMake, {"src.txt", "no/such/dir/X"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.output, kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n"
-                                       "\aНевозможно открыть файл : no/such/dir/X.DIC\r\n");
+    EXPECT_EQ(result.output, kBanner + "Анализ исходного текста ...\nСортировака ...\n"
+                                       "Невозможно открыть файл : no/such/dir/X.DIC\n");
 }
 
-TEST(VocMake, RefusesADictionaryThatIsItsSourceOrItsWorkFile) {
+TEST(VocMake, RefusesADictionaryThatIsItsSource) {
     const std::string source = "cat\r\ncot\r\n";
     const struct {
         std::string dictionary;
         std::string message;
     } cases[] = {
-        {"src.txt", "\aСловарь совпадает с исходным файлом : src.txt\r\n"},
-        {"./src.txt", "\aСловарь совпадает с исходным файлом : ./src.txt\r\n"},
-        {kWorkFile, "\aСловарь совпадает с рабочим файлом : TEMPXYZ0.$$$\r\n"},
+        {"src.txt", "Словарь совпадает с исходным файлом : src.txt\n"},
+        {"./src.txt", "Словарь совпадает с исходным файлом : ./src.txt\n"},
     };
     for (const auto& c : cases) {
         ToolDirectory dir;
@@ -339,19 +346,9 @@ TEST(VocMake, RefusesADictionaryThatIsItsSourceOrItsWorkFile) {
         auto result = dir.run(kVocMake, {"src.txt", c.dictionary});
         EXPECT_EQ(result.exit_code, 1) << c.dictionary;
         EXPECT_EQ(result.output,
-                  kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n" + c.message);
+                  kBanner + "Анализ исходного текста ...\nСортировака ...\n" + c.message);
         EXPECT_EQ(dir.read("src.txt"), source) << "the source text stays whole";
     }
-}
-
-TEST(VocMake, FullDiskForTheWorkFile) {
-    ToolDirectory dir;
-    dir.write("src.txt", numbered_source(20000));
-    if (symlink("/dev/full", dir.file(kWorkFile).c_str()) != 0) GTEST_SKIP() << "no /dev/full";
-    auto result = dir.run(kVocMake, {"src.txt", "X"});
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.output,
-              kBanner + "Анализ исходного текста ...\r\n\aМало места для рабочего файла\r\n");
 }
 
 // The work file pads every translation to the longest; what comes back is the translation as

@@ -12,7 +12,7 @@ namespace dictionary::testing {
 
 ToolResult ToolDirectory::run(const std::string& program,
                               const std::vector<std::string>& arguments) const {
-    return support::run_process(program, arguments, {.directory = path()});
+    return support::run_process(program, arguments, {.directory = path(), .with_errors = true});
 }
 
 void write_dictionary_file(const std::string& path, const DictionarySpec& spec) {

@@ -3,6 +3,7 @@
 #include "tests/dictionary/tool_files.h"
 #include "tests/dictionary/worked_example.h"
 #include "tests/support/damaged_dictionary.h"
+#include "tests/support/process.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using dictionary::testing::ToolDirectory;
 using dictionary::testing::write_dictionary_file;
 
 const std::string kVocList = VOCLIST_PATH;
-const std::string kUsage = "\aФормат : VocList  словарь текст\r\n";
+const std::string kUsage = "Формат : VocList  словарь текст\n";
 
 std::string counter(unsigned n) {
     std::string out;
@@ -37,7 +38,7 @@ TEST(VocList, WorkedExampleGivesTheTwentySevenBytes) {
     dir.write("EX.DIC", dictionary::testing::worked_example());
     auto result = dir.run(kVocList, {"EX", "out.txt"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output, counter(2)) << "no banner, no Ok, no line end after the count";
+    EXPECT_EQ(result.output, "") << "no banner, no Ok, and no counter off a terminal";
     EXPECT_EQ(dir.read("out.txt"), "cat\r\n" + dictionary::testing::kCatTranslation +
                                        "\r\n\r\ndog\r\n" + dictionary::testing::kDogTranslation +
                                        "\r\n\r\n");
@@ -89,7 +90,7 @@ TEST(VocList, BytesAfterTheLastCountedRecordAreNotRead) {
     dir.write("D.DIC", bytes);
     auto result = dir.run(kVocList, {"D", "out"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output, counter(1));
+    EXPECT_EQ(result.output, "");
     EXPECT_EQ(dir.read("out"), "a\r\n1\r\n\r\n");
 }
 
@@ -107,10 +108,10 @@ TEST(VocList, DictionaryThatFailsLeavesAnExistingTextUntouched) {
         std::string name;
         std::string message;
     } cases[] = {
-        {"MISSING", "\aНевозможно открыть файл:MISSING.DIC\r\n"},
-        {"LONG", "\aОшибочная структура файла:LONG.DIC\r\n"},
-        {"SHORT", "\aОшибочная структура файла:SHORT.DIC\r\n"},
-        {"CASE", "\aОшибочная структура файла:CASE.DIC\r\n"},
+        {"MISSING", "Невозможно открыть файл:MISSING.DIC\n"},
+        {"LONG", "Ошибочная структура файла:LONG.DIC\n"},
+        {"SHORT", "Ошибочная структура файла:SHORT.DIC\n"},
+        {"CASE", "Ошибочная структура файла:CASE.DIC\n"},
     };
     for (const auto& c : cases) {
         auto result = dir.run(kVocList, {c.name, "out"});
@@ -120,7 +121,7 @@ TEST(VocList, DictionaryThatFailsLeavesAnExistingTextUntouched) {
     }
     auto result = dir.run(kVocList, {"GOOD", "no/such/dir/out"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.output, "\aНевозможно открыть файл:no/such/dir/out\r\n");
+    EXPECT_EQ(result.output, "Невозможно открыть файл:no/such/dir/out\n");
 }
 
 TEST(VocList, AnyByteZeroIsAccepted) {
@@ -139,12 +140,11 @@ TEST(VocList, DamagedRecordsEndWithTheInputOutputErrorAfterTheRecordsSoFar) {
         support::damaged_copies(dir.read("GOOD.DIC"));
     for (const auto& c : cases) {
         dir.write("DAMAGED.DIC", c.bytes);
+        dir.write("out", "an older listing");
         auto result = dir.run(kVocList, {"DAMAGED", "out"});
         EXPECT_EQ(result.exit_code, 1) << c.what;
-        EXPECT_EQ(result.output, counter(c.failing_record) + "\aОшибка ввода/вывода\r\n") << c.what;
-        std::string listed =
-            c.failing_record == 3 ? "a\r\n1\r\n\r\nb\r\n2\r\n\r\n" : "a\r\n1\r\n\r\n";
-        EXPECT_EQ(dir.read("out"), listed) << c.what << ": the records listed so far stay";
+        EXPECT_EQ(result.output, "Ошибка ввода/вывода\n") << c.what;
+        EXPECT_EQ(dir.read("out"), "an older listing") << c.what << ": the earlier text stays";
     }
 }
 
@@ -157,7 +157,7 @@ TEST(VocList, FullDiskForTheTextIsReported) {
     auto result = dir.run(kVocList, {"D", "/dev/full"});
     if (result.exit_code == 0 && result.output.empty()) GTEST_SKIP() << "no /dev/full";
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.output.find("\aОшибка ввода/вывода\r\n"), std::string::npos);
+    EXPECT_NE(result.output.find("Ошибка ввода/вывода\n"), std::string::npos);
 }
 
 TEST(VocList, RefusesATextFileThatIsTheDictionary) {
@@ -168,7 +168,7 @@ TEST(VocList, RefusesATextFileThatIsTheDictionary) {
     for (const std::string text : {"D.DIC", "./D.DIC", "hard"}) {
         auto result = dir.run(kVocList, {"D", text});
         EXPECT_EQ(result.exit_code, 1) << text;
-        EXPECT_EQ(result.output, "\aТекстовый файл совпадает со словарём : " + text + "\r\n");
+        EXPECT_EQ(result.output, "Текстовый файл совпадает со словарём : " + text + "\n");
         EXPECT_EQ(dir.read("D.DIC"), dictionary) << text << ": the dictionary stays whole";
     }
 }
@@ -182,6 +182,14 @@ TEST(VocList, ListingBuildsTheSameRecordsAgain) {
     ASSERT_EQ(dir.run(kVocList, {"ONE", "listed.txt"}).exit_code, 0);
     ASSERT_EQ(dir.run(VOCMAKE_PATH, {"listed.txt", "TWO"}).exit_code, 0);
     EXPECT_EQ(dir.read("ONE.DIC"), dir.read("TWO.DIC"));
+}
+
+// On a terminal the count overwrites itself on one line, which ends when the listing ends.
+TEST(VocList, CountsTheRecordsOnlyOnATerminal) {
+    ToolDirectory dir;
+    write(dir, "D.DIC", {{"a", "1"}, {"b", "2"}});
+    EXPECT_EQ(support::run_on_terminal(kVocList, {"D", "out"}, dir.path()), counter(2) + "\r\n");
+    EXPECT_EQ(dir.read("out"), "a\r\n1\r\n\r\nb\r\n2\r\n\r\n");
 }
 
 } // namespace
