@@ -65,8 +65,9 @@ TEST_F(ReplacementFileTest, ReplacesTheFileALinkLeadsToAndRefusesOneItMayNotWrit
     EXPECT_EQ(std::filesystem::read_symlink(name_), "real.dic") << "the link stays a link";
 
     ASSERT_EQ(chmod(folder_.file("real.dic").c_str(), 0444), 0);
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    EXPECT_FALSE(file.open(name_.c_str(), OpenMode::create));
+    if (geteuid() != 0) { // root may write it
+        EXPECT_FALSE(file.open(name_.c_str(), OpenMode::create));
+    }
 }
 
 // What cannot be replaced (a device, the program's own output) is written where it leads.
