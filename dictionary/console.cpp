@@ -90,10 +90,9 @@ bool shows_progress() {
     return ::isatty(STDOUT_FILENO) == 1;
 }
 
-void warn(const uint8_t* cp866, size_t length, std::string_view host_text) {
+void warn(std::string_view text) {
     std::fflush(stdout);
-    write_cp866(stderr, cp866, length);
-    write_to(stderr, host_text);
+    write_to(stderr, text);
     write_to(stderr, kLineEnd);
 }
 

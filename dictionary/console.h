@@ -36,8 +36,8 @@ template <size_t N> void write_line(const cp866::Text<N>& text) {
 // Whether standard output is a terminal: only there does a tool show its progress.
 bool shows_progress();
 
-// A text on standard error, ended by a line end: a warning that does not end the tool.
-void warn(const uint8_t* cp866, size_t length, std::string_view host_text = {});
+// A line of host text (UTF-8) on standard error: a warning that does not end the tool.
+void warn(std::string_view text);
 
 // A fatal error on its way to the program's main, which reports it and ends (run_tool): the
 // files being written are closed on the way, as far as they got.

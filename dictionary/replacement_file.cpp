@@ -129,6 +129,10 @@ bool ReplacementFile::close() {
 }
 
 int make_private_work_file(const std::string& folder, const char* prefix) {
+    // Without a name from the start where the file system can; else named and unnamed at once.
+    const int unnamed = ::open(folder.empty() ? "." : folder.c_str(),
+                               O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (unnamed >= 0) return unnamed;
     std::string name;
     int descriptor = make_unique_file(folder, prefix, name);
     if (descriptor >= 0) ::unlink(name.c_str());

@@ -44,9 +44,10 @@ class ReplacementFile final : public File {
     std::string temporary_; // its name until then; empty when written directly
 };
 
-// Makes a private file of a name of its own in `folder` (which may be empty: the current one),
-// and removes the name at once, so that nobody else can open it and it goes when it is closed or
-// the program ends however. Gives its descriptor, or -1.
+// Makes a private file without a name in `folder` (which may be empty: the current one), so that
+// nobody else can open it and it goes when it is closed or the program ends however; where the
+// file system cannot, one of a name of its own beginning with `prefix`, removed at once. Gives its
+// descriptor, or -1.
 int make_private_work_file(const std::string& folder, const char* prefix);
 
 } // namespace dictionary

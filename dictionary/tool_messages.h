@@ -34,6 +34,10 @@ inline constexpr auto kSortDone = text(u8"Конец сортировки. От�
 inline constexpr auto kTooManyLines = text(u8"Слишком много строк для сортировки");
 inline constexpr auto kDefaultTitle1 = text(u8"Признак");
 inline constexpr auto kDefaultTitle2 = text(u8"Комментарий");
+// A character of a UTF-8 source that CP866 lacks: "Строка 12 : пропущен символ, которого нет в
+// CP866 : U+20AC €".
+inline constexpr auto kSourceLine = text(u8"Строка ");
+inline constexpr auto kSkippedCharacter = text(u8" : пропущен символ, которого нет в CP866 : ");
 inline constexpr auto kDictionaryIsSource = text(u8"Словарь совпадает с исходным файлом : ");
 
 // VocJoin.

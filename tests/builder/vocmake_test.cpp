@@ -387,4 +387,42 @@ TEST(VocMake, SortsAndMeasuresASmallSource) {
     EXPECT_EQ(header.eof_mark, 0x1A);
 }
 
+// One text as DOS keeps it (CP866, CR LF), with LF alone, and in UTF-8 with either line end:
+// one dictionary, byte for byte.
+TEST(VocMake, EveryFormOfOneTextBuildsOneDictionary) {
+    const std::string forms[] = {
+        "house\r\n\xa4\xae\xac\r\n\r\ncat\r\n\xaa\xae\xe2\r\n",
+        "house\n\xa4\xae\xac\n\ncat\n\xaa\xae\xe2\n",
+        "house\nдом\n\ncat\nкот\n",
+        "house\r\nдом\r\n\r\ncat\r\nкот\r\n",
+    };
+    ToolDirectory dir;
+    dir.write("src.txt", forms[0]);
+    ASSERT_EQ(dir.run(kVocMake, {"src.txt", "DOS"}).exit_code, 0);
+    EXPECT_EQ(read_dictionary_file(dir.file("DOS.DIC")),
+              (std::vector<Entry>{{"cat", "\xaa\xae\xe2"}, {"house", "\xa4\xae\xac"}}));
+    for (const std::string& form : forms) {
+        dir.write("src.txt", form);
+        auto result = dir.run(kVocMake, {"src.txt", "OUT"});
+        EXPECT_EQ(result.output, console_of_success(2)) << form;
+        EXPECT_EQ(dir.read("OUT.DIC"), dir.read("DOS.DIC")) << form;
+    }
+}
+
+TEST(VocMake, NamesEachCharacterCp866LacksWithItsLine) {
+    ToolDirectory dir;
+    dir.write("src.txt", "euro\nевро €\nsmile\n😀 улыбка\n");
+    auto result = dir.run(kVocMake, {"src.txt", "OUT"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output, kBanner +
+                                 "Анализ исходного текста ...\n"
+                                 "Строка 2 : пропущен символ, которого нет в CP866 : U+20AC €\n"
+                                 "Строка 4 : пропущен символ, которого нет в CP866 : U+1F600 😀\n"
+                                 "Сортировака ...\n"
+                                 "Конец сортировки. Отсортировано элементов - 2\nOk\n");
+    EXPECT_EQ(
+        read_dictionary_file(dir.file("OUT.DIC")),
+        (std::vector<Entry>{{"euro", "\xa5\xa2\xe0\xae"}, {"smile", "\xe3\xab\xeb\xa1\xaa\xa0"}}));
+}
+
 } // namespace

@@ -192,4 +192,18 @@ TEST(VocList, CountsTheRecordsOnlyOnATerminal) {
     EXPECT_EQ(dir.read("out"), "a\r\n1\r\n\r\nb\r\n2\r\n\r\n");
 }
 
+// The listing in UTF-8 with LF, as Linux editors keep it, builds the same dictionary again: every
+// CP866 character as the character it shows, control bytes as they are.
+TEST(VocList, Utf8ListingBuildsTheSameDictionaryAgain) {
+    ToolDirectory dir;
+    dir.write("src.txt", "house\r\n\xa4\xae\xac, \xa7\xa4\xa0\xad\xa8\xa5\r\n"
+                         "\xf0\xab\xaa\xa0\r\n\xb0\xce\xff\t\x01 \xf1\r\napple\r\nq\r\n");
+    ASSERT_EQ(dir.run(VOCMAKE_PATH, {"src.txt", "ONE"}).exit_code, 0);
+    ASSERT_EQ(dir.run(kVocList, {"--utf8", "ONE", "listed.txt"}).exit_code, 0);
+    EXPECT_EQ(dir.read("listed.txt"),
+              "apple\nq\n\nhouse\nдом, здание\n\nЁлка\n░╬\u00a0\t\x01 ё\n\n");
+    ASSERT_EQ(dir.run(VOCMAKE_PATH, {"listed.txt", "TWO"}).exit_code, 0);
+    EXPECT_EQ(dir.read("ONE.DIC"), dir.read("TWO.DIC"));
+}
+
 } // namespace

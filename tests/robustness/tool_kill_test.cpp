@@ -133,7 +133,10 @@ TEST_P(KilledTool, NeverLeavesTheEarlierFileBroken) {
             if (before.contains(name)) {
                 EXPECT_EQ(before.at(name), bytes) << name << " changed";
             } else {
-                EXPECT_EQ(name.rfind("." + c.output + ".", 0), 0u) << name << " made";
+                // Or, on a file system without unnamed files, VocMake's work file in the moment
+                // between its making and the removal of its name.
+                EXPECT_TRUE(name.starts_with("." + c.output + ".") || name.starts_with("TEMPXYZ0."))
+                    << name << " made";
                 std::filesystem::remove(folder.file(name));
             }
         }
