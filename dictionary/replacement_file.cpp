@@ -87,8 +87,10 @@ bool ReplacementFile::open(const char* name, OpenMode mode) {
     if (base.empty()) return false;
     int descriptor = make_unique_file(folder_of(target_), "." + base + ".", temporary_);
     if (descriptor < 0) {
+        // A folder that takes no new file but holds a file the user may write: that file is
+        // written in place, as the only way left.
         temporary_.clear();
-        return false;
+        return exists && file_.open(target_.c_str(), OpenMode::create);
     }
     if (::fchmod(descriptor, mode_for(target_)) != 0 || !file_.adopt(descriptor)) {
         if (file_.is_open()) file_.close();

@@ -22,7 +22,7 @@ class ReplacementFile final : public File {
 
     // Only OpenMode::create. A name that is not a regular file (a terminal, a pipe, /dev/null),
     // or that is the program's standard output or error, is written directly: it is not to be
-    // replaced.
+    // replaced; so is a file the user may write in a folder where it may make none.
     bool open(const char* name, OpenMode mode) override;
     bool read(void* buffer, uint16_t count, uint16_t& got) override;
     bool write(const void* buffer, uint16_t count) override;

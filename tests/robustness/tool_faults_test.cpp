@@ -337,12 +337,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Folder& f) { directory_in_place(f, "SRC.TXT"); },
                   cp866(bytes_of(message::kFileNotFound), "SRC.TXT"),
                   {}},
-        // The work file goes to $TMPDIR then: it is the dictionary that cannot be made.
+        // The work file goes to $TMPDIR then: it is the new dictionary that cannot be made.
         FileFault{"VocMakeFolderReadOnly",
                   Tool::vocmake,
-                  {"SRC.TXT", "OUT"},
+                  {"SRC.TXT", "FRESH"},
                   [](const Folder& f) { folder_read_only(f); },
-                  cp866(bytes_of(message::kCannotOpenSpaced), "OUT.DIC"),
+                  cp866(bytes_of(message::kCannotOpenSpaced), "FRESH.DIC"),
                   {},
                   true},
         FileFault{"VocMakeDictionaryIsADirectory",

@@ -191,6 +191,21 @@ TEST(RunFromAFolderItMayNotWrite, BuildsIntoAnotherFolder) {
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_TRUE(there.exists("OUT.DIC"));
     EXPECT_EQ(here.snapshot().size(), 1u);
+
+    // There a dictionary the user may write is written in place, the one way left; a new one
+    // cannot be made.
+    std::filesystem::permissions(here.path(), std::filesystem::perms(0777));
+    here.write("HERE.DIC", "earlier");
+    std::filesystem::permissions(here.file("HERE.DIC"), std::filesystem::perms(0666));
+    std::filesystem::permissions(here.path(), std::filesystem::perms(0555));
+    const ProcessResult in_place =
+        run_tool(kVocMake, {"SRC.TXT", "HERE"}, here.path(), Faults{.ordinary_user = true});
+    EXPECT_EQ(in_place.exit_code, 0) << in_place.output;
+    EXPECT_EQ(here.read("HERE.DIC"), there.read("OUT.DIC"));
+    const ProcessResult refused =
+        run_tool(kVocMake, {"SRC.TXT", "NEW"}, here.path(), Faults{.ordinary_user = true});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_TRUE(refused.output.ends_with("Невозможно открыть файл : NEW.DIC\n")) << refused.output;
 }
 
 } // namespace
