@@ -2,12 +2,16 @@
 
 #include "builder/sort_entries.h"
 #include "builder/source_reader.h"
+#include "builder/source_text_form.h"
 #include "dictionary/console.h"
 #include "dictionary/host_file.h"
+#include "dictionary/replacement_file.h"
 #include "dictionary/text.h"
 #include "dictionary/tool_messages.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -217,15 +221,67 @@ void copy_by_places(dictionary::File& source, dictionary::HostFile& work, const 
     if (hash != first_hash) fatal_error(message::kBadInputStructure);
 }
 
+std::string temporary_folder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+// In the dictionary's folder, where there is room for the dictionary; else in the folder for
+// temporary files.
+bool open_work_file(BuildState& state) {
+    const size_t slash = state.dictionary_name.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "" : state.dictionary_name.substr(0, slash + 1);
+    for (const std::string& place : {folder, temporary_folder()}) {
+        int descriptor = dictionary::make_private_work_file(place, kWorkPrefix);
+        if (descriptor >= 0) return state.work.adopt(descriptor);
+    }
+    return false;
+}
+
+template <size_t N> std::string utf8_of(const dictionary::cp866::Text<N>& text) {
+    return dictionary::console::to_utf8(text.data(), text.size());
+}
+
+void report_skipped(const std::vector<SkippedCharacter>& skipped) {
+    char code[16];
+    for (const SkippedCharacter& character : skipped) {
+        std::snprintf(code, sizeof code, "U+%04X ", unsigned(character.code_point));
+        dictionary::console::warn(utf8_of(message::kSourceLine) + std::to_string(character.line) +
+                                  utf8_of(message::kSkippedCharacter) + code + character.utf8);
+    }
+}
+
+// The source in VocMake's own form: the file itself, read as it stands, or, for a text in UTF-8
+// or with lines ended by LF alone, the text turned into that form in memory. The beginning of the
+// file mostly tells.
+std::unique_ptr<TextInMemory> converted_source(dictionary::HostFile& source) {
+    uint8_t prefix[32768];
+    uint16_t got = 0;
+    if (!source.read(prefix, sizeof prefix, got) || !source.seek(0)) return nullptr;
+    std::string text(reinterpret_cast<const char*>(prefix), got);
+    if (shows_own_form(text)) return nullptr;
+    if (got == sizeof prefix) {
+        uint32_t length = 0;
+        if (!source.length(length)) return nullptr;
+        text.resize(length);
+        if (!source.read_at(0, reinterpret_cast<uint8_t*>(text.data()), length)) return nullptr;
+    }
+    std::vector<SkippedCharacter> skipped;
+    std::optional<std::string> form = as_source_form(text, skipped);
+    if (!form) return nullptr;
+    report_skipped(skipped);
+    return std::make_unique<TextInMemory>(std::move(*form));
+}
+
 } // namespace
 
 void analyse_source(BuildState& state) {
-    dictionary::HostFile source;
-    if (!source.open(state.source_name.c_str(), dictionary::OpenMode::read_only))
+    dictionary::HostFile source_file;
+    if (!source_file.open(state.source_name.c_str(), dictionary::OpenMode::read_only))
         fatal_error(message::kFileNotFound, state.source_name);
-    dictionary::HostFile work;
-    if (!work.open(state.work_name.c_str(), dictionary::OpenMode::create))
-        fatal_error(message::kWorkFileCreateError);
+    if (!open_work_file(state)) fatal_error(message::kWorkFileCreateError);
+    dictionary::HostFile& work = state.work;
 
     state.max_trans_len = 0;
     state.max_word_len = 0;
@@ -233,6 +289,8 @@ void analyse_source(BuildState& state) {
     state.header.eof_mark = dictionary::kMakerEofMark;
     std::memcpy(state.header.signature, dictionary::kSignature, dictionary::kSignatureSize);
     dictionary::console::write_line(message::kAnalysing);
+    const std::unique_ptr<TextInMemory> converted = converted_source(source_file);
+    dictionary::File& source = converted ? static_cast<dictionary::File&>(*converted) : source_file;
 
     uint64_t hash = kHashStart;
     std::vector<SourcePlace> places;
@@ -244,13 +302,14 @@ void analyse_source(BuildState& state) {
 
     // Its first opening succeeded; should this one fail, the text reads as empty.
     source.open(state.source_name.c_str(), dictionary::OpenMode::read_only);
+    source.seek(0);
     if (state.layout.planned()) work.reserve(state.layout.total_bytes());
     if (state.layout.planned())
         copy_by_places(source, work, state, places, hash);
     else
         copy_in_source_order(source, work, state);
     source.close();
-    if (!work.close()) fatal_error(message::kWorkFileFull);
+    if (!work.flush()) fatal_error(message::kWorkFileFull);
 }
 
 } // namespace builder

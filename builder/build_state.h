@@ -4,19 +4,21 @@
 #include "builder/callback_sort.h"
 #include "builder/work_layout.h"
 #include "dictionary/format.h"
+#include "dictionary/host_file.h"
 
 #include <stdint.h>
 #include <string>
 
 namespace builder {
 
-// A bare name: the work file lies in the current directory.
-inline constexpr char kWorkName[] = "TEMPXYZ0.$$$";
+// The beginning of the work file's name, in the dictionary's folder (else in $TMPDIR); the name
+// is removed as soon as the file is made, so the file is the run's alone and goes when it ends.
+inline constexpr char kWorkPrefix[] = "TEMPXYZ0.";
 
 struct BuildState {
     std::string source_name;
     std::string dictionary_name;
-    std::string work_name = kWorkName;
+    dictionary::HostFile work; // open from the analysis to the end of the writing
     dictionary::DictionaryHeader header{};
     uint16_t max_word_len = 0;
     uint16_t max_trans_len = 0;

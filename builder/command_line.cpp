@@ -8,16 +8,16 @@ namespace builder {
 
 namespace {
 
-constexpr int kRequiredArguments = 2;
-constexpr int kTitle1Argument = 3;
-constexpr int kTitle2Argument = 4;
+constexpr size_t kRequiredArguments = 2;
+constexpr size_t kTitle1Argument = 2;
+constexpr size_t kTitle2Argument = 3;
 
 template <size_t N, size_t M>
-dictionary::LengthString<N> title_of(const dictionary::cp866::Text<M>& default_title, int argc,
-                                     char** argv, int argument) {
+dictionary::LengthString<N> title_of(const dictionary::cp866::Text<M>& default_title,
+                                     const std::vector<std::string>& operands, size_t argument) {
     dictionary::LengthString<N> text;
-    if (argc - 1 >= argument)
-        text = dictionary::argument_to_cp866<N>(argv[argument]);
+    if (operands.size() > argument)
+        text = dictionary::argument_to_cp866<N>(operands[argument]);
     else
         text.assign(default_title.data(), default_title.size());
     return spaced_title(text);
@@ -25,15 +25,15 @@ dictionary::LengthString<N> title_of(const dictionary::cp866::Text<M>& default_t
 
 } // namespace
 
-void parse_command_line(int argc, char** argv, BuildState& state) {
-    if (argc - 1 < kRequiredArguments)
+void parse_command_line(const std::vector<std::string>& operands, BuildState& state) {
+    if (operands.size() < kRequiredArguments)
         dictionary::console::fatal_error(dictionary::message::kMakeUsage);
-    state.source_name = argv[1];
-    state.dictionary_name = dictionary::with_default_extension(argv[2]);
+    state.source_name = operands[0];
+    state.dictionary_name = dictionary::with_default_extension(operands[1]);
     state.header.title1 = title_of<dictionary::kTitle1Capacity>(dictionary::message::kDefaultTitle1,
-                                                                argc, argv, kTitle1Argument);
+                                                                operands, kTitle1Argument);
     state.header.title2 = title_of<dictionary::kTitle2Capacity>(dictionary::message::kDefaultTitle2,
-                                                                argc, argv, kTitle2Argument);
+                                                                operands, kTitle2Argument);
 }
 
 } // namespace builder

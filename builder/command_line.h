@@ -5,11 +5,14 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string>
+#include <vector>
 
 namespace builder {
 
-// Fills the names and the titles of `state`; too few arguments end the program with the usage.
-void parse_command_line(int argc, char** argv, BuildState& state);
+// Fills the names and the titles of `state` from the operands (the arguments that are not
+// options); too few end the program with the usage.
+void parse_command_line(const std::vector<std::string>& operands, BuildState& state);
 
 // A title as stored: its characters cut to the capacity, then one space put in front (a title at
 // its limit loses its last character) and one behind when there is room.

@@ -3,13 +3,13 @@
 #include "dictionary/console.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/host_file.h"
+#include "dictionary/replacement_file.h"
 #include "dictionary/same_file.h"
 #include "dictionary/text.h"
 #include "dictionary/tool_messages.h"
 
 #include <algorithm>
 #include <memory>
-#include <unistd.h>
 
 namespace builder {
 
@@ -76,31 +76,25 @@ void write_records(dictionary::HostFile& work, const WorkLayout& layout, diction
 
 void write_dictionary(BuildState& state) {
     dictionary::console::write_line(message::kSorting);
-    dictionary::HostFile work;
-    if (!work.open(state.work_name.c_str(), dictionary::OpenMode::read_only))
-        fatal_error(message::kFileNotFound, state.work_name);
+    dictionary::HostFile& work = state.work;
     report_failed_sort(state.sort_result);
-    // Making the dictionary empties any file of its name: the source text would be lost, the work
-    // file still to be read would be destroyed.
+    // The dictionary would take the place of the source text, which would be lost.
     const char* name = state.dictionary_name.c_str();
     if (dictionary::name_the_same_file(name, state.source_name.c_str()))
         fatal_error(message::kDictionaryIsSource, state.dictionary_name);
-    if (dictionary::names_open_file(name, work.descriptor()))
-        fatal_error(message::kDictionaryIsWorkFile, state.dictionary_name);
-    dictionary::HostFile file;
+    dictionary::ReplacementFile file;
     if (!file.open(name, dictionary::OpenMode::create))
         fatal_error(message::kCannotOpenSpaced, state.dictionary_name);
     dictionary::DictionaryHeader& header = state.header;
     header.record_count.set(uint16_t(state.entry_count));
     header.index_step.set(dictionary::index_step_for(state.entry_count));
     dictionary::clear_index(header);
-    file.reserve(dictionary::kHeaderSize + state.layout.total_bytes());
+    file.host_file().reserve(dictionary::kHeaderSize + state.layout.total_bytes());
     if (!file.seek(dictionary::kHeaderSize)) fatal_error(message::kDictionaryWriteError);
 
     dictionary::IndexBuilder index(header);
     write_records(work, state.layout, file, index);
     work.close();
-    ::unlink(state.work_name.c_str());
     // Nothing after the last record would otherwise report a failure; a header that did not reach
     // the disk leaves no valid dictionary, so it is reported.
     if (!dictionary::finish_dictionary(file, header, index.position()))

@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <unistd.h>
 
 namespace dictionary::console {
 
 namespace {
 
 constexpr uint8_t kDelete = 0x7F;
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kLf = 0x0A;
 
 // Gives the length of `out` with the character's one to three bytes added.
 size_t append_utf8(char* out, size_t at, uint32_t code_point) {
@@ -43,8 +46,14 @@ std::string to_utf8(const uint8_t* cp866, size_t length) {
     return out;
 }
 
+namespace {
+
+void write_to(std::FILE* stream, std::string_view bytes) {
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
 // Through a buffer of its own, so that a message can still be written when memory has run out.
-void write(const uint8_t* cp866, size_t length) {
+void write_cp866(std::FILE* stream, const uint8_t* cp866, size_t length) {
     constexpr size_t kChunk = 256;
     constexpr size_t kLongestCharacter = 3;
     char utf8[kChunk * kLongestCharacter];
@@ -53,16 +62,38 @@ void write(const uint8_t* cp866, size_t length) {
         size_t filled = 0;
         for (size_t i = 0; i < count; ++i) {
             uint8_t byte = cp866[done + i];
+            if (byte == kCr && done + i + 1 < length && cp866[done + i + 1] == kLf) continue;
             bool control = byte < 0x20 || byte == kDelete;
             filled = append_utf8(utf8, filled, control ? byte : cp866::kToUnicode[byte]);
         }
-        write_host(std::string_view(utf8, filled));
+        write_to(stream, std::string_view(utf8, filled));
         done += count;
     }
 }
 
+} // namespace
+
+void write(const uint8_t* cp866, size_t length) {
+    write_cp866(stdout, cp866, length);
+}
+
+void write_line(const uint8_t* cp866, size_t length) {
+    write(cp866, length);
+    line_end();
+}
+
 void write_host(std::string_view bytes) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    write_to(stdout, bytes);
+}
+
+bool shows_progress() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
+void warn(std::string_view text) {
+    std::fflush(stdout);
+    write_to(stderr, text);
+    write_to(stderr, kLineEnd);
 }
 
 void write_number(uint32_t number) {
@@ -78,12 +109,12 @@ void fatal_error(const uint8_t* message, size_t length, std::string_view name) {
 }
 
 int report(const FatalError& error) {
-    const uint8_t bell = kBell;
-    write(&bell, 1);
-    write(error.message, error.length);
-    write_host(error.name);
-    line_end();
     std::fflush(stdout);
+    if (::isatty(STDERR_FILENO) == 1) std::fputc(kBell, stderr);
+    write_cp866(stderr, error.message, error.length);
+    write_to(stderr, error.name);
+    write_to(stderr, kLineEnd);
+    std::fflush(stderr);
     return 1;
 }
 

@@ -1,5 +1,6 @@
-// The tools' console: CP866 texts shown on the Linux console as UTF-8, and the fatal errors that
-// end a tool.
+// The tools' console: CP866 texts shown on the Linux console as UTF-8, in Linux's conventions:
+// lines end in LF (a CR LF in a text becomes LF), a fatal error goes to standard error, with the
+// bell only when that is a terminal, and progress lines are for a terminal only.
 #pragma once
 
 #include "dictionary/cp866.h"
@@ -12,13 +13,14 @@
 namespace dictionary::console {
 
 constexpr uint8_t kBell = 0x07;
-constexpr char kLineEnd[] = "\r\n";
+constexpr char kLineEnd[] = "\n";
 
 // CP866 bytes as UTF-8. Control bytes (below 0x20, and 0x7F) stay themselves, so that the bell,
 // carriage returns and line ends act on the console.
 std::string to_utf8(const uint8_t* cp866, size_t length);
 
 void write(const uint8_t* cp866, size_t length);
+void write_line(const uint8_t* cp866, size_t length);
 template <size_t N> void write(const cp866::Text<N>& text) {
     write(text.data(), text.size());
 }
@@ -30,6 +32,12 @@ template <size_t N> void write_line(const cp866::Text<N>& text) {
     write(text);
     line_end();
 }
+
+// Whether standard output is a terminal: only there does a tool show its progress.
+bool shows_progress();
+
+// A line of host text (UTF-8) on standard error: a warning that does not end the tool.
+void warn(std::string_view text);
 
 // A fatal error on its way to the program's main, which reports it and ends (run_tool): the
 // files being written are closed on the way, as far as they got.
@@ -46,7 +54,9 @@ template <size_t N>
     fatal_error(message.data(), message.size(), name);
 }
 
-// The bell, the message, directly followed by its name, a line end; gives the exit code, 1.
+// On standard error: the bell (on a terminal), the message, directly followed by its name, a line
+// end; gives the exit code, 1. Standard output is written out first, so that the two keep their
+// order where both go to one place.
 int report(const FatalError& error);
 
 // A tool's whole program: its exit code, or, when a fatal error or a failed allocation ends it,

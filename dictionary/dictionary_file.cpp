@@ -22,8 +22,8 @@ bool header_matches(File& file, const uint8_t* signature, Le32 file_size) {
     return file_size.get() == length && int32_t(length) >= 0;
 }
 
-OpenResult open_dictionary(File& file, const char* name, DictionaryHeader& header) {
-    if (!file.open(name, OpenMode::read_write)) return OpenResult::cannot_open;
+OpenResult open_dictionary(File& file, const char* name, DictionaryHeader& header, OpenMode mode) {
+    if (!file.open(name, mode)) return OpenResult::cannot_open;
     if (check_header(file, header) && file.seek(kHeaderSize)) return OpenResult::opened;
     file.close();
     return OpenResult::bad_structure;
@@ -145,8 +145,8 @@ bool finish_dictionary(File& file, DictionaryHeader& header, uint32_t length) {
     for (IndexEntry& entry : header.index)
         invert_bytes(entry.key, kIndexKeySize);
     header.file_size.set(length);
-    bool written = file.seek(0) && file.write(&header, kHeaderSize);
-    return file.close() && written;
+    // A file whose header did not go out stays open: the caller must not take it for complete.
+    return file.seek(0) && file.write(&header, kHeaderSize) && file.close();
 }
 
 } // namespace dictionary

@@ -10,10 +10,12 @@ namespace dictionary {
 
 enum class OpenResult : uint8_t { opened, cannot_open, bad_structure };
 
-// Opens the file for reading and writing, reads the header and checks the signature and the
-// recorded length. On success the file stands at the first record and the header's byte 0 holds
-// kCheckedEofMark. A file that fails the check is closed again.
-OpenResult open_dictionary(File& file, const char* name, DictionaryHeader& header);
+// Opens the file (ZANT for reading and writing, so that a file it may not write is refused; the
+// tools only read), reads the header and checks the signature and the recorded length. On success
+// the file stands at the first record and the header's byte 0 holds kCheckedEofMark. A file that
+// fails the check is closed again.
+OpenResult open_dictionary(File& file, const char* name, DictionaryHeader& header,
+                           OpenMode mode = OpenMode::read_write);
 
 // The checks of open_dictionary, for a reader that holds the header its own way: the signature is
 // ZANT's and the recorded length is the open file's.
@@ -75,7 +77,8 @@ class IndexBuilder {
 };
 
 // Completes a written file: inverts the keys of all 500 entries, sets file_size to `length`,
-// writes the header at offset 0 and closes the file.
+// writes the header at offset 0 and closes the file; a file whose header could not be written
+// is left open.
 bool finish_dictionary(File& file, DictionaryHeader& header, uint32_t length);
 
 } // namespace dictionary

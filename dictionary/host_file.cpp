@@ -64,14 +64,18 @@ bool HostFile::open(const char* name, OpenMode mode) {
     int flags = mode == OpenMode::read_only    ? O_RDONLY
                 : mode == OpenMode::read_write ? O_RDWR
                                                : O_RDWR | O_CREAT | O_TRUNC;
-    fd_ = ::open(name, flags | O_CLOEXEC, 0666);
-    if (fd_ < 0) return false;
+    int descriptor = ::open(name, flags | O_CLOEXEC, 0666);
+    return descriptor >= 0 && adopt(descriptor);
+}
+
+bool HostFile::adopt(int descriptor) {
+    if (is_open()) close();
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(descriptor);
         return false;
     }
+    fd_ = descriptor;
     position_ = 0;
     if (buffer_ == nullptr) buffer_.reset(new uint8_t[kWriteBlock]); // untouched yet
     buffer_length_ = 0;
@@ -193,6 +197,10 @@ void HostFile::reserve(uint64_t bytes) {
     // The file keeps its length; where the file system cannot do this, nothing changes.
     if (is_open() && bytes > 0 && bytes <= uint64_t(INT64_MAX))
         (void)::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes));
+}
+
+bool HostFile::sync() {
+    return is_open() && flush() && ::fsync(fd_) == 0;
 }
 
 bool HostFile::close() {

@@ -18,11 +18,17 @@ class HostFile final : public File {
     ~HostFile();
 
     bool open(const char* name, OpenMode mode) override;
+    // Takes over a descriptor open for reading and writing (a file just made under a name of its
+    // own); the file is closed when this one is.
+    bool adopt(int descriptor);
     bool read(void* buffer, uint16_t count, uint16_t& got) override;
     bool write(const void* buffer, uint16_t count) override;
     bool seek(uint32_t offset) override;
     bool length(uint32_t& bytes) override;
     bool close() override;
+    // Writes out the buffer; sync also waits until the file's bytes are on the disk.
+    bool flush();
+    bool sync();
 
     // `count` bytes at `offset`, past the buffer (which is written out first), for blocks large
     // enough to go in one system call. read_at fails on a short read; the position stays.
@@ -37,7 +43,6 @@ class HostFile final : public File {
     int descriptor() const { return fd_; }
 
   private:
-    bool flush();
     // Reads at position_ into the buffer, at least one byte where the file has it.
     bool fill();
     bool holds(size_t count) const; // the buffer holds `count` bytes from position_, as read

@@ -15,6 +15,12 @@ inline constexpr auto kCannotOpenSpaced = text(u8"Невозможно откр�
 inline constexpr auto kBadInputStructure = text(u8"Ошибочная структура входного файла");
 inline constexpr auto kDictionaryWriteError = text(u8"Ошибка при создании словаря");
 inline constexpr auto kNoMemory = text(u8"Не хватает памяти");
+inline constexpr auto kUnknownOption = text(u8"Неизвестный параметр : ");
+// The lines of --help after the usage line: the options every tool takes.
+inline constexpr auto kHelpHelp = text(u8"  -h, --help   эта справка");
+inline constexpr auto kHelpVersion = text(u8"  --version    версия программы");
+inline constexpr auto kHelpEnd =
+    text(u8"  --           конец параметров: дальше только имена файлов");
 
 // VocMake.
 inline constexpr auto kMakeBanner = text(u8"VocMake - построение словаря ZANT 3.2");
@@ -28,8 +34,11 @@ inline constexpr auto kSortDone = text(u8"Конец сортировки. От�
 inline constexpr auto kTooManyLines = text(u8"Слишком много строк для сортировки");
 inline constexpr auto kDefaultTitle1 = text(u8"Признак");
 inline constexpr auto kDefaultTitle2 = text(u8"Комментарий");
+// A character of a UTF-8 source that CP866 lacks: "Строка 12 : пропущен символ, которого нет в
+// CP866 : U+20AC €".
+inline constexpr auto kSourceLine = text(u8"Строка ");
+inline constexpr auto kSkippedCharacter = text(u8" : пропущен символ, которого нет в CP866 : ");
 inline constexpr auto kDictionaryIsSource = text(u8"Словарь совпадает с исходным файлом : ");
-inline constexpr auto kDictionaryIsWorkFile = text(u8"Словарь совпадает с рабочим файлом : ");
 
 // VocJoin.
 inline constexpr auto kJoinBanner = text(u8"VocJoin - слияние словарей ZANT 3.2");
@@ -48,5 +57,6 @@ inline constexpr auto kBadStructure = text(u8"Ошибочная структу�
 inline constexpr auto kIoError = text(u8"Ошибка ввода/вывода");
 inline constexpr auto kTextIsDictionary = text(u8"Текстовый файл совпадает со словарём : ");
 inline constexpr auto kRecordsDone = text(u8"\rОбработано записей : ");
+inline constexpr auto kHelpUtf8 = text(u8"  --utf8       текст в UTF-8, строки кончаются LF");
 
 } // namespace dictionary::message

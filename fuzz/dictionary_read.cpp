@@ -1,5 +1,6 @@
 // One dictionary file of arbitrary bytes: opened and read as the tools read it, then listed by
-// VocList, whose result must agree with that reading record for record.
+// VocList, whose result must agree with that reading record for record, or, when a record does
+// not read, leave no text at all.
 #include "dictionary/dictionary_file.h"
 #include "dictionary/host_file.h"
 #include "dictionary/tool_messages.h"
@@ -18,7 +19,7 @@ namespace message = dictionary::message;
 struct Reading {
     bool opened = false;
     bool all_records = false;
-    std::string listing; // the text VocList owes for the records that read
+    std::string listing; // the text VocList owes when all records read
 };
 
 Reading read_as_the_tools_do(const std::string& path) {
@@ -66,10 +67,13 @@ void dictionary_read(const uint8_t* data, size_t size) {
         return;
     }
     check(listed.failed() != reading.all_records, "VocList succeeds exactly when all records read");
-    if (listed.failed())
+    if (listed.failed()) {
         check(listed.message == bytes_of(message::kIoError),
               "a bad record is an input/output error");
-    check(read_file(listing) == reading.listing, "the text holds every record read, as read");
+        check(!file_exists(listing), "a listing that failed leaves no text");
+        return;
+    }
+    check(read_file(listing) == reading.listing, "the text holds every record, as read");
 }
 
 } // namespace fuzz

@@ -12,6 +12,8 @@ using dictionary::cp866::text;
 
 inline constexpr auto kUsage =
     text(u8"Формат : VocImport  [--phonetic x-sampa]  словарь  исходный_текст");
+inline constexpr auto kHelpPhonetic =
+    text(u8"  --phonetic x-sampa  транскрипции в X-SAMPA вместо учебной записи");
 using dictionary::message::kFileNotFound;
 inline constexpr auto kCannotRead = text(u8"Невозможно прочитать файл : ");
 inline constexpr auto kUnknownFormat = text(u8"Неизвестный формат словаря : ");

@@ -1,9 +1,11 @@
 #include "importer/source_text_writer.h"
 
+#include "dictionary/replacement_file.h"
 #include "importer/import_error.h"
 #include "importer/messages.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 
 namespace importer {
 
@@ -24,13 +26,18 @@ std::string source_text(const std::vector<SourceEntry>& entries) {
     return text;
 }
 
+// Through a file beside it that takes its place only when complete: a text cut short would build
+// a dictionary short of entries without a word said.
 void write_source_text(const std::vector<SourceEntry>& entries, const std::string& file_name) {
-    std::FILE* file = std::fopen(file_name.c_str(), "wb");
-    if (!file) throw ImportError(message::kCannotCreate, file_name);
+    dictionary::ReplacementFile file;
+    if (!file.open(file_name.c_str(), dictionary::OpenMode::create))
+        throw ImportError(message::kCannotCreate, file_name);
     const std::string text = source_text(entries);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) throw ImportError(message::kWriteError, file_name);
+    constexpr std::size_t kBlock = UINT16_MAX;
+    bool written = true;
+    for (std::size_t at = 0; written && at < text.size(); at += kBlock)
+        written = file.write(text.data() + at, uint16_t(std::min(kBlock, text.size() - at)));
+    if (!written || !file.close()) throw ImportError(message::kWriteError, file_name);
 }
 
 } // namespace importer

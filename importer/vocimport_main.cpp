@@ -1,5 +1,7 @@
 // VocImport [--phonetic x-sampa] INPUT OUTPUT: a dictd or StarDict dictionary as a source text for
 // VocMake, its transcriptions spelt for learners or, with the option, by X-SAMPA.
+#include "dictionary/console.h"
+#include "dictionary/tool_options.h"
 #include "importer/console.h"
 #include "importer/import_error.h"
 #include "importer/import_run.h"
@@ -7,11 +9,14 @@
 #include "importer/messages.h"
 #include "importer/source_text_writer.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
+
+constexpr std::string_view kPhoneticOption = "--phonetic";
+constexpr std::string_view kXSampa = "x-sampa";
 
 // Writing the output over one of the input's files would destroy the dictionary being imported.
 void refuse_output_among_input(const importer::InputFiles& files, const std::string& output) {
@@ -26,18 +31,27 @@ void refuse_output_among_input(const importer::InputFiles& files, const std::str
 } // namespace
 
 int main(int argc, char** argv) {
-    importer::Console console(isatty(STDOUT_FILENO) == 1);
-    importer::PhoneticTable phonetic = importer::PhoneticTable::learners;
-    int first = 1;
-    if (argc == 5 && std::string_view(argv[1]) == "--phonetic" &&
-        std::string_view(argv[2]) == "x-sampa") {
-        phonetic = importer::PhoneticTable::x_sampa;
-        first = 3;
+    const dictionary::ToolCommandLine line =
+        dictionary::parse_tool_command_line(argc, argv, {kPhoneticOption});
+    if (dictionary::answer_help_or_version(line, "VocImport", importer::message::kUsage,
+                                           {importer::message::kHelpPhonetic})) {
+        std::fflush(stdout);
+        return 0;
     }
-    if (argc != first + 2)
+    importer::Console console(dictionary::console::shows_progress());
+    if (!line.unknown.empty()) {
+        return console.fatal(
+            importer::ImportError(dictionary::message::kUnknownOption, line.unknown));
+    }
+    // The option's value, the table's name, is the first operand; X-SAMPA is the other table.
+    const bool x_sampa = line.has(kPhoneticOption);
+    const size_t first = x_sampa ? 1 : 0;
+    if (line.operands.size() != first + 2 || (x_sampa && line.operands[0] != kXSampa))
         return console.fatal(importer::ImportError(importer::message::kUsage, ""));
-    const std::string input = argv[first];
-    const std::string output = argv[first + 1];
+    const importer::PhoneticTable phonetic =
+        x_sampa ? importer::PhoneticTable::x_sampa : importer::PhoneticTable::learners;
+    const std::string& input = line.operands[first];
+    const std::string& output = line.operands[first + 1];
     try {
         const importer::InputFiles files = importer::locate_input(input);
         refuse_output_among_input(files, output);

@@ -4,12 +4,15 @@
 #include "dictionary/console.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/host_file.h"
+#include "dictionary/replacement_file.h"
 #include "dictionary/same_file.h"
 #include "dictionary/text.h"
 #include "dictionary/tool_messages.h"
+#include "dictionary/tool_options.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace merger {
 
@@ -19,7 +22,7 @@ using dictionary::console::fatal_error;
 namespace message = dictionary::message;
 namespace console = dictionary::console;
 
-constexpr int kArguments = 3;
+constexpr size_t kArguments = 3;
 
 // One input dictionary and its current record: the headword plain and padded to 40, the
 // translation exactly as stored.
@@ -48,7 +51,8 @@ struct Input {
 };
 
 void open_input(Input& input, const std::string& name) {
-    switch (dictionary::open_dictionary(input.file, name.c_str(), input.header)) {
+    switch (dictionary::open_dictionary(input.file, name.c_str(), input.header,
+                                        dictionary::OpenMode::read_only)) {
     case dictionary::OpenResult::opened:
         return;
     case dictionary::OpenResult::cannot_open:
@@ -60,7 +64,7 @@ void open_input(Input& input, const std::string& name) {
 
 class Merge {
   public:
-    Merge(Input& first, Input& second, dictionary::HostFile& output)
+    Merge(Input& first, Input& second, dictionary::ReplacementFile& output)
         : first_(first), second_(second), output_(output), index_(header_) {}
 
     uint16_t run() {
@@ -113,7 +117,7 @@ class Merge {
 
     Input& first_;
     Input& second_;
-    dictionary::HostFile& output_;
+    dictionary::ReplacementFile& output_;
     dictionary::DictionaryHeader header_;
     dictionary::IndexBuilder index_;
     uint16_t total_ = 0;
@@ -123,21 +127,25 @@ class Merge {
 } // namespace
 
 int run(int argc, char** argv) {
+    const dictionary::ToolCommandLine line = dictionary::parse_tool_command_line(argc, argv);
+    if (dictionary::answer_help_or_version(line, "VocJoin", message::kJoinUsage)) return 0;
     console::write_line(message::kJoinBanner);
-    if (argc - 1 != kArguments) fatal_error(message::kJoinUsage);
-    const std::string first_name = dictionary::with_default_extension(argv[1]);
-    const std::string second_name = dictionary::with_default_extension(argv[2]);
-    const std::string output_name = dictionary::with_default_extension(argv[3]);
+    dictionary::refuse_unknown_option(line);
+    const std::vector<std::string>& names = line.operands;
+    if (names.size() != kArguments) fatal_error(message::kJoinUsage);
+    const std::string first_name = dictionary::with_default_extension(names[0]);
+    const std::string second_name = dictionary::with_default_extension(names[1]);
+    const std::string output_name = dictionary::with_default_extension(names[2]);
 
     Input first, second;
     open_input(first, first_name);
     open_input(second, second_name);
-    // Making the new file empties it: were it one of the inputs, the merge would destroy it.
+    // The new file would take the place of an input, which would be lost.
     if (dictionary::names_open_file(output_name.c_str(), first.file.descriptor()) ||
         dictionary::names_open_file(output_name.c_str(), second.file.descriptor()))
         fatal_error(message::kOutputIsInput, output_name);
 
-    dictionary::HostFile output;
+    dictionary::ReplacementFile output;
     if (!output.open(output_name.c_str(), dictionary::OpenMode::create))
         fatal_error(message::kCannotOpenSpaced, output_name);
     uint16_t count = Merge(first, second, output).run();

@@ -366,7 +366,7 @@ std::string dictionary_for_search(const Setting& s, std::string& name) {
         name = "Mueller (46,000 entries)";
         return (s.folder / "MUELLER.DIC").string();
     }
-    std::system(
+    [[maybe_unused]] int made = std::system(
         (make + quoted(VOCMAKE_BINARY) + " " + quoted(WORDS_SOURCE) + " WORDS.DIC >/dev/null")
             .c_str());
     name = "the sample (484 entries)";
@@ -491,7 +491,7 @@ int main(int argc, char** argv) {
         std::printf("idle CPU of zant over a sleeping program: %.3f %% of one core (target < 1)\n",
                     idle_cpu_percent(s));
     std::string cleanup = "tmux -L " + s.tmux_socket + " kill-server 2>/dev/null";
-    std::system(cleanup.c_str());
+    [[maybe_unused]] int killed = std::system(cleanup.c_str());
     fs::remove_all(s.folder);
     return 0;
 }

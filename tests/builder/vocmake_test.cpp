@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -20,12 +22,12 @@ using dictionary::testing::ToolDirectory;
 using dictionary::testing::utf8;
 
 const std::string kVocMake = VOCMAKE_PATH;
-const std::string kBanner = "VocMake - построение словаря ZANT 3.2\r\n";
+const std::string kBanner = "VocMake - построение словаря ZANT 3.2\n";
 const std::string kWorkFile = "TEMPXYZ0.$$$";
 
 std::string console_of_success(unsigned count) {
-    return kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n" +
-           "Конец сортировки. Отсортировано элементов - " + std::to_string(count) + "\r\nOk\r\n";
+    return kBanner + "Анализ исходного текста ...\nСортировака ...\n" +
+           "Конец сортировки. Отсортировано элементов - " + std::to_string(count) + "\nOk\n";
 }
 
 // A source of n distinct headwords w00000 ... in descending order, each with translation tN.
@@ -63,8 +65,8 @@ TEST(VocMake, UsageAfterTheBannerWithTooFewArguments) {
         ToolDirectory dir;
         auto result = dir.run(kVocMake, arguments);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.output, kBanner + "\aФормат : VocMake исходный_файл  словарь  "
-                                           "[загаловок1]  [загаловок2]\r\n");
+        EXPECT_EQ(result.output, kBanner + "Формат : VocMake исходный_файл  словарь  "
+                                           "[загаловок1]  [загаловок2]\n");
         EXPECT_FALSE(dir.exists(kWorkFile));
     }
 }
@@ -75,9 +77,9 @@ TEST(VocMake, FailureMessages) {
         std::string source;
         std::string output_tail;
     } cases[] = {
-        {"missing source", "", "\aФайл не найден : missing.txt\r\n"},
+        {"missing source", "", "Файл не найден : missing.txt\n"},
         {"headword without translation", "cat\r\n\r\n  \r\n",
-         "Анализ исходного текста ...\r\n\aОшибочная структура входного файла\r\n"},
+         "Анализ исходного текста ...\nОшибочная структура входного файла\n"},
     };
     for (const auto& c : cases) {
         ToolDirectory dir;
@@ -246,10 +248,11 @@ TEST(VocMake, LargestDictionaryAndOneEntryTooMany) {
     dir.write("over.txt", numbered_source(65536));
     result = dir.run(kVocMake, {"over.txt", "OVER"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.output, kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n"
-                                       "\aСлишком много строк для сортировки\r\n");
+    EXPECT_EQ(result.output, kBanner + "Анализ исходного текста ...\nСортировака ...\n"
+                                       "Слишком много строк для сортировки\n");
     EXPECT_FALSE(dir.exists("OVER.DIC"));
-    EXPECT_TRUE(dir.exists(kWorkFile)) << "nothing is cleaned up on a fatal error";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3)
+        << "the two sources and FULL.DIC: the work file goes with the run, however it ends";
 }
 
 TEST(VocMake, TitlesFromTheCommandLine) {
@@ -280,14 +283,19 @@ TEST(VocMake, TitlesFromTheCommandLine) {
     }
 }
 
-TEST(VocMake, ReplacesAnExistingDictionaryAndEmptiesAnOldWorkFile) {
+// The work file has a name of its own, gone once it is made: a file of the old work file's name
+// is the user's like any other.
+TEST(VocMake, ReplacesAnExistingDictionaryAndLeavesAFileOfTheOldWorkName) {
     ToolDirectory dir;
     dir.write("OUT.DIC", std::string(10000, 'x'));
     dir.write(kWorkFile, std::string(10000, 'y'));
     dir.write("src.txt", "cat\r\ncot\r\n");
     ASSERT_EQ(dir.run(kVocMake, {"src.txt", "OUT"}).exit_code, 0);
     EXPECT_EQ(read_dictionary_file(dir.file("OUT.DIC")), (std::vector<Entry>{{"cat", "cot"}}));
-    EXPECT_FALSE(dir.exists(kWorkFile));
+    EXPECT_EQ(dir.read(kWorkFile), std::string(10000, 'y'));
+    ASSERT_EQ(dir.run(kVocMake, {"src.txt", kWorkFile}).exit_code, 0);
+    EXPECT_EQ(read_dictionary_file(dir.file(kWorkFile)), (std::vector<Entry>{{"cat", "cot"}}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
 TEST(VocMake, DictionaryNameGetsTheExtensionOnlyWithoutAnyDot) {
@@ -308,19 +316,18 @@ TEST(VocMake, DictionaryThatCannotBeMadeIsReported) {
     dir.write("src.txt", "cat\r\ncot\r\n");
     auto result = dir.run(kVocMake, {"src.txt", "no/such/dir/X"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.output, kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n"
-                                       "\aНевозможно открыть файл : no/such/dir/X.DIC\r\n");
+    EXPECT_EQ(result.output, kBanner + "Анализ исходного текста ...\nСортировака ...\n"
+                                       "Невозможно открыть файл : no/such/dir/X.DIC\n");
 }
 
-TEST(VocMake, RefusesADictionaryThatIsItsSourceOrItsWorkFile) {
+TEST(VocMake, RefusesADictionaryThatIsItsSource) {
     const std::string source = "cat\r\ncot\r\n";
     const struct {
         std::string dictionary;
         std::string message;
     } cases[] = {
-        {"src.txt", "\aСловарь совпадает с исходным файлом : src.txt\r\n"},
-        {"./src.txt", "\aСловарь совпадает с исходным файлом : ./src.txt\r\n"},
-        {kWorkFile, "\aСловарь совпадает с рабочим файлом : TEMPXYZ0.$$$\r\n"},
+        {"src.txt", "Словарь совпадает с исходным файлом : src.txt\n"},
+        {"./src.txt", "Словарь совпадает с исходным файлом : ./src.txt\n"},
     };
     for (const auto& c : cases) {
         ToolDirectory dir;
@@ -328,19 +335,9 @@ TEST(VocMake, RefusesADictionaryThatIsItsSourceOrItsWorkFile) {
         auto result = dir.run(kVocMake, {"src.txt", c.dictionary});
         EXPECT_EQ(result.exit_code, 1) << c.dictionary;
         EXPECT_EQ(result.output,
-                  kBanner + "Анализ исходного текста ...\r\nСортировака ...\r\n" + c.message);
+                  kBanner + "Анализ исходного текста ...\nСортировака ...\n" + c.message);
         EXPECT_EQ(dir.read("src.txt"), source) << "the source text stays whole";
     }
-}
-
-TEST(VocMake, FullDiskForTheWorkFile) {
-    ToolDirectory dir;
-    dir.write("src.txt", numbered_source(20000));
-    if (symlink("/dev/full", dir.file(kWorkFile).c_str()) != 0) GTEST_SKIP() << "no /dev/full";
-    auto result = dir.run(kVocMake, {"src.txt", "X"});
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.output,
-              kBanner + "Анализ исходного текста ...\r\n\aМало места для рабочего файла\r\n");
 }
 
 // The work file pads every translation to the longest; what comes back is the translation as
@@ -377,6 +374,44 @@ TEST(VocMake, SortsAndMeasuresASmallSource) {
     auto header = header_of(dir, "X.DIC");
     EXPECT_EQ(header.column_width.get(), 3);
     EXPECT_EQ(header.eof_mark, 0x1A);
+}
+
+// One text as DOS keeps it (CP866, CR LF), with LF alone, and in UTF-8 with either line end:
+// one dictionary, byte for byte.
+TEST(VocMake, EveryFormOfOneTextBuildsOneDictionary) {
+    const std::string forms[] = {
+        "house\r\n\xa4\xae\xac\r\n\r\ncat\r\n\xaa\xae\xe2\r\n",
+        "house\n\xa4\xae\xac\n\ncat\n\xaa\xae\xe2\n",
+        "house\nдом\n\ncat\nкот\n",
+        "house\r\nдом\r\n\r\ncat\r\nкот\r\n",
+    };
+    ToolDirectory dir;
+    dir.write("src.txt", forms[0]);
+    ASSERT_EQ(dir.run(kVocMake, {"src.txt", "DOS"}).exit_code, 0);
+    EXPECT_EQ(read_dictionary_file(dir.file("DOS.DIC")),
+              (std::vector<Entry>{{"cat", "\xaa\xae\xe2"}, {"house", "\xa4\xae\xac"}}));
+    for (const std::string& form : forms) {
+        dir.write("src.txt", form);
+        auto result = dir.run(kVocMake, {"src.txt", "OUT"});
+        EXPECT_EQ(result.output, console_of_success(2)) << form;
+        EXPECT_EQ(dir.read("OUT.DIC"), dir.read("DOS.DIC")) << form;
+    }
+}
+
+TEST(VocMake, NamesEachCharacterCp866LacksWithItsLine) {
+    ToolDirectory dir;
+    dir.write("src.txt", "euro\nевро €\nsmile\n😀 улыбка\n");
+    auto result = dir.run(kVocMake, {"src.txt", "OUT"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output, kBanner +
+                                 "Анализ исходного текста ...\n"
+                                 "Строка 2 : пропущен символ, которого нет в CP866 : U+20AC €\n"
+                                 "Строка 4 : пропущен символ, которого нет в CP866 : U+1F600 😀\n"
+                                 "Сортировака ...\n"
+                                 "Конец сортировки. Отсортировано элементов - 2\nOk\n");
+    EXPECT_EQ(
+        read_dictionary_file(dir.file("OUT.DIC")),
+        (std::vector<Entry>{{"euro", "\xa5\xa2\xe0\xae"}, {"smile", "\xe3\xab\xeb\xa1\xaa\xa0"}}));
 }
 
 } // namespace

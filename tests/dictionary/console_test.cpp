@@ -31,7 +31,8 @@ TEST(ConsoleText, MessageConstantsReadBackAsTheirText) {
               "\rОбработано записей : ");
 }
 
-// Runs `body` in a child with standard output into a pipe; gives the output and the exit code.
+// Runs `body` in a child with standard output and error into a pipe; gives what came through it
+// and the exit code.
 template <typename Body> std::pair<std::string, int> run_child(Body body) {
     int pipe_ends[2];
     EXPECT_EQ(pipe(pipe_ends), 0);
@@ -39,6 +40,7 @@ template <typename Body> std::pair<std::string, int> run_child(Body body) {
     pid_t child = fork();
     if (child == 0) {
         dup2(pipe_ends[1], 1);
+        dup2(pipe_ends[1], 2);
         close(pipe_ends[0]);
         body();
         std::_Exit(0);
@@ -70,15 +72,16 @@ int runs_out_of_memory(int, char**) {
     throw std::bad_alloc();
 }
 
-TEST(RunTool, ReportsAFatalErrorOrAFailedAllocationWithBellAndExitCodeOne) {
+// Off a terminal there is no bell; the message follows what went to standard output before it.
+TEST(RunTool, ReportsAFatalErrorOrAFailedAllocationAfterTheOutputWithExitCodeOne) {
     const struct {
         int (*program)(int, char**);
         std::string output;
         int exit_code;
     } cases[] = {
-        {says_ok, "Ok\r\n", 0},
-        {cannot_open, "Ok\r\n\x07Невозможно открыть файл:WORDS.DIC\r\n", 1},
-        {runs_out_of_memory, "Ok\r\n\x07Не хватает памяти\r\n", 1},
+        {says_ok, "Ok\n", 0},
+        {cannot_open, "Ok\nНевозможно открыть файл:WORDS.DIC\n", 1},
+        {runs_out_of_memory, "Ok\nНе хватает памяти\n", 1},
     };
     for (const auto& c : cases) {
         auto [output, code] = run_child([&] {
@@ -106,7 +109,7 @@ TEST(RunTool, AFatalErrorLeavesAFileBeingWrittenAsFarAsItGot) {
             0, nullptr));
     });
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(output, "\x07Ошибка ввода/вывода\r\n");
+    EXPECT_EQ(output, "Ошибка ввода/вывода\n");
     HostFile file;
     ASSERT_TRUE(file.open(name.c_str(), OpenMode::read_only));
     uint32_t length = 0;

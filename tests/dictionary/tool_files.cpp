@@ -12,7 +12,7 @@ namespace dictionary::testing {
 
 ToolResult ToolDirectory::run(const std::string& program,
                               const std::vector<std::string>& arguments) const {
-    return support::run_process(program, arguments, {.directory = path()});
+    return support::run_process(program, arguments, {.directory = path(), .with_errors = true});
 }
 
 void ToolDirectory::write_dictionary(const std::string& name, std::vector<Entry> entries,

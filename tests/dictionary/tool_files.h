@@ -15,7 +15,7 @@ namespace dictionary::testing {
 
 using Entry = std::pair<std::string, std::string>; // headword, translation (plain CP866)
 
-using ToolResult = support::ProcessResult; // standard output, as the console gets it
+using ToolResult = support::ProcessResult; // standard output and error, as the console shows them
 
 // A dictionary written through the library with records in the order given.
 struct DictionarySpec {

@@ -7,11 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace importer {
 namespace {
@@ -30,26 +26,6 @@ std::vector<std::string> arguments(const std::string& input, const std::string& 
     return {input, output};
 }
 
-// Runs VocImport with its standard output on a pseudo-terminal; gives all it wrote there.
-std::string run_on_terminal(const std::string& input, const std::string& output) {
-    int master = -1;
-    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        execl(VOCIMPORT_PROGRAM, VOCIMPORT_PROGRAM, input.c_str(), output.c_str(), nullptr);
-        _exit(127);
-    }
-    std::string shown;
-    char block[4096];
-    for (ssize_t got;
-         (got = read(master, block, sizeof block)) > 0 || (got < 0 && errno == EINTR);) {
-        if (got > 0) shown.append(block, size_t(got));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(master);
-    return shown;
-}
-
 class VocImportProgram : public testing::Test {
   protected:
     support::TempFolder folder;
@@ -62,7 +38,7 @@ TEST_F(VocImportProgram, WritesTheSourceTextAndOneSummaryLine) {
     const support::ProcessResult run = vocimport(arguments(base, output));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 8, записано : 2, разделено на части : 0, всего "
-                          "записей : 2, укорочено : 0, пропущено : 6\r\n")
+                          "записей : 2, укорочено : 0, пропущено : 6\n")
         << "no progress counter when the output is no terminal";
     EXPECT_EQ(read_file(output),
               "dog\r\n" + cp866(u8"собака") + "\r\nhouse\r\n" + cp866(u8"дом") + "\r\n");
@@ -79,7 +55,7 @@ TEST_F(VocImportProgram, TurnsAStarDictDictionaryWithSynonymsIntoASourceText) {
     const support::ProcessResult run = vocimport(arguments(base + ".ifo", output));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 4, записано : 3, разделено на части : 0, всего "
-                          "записей : 3, укорочено : 0, пропущено : 1, опущено символов : 2\r\n")
+                          "записей : 3, укорочено : 0, пропущено : 1, опущено символов : 2\n")
         << "the Chinese headword's two letters have no CP866 spelling";
     EXPECT_EQ(read_file(output), "colour\r\n" + cp866(u8"цвет & окраска") + "\r\nnaive\r\n" +
                                      cp866(u8"наивный - \"простой\"") + "\r\ncolor\r\n" +
@@ -88,9 +64,8 @@ TEST_F(VocImportProgram, TurnsAStarDictDictionaryWithSynonymsIntoASourceText) {
 
 TEST_F(VocImportProgram, ShowsAProgressCounterOnATerminal) {
     ASSERT_NO_FATAL_FAILURE(test::make_dictd(base, kSource));
-    const std::string shown = run_on_terminal(base, output);
-    // The terminal shows the line end CR LF as CR CR LF.
-    EXPECT_NE(shown.find("\rОбработано записей : 8\r\r\n"), std::string::npos) << shown;
+    const std::string shown = support::run_on_terminal(VOCIMPORT_PROGRAM, {base, output});
+    EXPECT_NE(shown.find("\rОбработано записей : 8\r\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Прочитано записей : 8, записано : 2"), std::string::npos) << shown;
 }
 
@@ -104,7 +79,7 @@ TEST_F(VocImportProgram, TheSummarySaysWhenTheLimitWasReached) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 65537, записано : 65535, разделено на части : 0, "
                           "всего записей : 65535, укорочено : 0, "
-                          "пропущено : 0, не записано сверх предела 65535 : 2\r\n");
+                          "пропущено : 0, не записано сверх предела 65535 : 2\n");
     const std::string text = read_file(output);
     EXPECT_TRUE(text.ends_with("w65534\r\nt\r\n"));
 }
@@ -134,8 +109,7 @@ TEST_F(VocImportProgram, WrongArgumentsShowTheUsage) {
           std::vector<std::string>{"--phonetic", "x-sampa", base}}) {
         const support::ProcessResult run = vocimport(args);
         EXPECT_EQ(run.exit_code, 1) << args.size() << " arguments";
-        EXPECT_EQ(run.output,
-                  "\aФормат : VocImport  [--phonetic x-sampa]  словарь  исходный_текст\r\n")
+        EXPECT_EQ(run.output, "Формат : VocImport  [--phonetic x-sampa]  словарь  исходный_текст\n")
             << args.size() << " arguments";
     }
 }
@@ -183,7 +157,7 @@ TEST_F(VocImportProgram, BadInputEndsWithAMessageAndLeavesTheOutputAlone) {
         write_file(out, "earlier text");
         const support::ProcessResult run = vocimport(arguments(input, out));
         EXPECT_EQ(run.exit_code, 1) << c.what;
-        EXPECT_EQ(run.output, "\a" + c.message_before_base + input + c.message_after_base + "\r\n")
+        EXPECT_EQ(run.output, "" + c.message_before_base + input + c.message_after_base + "\n")
             << c.what;
         EXPECT_EQ(read_file(out), "earlier text") << c.what;
     }
@@ -194,7 +168,7 @@ TEST_F(VocImportProgram, RefusesToWriteOverItsOwnInput) {
     const std::string index = read_file(base + ".index");
     const support::ProcessResult run = vocimport(arguments(base, base + ".index"));
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "\aВыходной файл совпадает с входным : " + base + ".index\r\n");
+    EXPECT_EQ(run.output, "Выходной файл совпадает с входным : " + base + ".index\n");
     EXPECT_EQ(read_file(base + ".index"), index);
 }
 
@@ -203,7 +177,7 @@ TEST_F(VocImportProgram, AnOutputThatCannotBeMadeIsNamed) {
     const std::string unreachable = folder.file("no/such/folder.txt");
     const support::ProcessResult run = vocimport(arguments(base, unreachable));
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "\aНевозможно создать файл : " + unreachable + "\r\n");
+    EXPECT_EQ(run.output, "Невозможно создать файл : " + unreachable + "\n");
 }
 
 TEST_F(VocImportProgram, AnInputWithoutEntriesGivesAnEmptyText) {
@@ -212,7 +186,7 @@ TEST_F(VocImportProgram, AnInputWithoutEntriesGivesAnEmptyText) {
     const support::ProcessResult run = vocimport(arguments(base, output));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.output, "Прочитано записей : 0, записано : 0, разделено на части : 0, всего "
-                          "записей : 0, укорочено : 0, пропущено : 0\r\n");
+                          "записей : 0, укорочено : 0, пропущено : 0\n");
     EXPECT_EQ(read_file(output), "");
 }
 

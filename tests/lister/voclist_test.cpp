@@ -3,6 +3,7 @@
 #include "tests/dictionary/tool_files.h"
 #include "tests/dictionary/worked_example.h"
 #include "tests/support/damaged_dictionary.h"
+#include "tests/support/process.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using dictionary::testing::Entry;
 using dictionary::testing::ToolDirectory;
 
 const std::string kVocList = VOCLIST_PATH;
-const std::string kUsage = "\aФормат : VocList  словарь текст\r\n";
+const std::string kUsage = "Формат : VocList  словарь текст\n";
 
 std::string counter(unsigned n) {
     std::string out;
@@ -29,7 +30,7 @@ TEST(VocList, WorkedExampleGivesTheTwentySevenBytes) {
     dir.write("EX.DIC", dictionary::testing::worked_example());
     auto result = dir.run(kVocList, {"EX", "out.txt"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output, counter(2)) << "no banner, no Ok, no line end after the count";
+    EXPECT_EQ(result.output, "") << "no banner, no Ok, and no counter off a terminal";
     EXPECT_EQ(dir.read("out.txt"), "cat\r\n" + dictionary::testing::kCatTranslation +
                                        "\r\n\r\ndog\r\n" + dictionary::testing::kDogTranslation +
                                        "\r\n\r\n");
@@ -81,7 +82,7 @@ TEST(VocList, BytesAfterTheLastCountedRecordAreNotRead) {
     dir.write("D.DIC", bytes);
     auto result = dir.run(kVocList, {"D", "out"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output, counter(1));
+    EXPECT_EQ(result.output, "");
     EXPECT_EQ(dir.read("out"), "a\r\n1\r\n\r\n");
 }
 
@@ -99,10 +100,10 @@ TEST(VocList, DictionaryThatFailsLeavesAnExistingTextUntouched) {
         std::string name;
         std::string message;
     } cases[] = {
-        {"MISSING", "\aНевозможно открыть файл:MISSING.DIC\r\n"},
-        {"LONG", "\aОшибочная структура файла:LONG.DIC\r\n"},
-        {"SHORT", "\aОшибочная структура файла:SHORT.DIC\r\n"},
-        {"CASE", "\aОшибочная структура файла:CASE.DIC\r\n"},
+        {"MISSING", "Невозможно открыть файл:MISSING.DIC\n"},
+        {"LONG", "Ошибочная структура файла:LONG.DIC\n"},
+        {"SHORT", "Ошибочная структура файла:SHORT.DIC\n"},
+        {"CASE", "Ошибочная структура файла:CASE.DIC\n"},
     };
     for (const auto& c : cases) {
         auto result = dir.run(kVocList, {c.name, "out"});
@@ -112,7 +113,7 @@ TEST(VocList, DictionaryThatFailsLeavesAnExistingTextUntouched) {
     }
     auto result = dir.run(kVocList, {"GOOD", "no/such/dir/out"});
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.output, "\aНевозможно открыть файл:no/such/dir/out\r\n");
+    EXPECT_EQ(result.output, "Невозможно открыть файл:no/such/dir/out\n");
 }
 
 TEST(VocList, AnyByteZeroIsAccepted) {
@@ -131,12 +132,11 @@ TEST(VocList, DamagedRecordsEndWithTheInputOutputErrorAfterTheRecordsSoFar) {
         support::damaged_copies(dir.read("GOOD.DIC"));
     for (const auto& c : cases) {
         dir.write("DAMAGED.DIC", c.bytes);
+        dir.write("out", "an older listing");
         auto result = dir.run(kVocList, {"DAMAGED", "out"});
         EXPECT_EQ(result.exit_code, 1) << c.what;
-        EXPECT_EQ(result.output, counter(c.failing_record) + "\aОшибка ввода/вывода\r\n") << c.what;
-        std::string listed =
-            c.failing_record == 3 ? "a\r\n1\r\n\r\nb\r\n2\r\n\r\n" : "a\r\n1\r\n\r\n";
-        EXPECT_EQ(dir.read("out"), listed) << c.what << ": the records listed so far stay";
+        EXPECT_EQ(result.output, "Ошибка ввода/вывода\n") << c.what;
+        EXPECT_EQ(dir.read("out"), "an older listing") << c.what << ": the earlier text stays";
     }
 }
 
@@ -149,7 +149,7 @@ TEST(VocList, FullDiskForTheTextIsReported) {
     auto result = dir.run(kVocList, {"D", "/dev/full"});
     if (result.exit_code == 0 && result.output.empty()) GTEST_SKIP() << "no /dev/full";
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.output.find("\aОшибка ввода/вывода\r\n"), std::string::npos);
+    EXPECT_NE(result.output.find("Ошибка ввода/вывода\n"), std::string::npos);
 }
 
 TEST(VocList, RefusesATextFileThatIsTheDictionary) {
@@ -160,7 +160,7 @@ TEST(VocList, RefusesATextFileThatIsTheDictionary) {
     for (const std::string text : {"D.DIC", "./D.DIC", "hard"}) {
         auto result = dir.run(kVocList, {"D", text});
         EXPECT_EQ(result.exit_code, 1) << text;
-        EXPECT_EQ(result.output, "\aТекстовый файл совпадает со словарём : " + text + "\r\n");
+        EXPECT_EQ(result.output, "Текстовый файл совпадает со словарём : " + text + "\n");
         EXPECT_EQ(dir.read("D.DIC"), dictionary) << text << ": the dictionary stays whole";
     }
 }
@@ -172,6 +172,28 @@ TEST(VocList, ListingBuildsTheSameRecordsAgain) {
               "apple\r\n\xef\xa1\xab\xae\xaa\xae\r\n");
     ASSERT_EQ(dir.run(VOCMAKE_PATH, {"src.txt", "ONE"}).exit_code, 0);
     ASSERT_EQ(dir.run(kVocList, {"ONE", "listed.txt"}).exit_code, 0);
+    ASSERT_EQ(dir.run(VOCMAKE_PATH, {"listed.txt", "TWO"}).exit_code, 0);
+    EXPECT_EQ(dir.read("ONE.DIC"), dir.read("TWO.DIC"));
+}
+
+// On a terminal the count overwrites itself on one line, which ends when the listing ends.
+TEST(VocList, CountsTheRecordsOnlyOnATerminal) {
+    ToolDirectory dir;
+    write(dir, "D.DIC", {{"a", "1"}, {"b", "2"}});
+    EXPECT_EQ(support::run_on_terminal(kVocList, {"D", "out"}, dir.path()), counter(2) + "\r\n");
+    EXPECT_EQ(dir.read("out"), "a\r\n1\r\n\r\nb\r\n2\r\n\r\n");
+}
+
+// The listing in UTF-8 with LF, as Linux editors keep it, builds the same dictionary again: every
+// CP866 character as the character it shows, control bytes as they are.
+TEST(VocList, Utf8ListingBuildsTheSameDictionaryAgain) {
+    ToolDirectory dir;
+    dir.write("src.txt", "house\r\n\xa4\xae\xac, \xa7\xa4\xa0\xad\xa8\xa5\r\n"
+                         "\xf0\xab\xaa\xa0\r\n\xb0\xce\xff\t\x01 \xf1\r\napple\r\nq\r\n");
+    ASSERT_EQ(dir.run(VOCMAKE_PATH, {"src.txt", "ONE"}).exit_code, 0);
+    ASSERT_EQ(dir.run(kVocList, {"--utf8", "ONE", "listed.txt"}).exit_code, 0);
+    EXPECT_EQ(dir.read("listed.txt"),
+              "apple\nq\n\nhouse\nдом, здание\n\nЁлка\n░╬\u00a0\t\x01 ё\n\n");
     ASSERT_EQ(dir.run(VOCMAKE_PATH, {"listed.txt", "TWO"}).exit_code, 0);
     EXPECT_EQ(dir.read("ONE.DIC"), dir.read("TWO.DIC"));
 }

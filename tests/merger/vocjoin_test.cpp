@@ -21,11 +21,11 @@ using dictionary::testing::ToolDirectory;
 using dictionary::testing::translations;
 
 const std::string kVocJoin = VOCJOIN_PATH;
-const std::string kBanner = "VocJoin - слияние словарей ZANT 3.2\r\n";
-const std::string kUsage = "\aФормат : VocJoin  словарь1 словарь2 новый_словарь\r\n";
+const std::string kBanner = "VocJoin - слияние словарей ZANT 3.2\n";
+const std::string kUsage = "Формат : VocJoin  словарь1 словарь2 новый_словарь\n";
 
 std::string success(unsigned count) {
-    return kBanner + "В новом файле " + std::to_string(count) + " элементов\r\nOk\r\n";
+    return kBanner + "В новом файле " + std::to_string(count) + " элементов\nOk\n";
 }
 
 // n entries with headwords <prefix>00000 ... in order.
@@ -138,9 +138,9 @@ TEST(VocJoin, TooManyRecordsKeepsTheFirstInMergedOrder) {
     result = dir.run(kVocJoin, {"A", "B1", "OVER"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.output, kBanner +
-                                 " В этих двух словарях слишком много слов.\r\nВ создаваемом "
-                                 "словаре будет только :65535\r\n" +
-                                 "В новом файле 65535 элементов\r\nOk\r\n");
+                                 " В этих двух словарях слишком много слов.\nВ создаваемом "
+                                 "словаре будет только :65535\n" +
+                                 "В новом файле 65535 элементов\nOk\n");
     auto header = header_of(dir, "OVER.DIC");
     EXPECT_EQ(header.record_count.get(), 65535);
     EXPECT_EQ(header.index_step.get(), 132);
@@ -161,12 +161,11 @@ TEST(VocJoin, InputsThatCannotBeOpenedOrFailTheCheck) {
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {{"MISSING", "ALSO_MISSING", "NEW"}, "\aНевозможно открыть файл : MISSING.DIC\r\n"},
-        {{"GOOD", "MISSING", "NEW"}, "\aНевозможно открыть файл : MISSING.DIC\r\n"},
-        {{"BAD", "MISSING", "NEW"}, "\aОшибочная структура входного файлаBAD.DIC\r\n"},
-        {{"GOOD", "BAD", "NEW"}, "\aОшибочная структура входного файлаBAD.DIC\r\n"},
-        {{"GOOD", "GOOD", "no/such/dir/NEW"},
-         "\aНевозможно открыть файл : no/such/dir/NEW.DIC\r\n"},
+        {{"MISSING", "ALSO_MISSING", "NEW"}, "Невозможно открыть файл : MISSING.DIC\n"},
+        {{"GOOD", "MISSING", "NEW"}, "Невозможно открыть файл : MISSING.DIC\n"},
+        {{"BAD", "MISSING", "NEW"}, "Ошибочная структура входного файлаBAD.DIC\n"},
+        {{"GOOD", "BAD", "NEW"}, "Ошибочная структура входного файлаBAD.DIC\n"},
+        {{"GOOD", "GOOD", "no/such/dir/NEW"}, "Невозможно открыть файл : no/such/dir/NEW.DIC\n"},
     };
     for (const auto& c : cases) {
         auto result = dir.run(kVocJoin, c.arguments);
@@ -185,9 +184,9 @@ TEST(VocJoin, DamagedRecordsEndWithTheReadError) {
         dir.write("DAMAGED.DIC", c.bytes);
         auto result = dir.run(kVocJoin, {"DAMAGED", "GOOD", "NEW"});
         EXPECT_EQ(result.exit_code, 1) << c.what;
-        EXPECT_EQ(result.output, kBanner + "\aОшибка при чтении файла\r\n") << c.what;
+        EXPECT_EQ(result.output, kBanner + "Ошибка при чтении файла\n") << c.what;
         result = dir.run(kVocJoin, {"GOOD", "DAMAGED", "NEW"});
-        EXPECT_EQ(result.output, kBanner + "\aОшибка при чтении файла\r\n") << c.what;
+        EXPECT_EQ(result.output, kBanner + "Ошибка при чтении файла\n") << c.what;
     }
 }
 
@@ -209,7 +208,7 @@ TEST(VocJoin, RefusesANewDictionaryThatIsOneOfItsInputs) {
         std::string shown = c.output.find('.') == std::string::npos ? c.output + ".DIC" : c.output;
         EXPECT_EQ(result.exit_code, 1) << c.output;
         EXPECT_EQ(result.output,
-                  kBanner + "\aНовый словарь совпадает с входным файлом : " + shown + "\r\n");
+                  kBanner + "Новый словарь совпадает с входным файлом : " + shown + "\n");
         EXPECT_EQ(dir.read("ONE.DIC"), one) << c.output;
         EXPECT_EQ(dir.read("TWO.DIC"), two) << c.output;
     }

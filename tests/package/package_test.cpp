@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace terminal::testing {
 namespace {
 
@@ -38,7 +40,7 @@ class InstalledPackage : public ::testing::Test {
 
 TEST_F(InstalledPackage, DependsOnTheLibrariesItLinksAndRecommendsMueller) {
     EXPECT_EQ(control_field("Package"), "zant\n");
-    EXPECT_EQ(control_field("Version"), std::string(ZANT_VERSION) + "\n");
+    EXPECT_EQ(control_field("Version"), std::string(ZANT_DEBIAN_VERSION) + "\n");
     std::string depends = control_field("Depends");
     for (const char* library : {"libc6", "libstdc++6", "libvterm0", "zlib1g"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
@@ -56,6 +58,38 @@ TEST_F(InstalledPackage, PutsTheProgramsTheirFilesAndManualPagesInPlace) {
                                          (kRoot / "usr/share/man").string(), page});
         EXPECT_EQ(man.exit_code, 0) << page;
         EXPECT_NE(man.output.find("SYNOPSIS"), std::string::npos) << page << ": " << man.output;
+    }
+}
+
+TEST_F(InstalledPackage, PassesLintianWithoutErrorOrWarning) {
+    const support::ProcessResult lintian = support::run_process(
+        "lintian", {"--fail-on", "error,warning", the_package().string()}, {.with_errors = true});
+    EXPECT_EQ(lintian.exit_code, 0) << lintian.output;
+    for (const char* level : {"E: ", "W: "})
+        EXPECT_EQ(lintian.output.find(level), std::string::npos) << lintian.output;
+}
+
+// The doc folder, the lowercase names of the tools and the completion, each name of a tool
+// leading to its own program, page and completion.
+TEST_F(InstalledPackage, NamesTheToolsInLowercaseAndCompletesThem) {
+    for (const char* file : {"copyright", "changelog.Debian.gz", "README.md"})
+        EXPECT_TRUE(fs::is_regular_file(kRoot / "usr/share/doc/zant" / file)) << file;
+    const fs::path completions = kRoot / "usr/share/bash-completion/completions";
+    EXPECT_TRUE(fs::is_regular_file(completions / "zant"));
+    for (const std::string tool : {"VocMake", "VocJoin", "VocList", "VocImport"}) {
+        std::string lower = tool;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(fs::read_symlink(kRoot / "usr/bin" / lower), tool);
+        EXPECT_EQ(fs::read_symlink(kRoot / "usr/share/man/man1" / (lower + ".1.gz")),
+                  tool + ".1.gz");
+        for (const std::string& name : {tool, lower})
+            EXPECT_TRUE(fs::equivalent(completions / name, completions / "zant")) << name;
+        const support::ProcessResult version =
+            support::run_process((kRoot / "usr/bin" / lower).string(), {"--version"});
+        EXPECT_EQ(version.exit_code, 0) << lower;
+        EXPECT_EQ(version.output.rfind(tool + " (zant) " ZANT_VERSION "\n", 0), 0u)
+            << version.output;
     }
 }
 

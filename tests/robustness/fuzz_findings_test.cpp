@@ -26,8 +26,8 @@ TEST(FoundByFuzzing, HeadwordOfSpacesOnlyIsAReadError) {
     write_first_input(folder, "   ");
     const ProcessResult run = run_tool(kVocJoin, {"A", "B", "NEW"}, folder.path());
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_TRUE(run.output.ends_with(
-        "\x07" + console_text(fuzz::bytes_of(dictionary::message::kReadError)) + "\r\n"))
+    EXPECT_TRUE(
+        run.output.ends_with(console_text(fuzz::bytes_of(dictionary::message::kReadError)) + "\n"))
         << run.output;
     EXPECT_FALSE(fuzz::passes_header_check(folder.file("NEW.DIC")));
 }

@@ -50,8 +50,7 @@ TEST_P(MemoryLimit, EveryFailedAllocationEndsWithTheToolsOwnMessage) {
         ASSERT_EQ(run_tool(kVocMake, {"SRC.TXT", name}, folder.path()).exit_code, 0);
     ASSERT_EQ(run_tool(sweep.program, sweep.arguments, folder.path()).exit_code, 0);
     const std::string full = folder.read(sweep.output_file);
-    const std::string no_memory =
-        "\x07" + console_text(bytes_of(dictionary::message::kNoMemory)) + "\r\n";
+    const std::string no_memory = console_text(bytes_of(dictionary::message::kNoMemory)) + "\n";
 
     int out_of_memory = 0;
     bool succeeded = false;
@@ -61,7 +60,7 @@ TEST_P(MemoryLimit, EveryFailedAllocationEndsWithTheToolsOwnMessage) {
         count_fault();
         const ProcessResult run = run_tool(sweep.program, sweep.arguments, folder.path(),
                                            Faults{.address_space_limit = limit});
-        if (run.exit_code == kNotLoaded && run.output.empty()) continue;
+        if (run.exit_code == kNotLoaded) continue; // the loader said why, on standard error
         if (run.exit_code == 0) {
             succeeded = true;
             EXPECT_EQ(folder.read(sweep.output_file), full);

@@ -28,8 +28,6 @@ const std::string kVocJoin = VOCJOIN_PATH;
 const std::string kVocList = VOCLIST_PATH;
 const std::string kVocImport = VOCIMPORT_PATH;
 
-constexpr char kBell = 0x07;
-
 // A source text of entries of varying length (w1, w2 ... with translations of up to some 60
 // bytes), and the size of the work file VocMake makes of it: every record in its dictionary
 // form (3 bytes of lengths, the headword, the translation).
@@ -51,9 +49,9 @@ Source source_of(int entries, int salt) {
     return source;
 }
 
-// The last line a failed tool wrote: the bell, its message, the file name.
+// The last line a failed tool wrote: its message, the file name.
 std::string fatal_line(const std::string& message_cp866, const std::string& name = "") {
-    return std::string(1, kBell) + console_text(message_cp866) + name + "\r\n";
+    return console_text(message_cp866) + name + "\n";
 }
 
 ::testing::AssertionResult ended_with(const ProcessResult& run, int exit_code,
@@ -76,14 +74,18 @@ std::vector<uint64_t> limits_around(std::vector<uint64_t> sizes, uint64_t spread
     return {limits.begin(), limits.end()};
 }
 
+// What stood in a tool's output file before the run.
+const std::string kOlderText = "an older text\r\n";
+
 void build(const Folder& folder, const std::string& source, const std::string& dictionary) {
     ASSERT_EQ(run_tool(kVocMake, {source, dictionary}, folder.path()).exit_code, 0);
 }
 
 // VocMake with every file held to N bytes: a work file that cannot be written in full stops the
 // analysis with "Мало места для рабочего файла" (an older dictionary of the name stays as it
-// was); a dictionary that cannot be written in full stops with "Ошибка при создании словаря" and
-// fails the header check; with room for both, the dictionary is the one built without a limit.
+// was); a dictionary that cannot be written in full stops with "Ошибка при создании словаря", the
+// older dictionary again whole; with room for both, the dictionary is the one built without a
+// limit.
 TEST(WriteLimit, VocMakeReportsTheFileThatDidNotFit) {
     Folder folder;
     const Source source = source_of(300, 0);
@@ -107,16 +109,17 @@ TEST(WriteLimit, VocMakeReportsTheFileThatDidNotFit) {
             EXPECT_EQ(folder.read("OUT.DIC"), old);
         } else if (limit < full.size()) {
             EXPECT_TRUE(ended_with(run, 1, fatal_line(bytes_of(message::kDictionaryWriteError))));
-            EXPECT_FALSE(fuzz::passes_header_check(folder.file("OUT.DIC")));
+            EXPECT_EQ(folder.read("OUT.DIC"), old);
         } else {
-            EXPECT_TRUE(ended_with(run, 0, "Ok\r\n"));
+            EXPECT_TRUE(ended_with(run, 0, "Ok\n"));
             EXPECT_EQ(folder.read("OUT.DIC"), full);
         }
     }
 }
 
 // VocJoin with the new file held to N bytes: below its full size the merge stops with "Ошибка
-// при создании словаря" and the new file fails the header check; the inputs never change.
+// при создании словаря" and the earlier file of the new one's name stays whole; the inputs never
+// change.
 TEST(WriteLimit, VocJoinLeavesNoValidDictionaryBehind) {
     Folder folder;
     folder.write("A.TXT", source_of(200, 1).text);
@@ -137,16 +140,16 @@ TEST(WriteLimit, VocJoinLeavesNoValidDictionaryBehind) {
         EXPECT_EQ(folder.read("B.DIC"), b);
         if (limit < full.size()) {
             EXPECT_TRUE(ended_with(run, 1, fatal_line(bytes_of(message::kDictionaryWriteError))));
-            EXPECT_FALSE(fuzz::passes_header_check(folder.file("NEW.DIC")));
+            EXPECT_EQ(folder.read("NEW.DIC"), a);
         } else {
-            EXPECT_TRUE(ended_with(run, 0, "Ok\r\n"));
+            EXPECT_TRUE(ended_with(run, 0, "Ok\n"));
             EXPECT_EQ(folder.read("NEW.DIC"), full);
         }
     }
 }
 
 // VocList with the text held to N bytes: below the listing's size it stops with "Ошибка
-// ввода/вывода", and the text holds the beginning of the listing, as far as it got.
+// ввода/вывода", and an earlier text of the name stays whole.
 TEST(WriteLimit, VocListKeepsTheListingAsFarAsItGot) {
     Folder folder;
     folder.write("A.TXT", source_of(120, 4).text);
@@ -156,6 +159,7 @@ TEST(WriteLimit, VocListKeepsTheListingAsFarAsItGot) {
     const std::string a = folder.read("A.DIC");
     for (uint64_t limit : limits_around({full.size()}, full.size() + 10, 16)) {
         SCOPED_TRACE("limit " + std::to_string(limit));
+        folder.write("OUT.TXT", kOlderText);
         count_fault();
         ProcessResult run =
             run_tool(kVocList, {"A", "OUT.TXT"}, folder.path(), Faults{.file_size_limit = limit});
@@ -163,8 +167,7 @@ TEST(WriteLimit, VocListKeepsTheListingAsFarAsItGot) {
         const std::string text = folder.read("OUT.TXT");
         if (limit < full.size()) {
             EXPECT_TRUE(ended_with(run, 1, fatal_line(bytes_of(message::kIoError))));
-            EXPECT_LE(text.size(), limit);
-            EXPECT_EQ(text, full.substr(0, text.size()));
+            EXPECT_EQ(text, kOlderText);
         } else {
             EXPECT_EQ(run.exit_code, 0);
             EXPECT_EQ(text, full);
@@ -187,7 +190,7 @@ void write_dictd(const Folder& folder, const std::string& name, int entries) {
 }
 
 // VocImport with the text held to N bytes: below the text's size "Ошибка записи в файл : " with
-// the text's name; the input files never change.
+// the text's name, and an earlier text of the name stays whole; the input files never change.
 TEST(WriteLimit, VocImportReportsATextThatDidNotFit) {
     Folder folder;
     write_dictd(folder, "D", 150);
@@ -196,6 +199,7 @@ TEST(WriteLimit, VocImportReportsATextThatDidNotFit) {
     const std::string index = folder.read("D.index"), data = folder.read("D.dict");
     for (uint64_t limit : limits_around({full.size()}, full.size() + 10, 12)) {
         SCOPED_TRACE("limit " + std::to_string(limit));
+        folder.write("OUT.TXT", kOlderText);
         count_fault();
         ProcessResult run =
             run_tool(kVocImport, {"D", "OUT.TXT"}, folder.path(), Faults{.file_size_limit = limit});
@@ -204,6 +208,7 @@ TEST(WriteLimit, VocImportReportsATextThatDidNotFit) {
         if (limit < full.size()) {
             EXPECT_TRUE(ended_with(
                 run, 1, fatal_line(bytes_of(importer::message::kWriteError) + "OUT.TXT")));
+            EXPECT_EQ(folder.read("OUT.TXT"), kOlderText);
         } else {
             EXPECT_EQ(run.exit_code, 0);
             EXPECT_EQ(folder.read("OUT.TXT"), full);
@@ -315,12 +320,10 @@ TEST_P(FileFaults, AreReportedAndChangeNothingElse) {
     }
 }
 
-const std::string kWork = "TEMPXYZ0.$$$";
-
 INSTANTIATE_TEST_SUITE_P(
     Table, FileFaults,
     testing::Values(
-        // VocMake: source, work file, dictionary.
+        // VocMake: source, dictionary.
         FileFault{"VocMakeSourceUnreadable",
                   Tool::vocmake,
                   {"SRC.TXT", "OUT"},
@@ -334,37 +337,26 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Folder& f) { directory_in_place(f, "SRC.TXT"); },
                   cp866(bytes_of(message::kFileNotFound), "SRC.TXT"),
                   {}},
-        FileFault{"VocMakeWorkFileIsADirectory",
-                  Tool::vocmake,
-                  {"SRC.TXT", "OUT"},
-                  [](const Folder& f) { fs::create_directory(f.file(kWork)); },
-                  bytes_of(message::kWorkFileCreateError),
-                  {}},
+        // The work file goes to $TMPDIR then: it is the new dictionary that cannot be made.
         FileFault{"VocMakeFolderReadOnly",
                   Tool::vocmake,
-                  {"SRC.TXT", "OUT"},
+                  {"SRC.TXT", "FRESH"},
                   [](const Folder& f) { folder_read_only(f); },
-                  bytes_of(message::kWorkFileCreateError),
+                  cp866(bytes_of(message::kCannotOpenSpaced), "FRESH.DIC"),
                   {},
                   true},
-        FileFault{"VocMakeWorkFileOnAFullDisk",
-                  Tool::vocmake,
-                  {"SRC.TXT", "OUT"},
-                  [](const Folder& f) { full_device_in_place(f, kWork); },
-                  bytes_of(message::kWorkFileFull),
-                  {}},
         FileFault{"VocMakeDictionaryIsADirectory",
                   Tool::vocmake,
                   {"SRC.TXT", "OUT"},
                   [](const Folder& f) { directory_in_place(f, "OUT.DIC"); },
                   cp866(bytes_of(message::kCannotOpenSpaced), "OUT.DIC"),
-                  {kWork}},
+                  {}},
         FileFault{"VocMakeDictionaryReadOnly",
                   Tool::vocmake,
                   {"SRC.TXT", "OUT"},
                   [](const Folder& f) { read_only(f, "OUT.DIC"); },
                   cp866(bytes_of(message::kCannotOpenSpaced), "OUT.DIC"),
-                  {kWork},
+                  {},
                   true},
         FileFault{"VocMakeDictionaryOnAFullDisk",
                   Tool::vocmake,
@@ -373,13 +365,6 @@ INSTANTIATE_TEST_SUITE_P(
                   bytes_of(message::kDictionaryWriteError),
                   {}},
         // VocJoin: the inputs are opened for reading and writing, then the new file is made.
-        FileFault{"VocJoinFirstInputReadOnly",
-                  Tool::vocjoin,
-                  {"A", "B", "NEW"},
-                  [](const Folder& f) { read_only(f, "A.DIC"); },
-                  cp866(bytes_of(message::kCannotOpenSpaced), "A.DIC"),
-                  {},
-                  true},
         FileFault{"VocJoinSecondInputUnreadable",
                   Tool::vocjoin,
                   {"A", "B", "NEW"},
@@ -419,13 +404,6 @@ INSTANTIATE_TEST_SUITE_P(
                   cp866(bytes_of(message::kOutputIsInput), "A.DIC"),
                   {}},
         // VocList: the dictionary is opened for reading and writing, then the text is made.
-        FileFault{"VocListDictionaryReadOnly",
-                  Tool::voclist,
-                  {"A", "OUT.TXT"},
-                  [](const Folder& f) { read_only(f, "A.DIC"); },
-                  cp866(bytes_of(message::kCannotOpen), "A.DIC"),
-                  {},
-                  true},
         FileFault{"VocListDictionaryIsADirectory",
                   Tool::voclist,
                   {"A", "OUT.TXT"},

@@ -43,6 +43,7 @@ ProcessResult run_tool(const std::string& program, const std::vector<std::string
     options.directory = directory;
     options.file_size_limit = faults.file_size_limit;
     options.address_space_limit = faults.address_space_limit;
+    options.with_errors = true; // the console as the user sees it
     if (!dropping_to_ordinary_user(faults))
         return support::run_process(program, arguments, options);
     // The build tree may lie in a folder closed to other users (a clone in root's home folder).

@@ -16,7 +16,8 @@
 namespace robustness {
 
 using Folder = support::TempFolder;
-using ProcessResult = support::ProcessResult; // standard output, as the console shows it
+using ProcessResult =
+    support::ProcessResult; // standard output and error, as the console shows them
 
 struct Faults {
     std::optional<uint64_t> file_size_limit{}; // no file grows past this many bytes

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +105,36 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (!failure.empty()) ADD_FAILURE() << "cannot run " << program << ": " << failure;
     return result;
+}
+
+std::string run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& directory) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child < 0) {
+        ADD_FAILURE() << "no pseudo-terminal for " << program;
+        return {};
+    }
+    if (child == 0) {
+        if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    std::string shown;
+    char block[4096];
+    for (ssize_t got;
+         (got = read(master, block, sizeof block)) > 0 || (got < 0 && errno == EINTR);) {
+        if (got > 0) shown.append(block, size_t(got));
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    close(master);
+    return shown;
 }
 
 } // namespace support

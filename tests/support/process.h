@@ -36,4 +36,9 @@ struct ProcessResult {
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options = {});
 
+// Runs `program` in `directory` (empty: ours) with its standard input, output and error on a
+// pseudo-terminal of its own; gives all it wrote there, as the terminal shows it (LF as CR LF).
+std::string run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& directory = {});
+
 } // namespace support
