@@ -179,7 +179,7 @@ TEST(VocList, ListingBuildsTheSameRecordsAgain) {
 // On a terminal the count overwrites itself on one line, which ends when the listing ends.
 TEST(VocList, CountsTheRecordsOnlyOnATerminal) {
     ToolDirectory dir;
-    write(dir, "D.DIC", {{"a", "1"}, {"b", "2"}});
+    dir.write_dictionary("D.DIC", {{"a", "1"}, {"b", "2"}});
     EXPECT_EQ(support::run_on_terminal(kVocList, {"D", "out"}, dir.path()), counter(2) + "\r\n");
     EXPECT_EQ(dir.read("out"), "a\r\n1\r\n\r\nb\r\n2\r\n\r\n");
 }
