@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Tool{"VocJoin", kVocJoin, "Формат : VocJoin  словарь1 словарь2 новый_словарь",
                          "VocJoin - слияние словарей ZANT 3.2\n"},
                     Tool{"VocList", kVocList, "Формат : VocList  словарь текст", ""},
-                    Tool{"VocImport", kVocImport, "Формат : VocImport  словарь  исходный_текст",
-                         ""}),
+                    Tool{"VocImport", kVocImport,
+                         "Формат : VocImport  [--phonetic x-sampa]  словарь  исходный_текст", ""}),
     [](const testing::TestParamInfo<Tool>& info) { return info.param.name; });
 
 // After "--" a name that begins with "-" is a file, for each tool.
