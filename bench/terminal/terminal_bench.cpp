@@ -219,6 +219,9 @@ class UsersTerminal {
         auto t0 = Clock::now();
         std::string seen;
         while (seconds_since(t0) < timeout_s) {
+            // Only the new bytes and the end of the old ones are searched: under a flood of
+            // output what is seen grows fast.
+            if (seen.size() > bytes.size()) seen.erase(0, seen.size() - bytes.size());
             seen += pump(20);
             if (seen.find(bytes) != std::string::npos) return seconds_since(t0);
         }
@@ -475,11 +478,13 @@ std::string dictionary_for_search(const Setting& s, std::string& name) {
 int main(int argc, char** argv) {
     size_t megabytes = 50;
     int runs = 3;
+    int keys = 200;
     std::string only; // one part: output, keys, ctrl-c, search, pictures or idle
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--megabytes") megabytes = size_t(std::stoul(argv[i + 1]));
         if (std::string(argv[i]) == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
         if (std::string(argv[i]) == "--only") only = argv[i + 1];
+        if (std::string(argv[i]) == "--keys") keys = std::max(1, std::stoi(argv[i + 1]));
     }
     auto wanted = [&](const std::string& part) { return only.empty() || only == part; };
     setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -542,22 +547,23 @@ int main(int argc, char** argv) {
 
     if (wanted("keys")) {
         // The echo of a quiet program, and of one while another writes to the same terminal
-        // without pause (the writer stops when its terminal goes).
+        // without pause: a counter rewritten at the top row, the cursor put back each time, so
+        // that the echo stays on the screen (the writer stops when its terminal goes).
         const struct {
             const char* label;
             std::string command;
         } kEchoes[] = {
             {"a quiet program", "stty raw -echo; exec cat"},
-            {"while a program writes",
-             "stty raw -echo; (while echo busy output line under the echo; do :; done) & exec cat"},
+            {"while a program writes", "stty raw -echo; printf '\\r\\n\\r\\n'; (i=0; while printf "
+                                       "'\\0337\\033[1;1Hbusy %d\\0338' $i; do "
+                                       "i=$((i+1)); done) & exec cat"},
         };
-        constexpr int kKeys = 200;
         for (const auto& e : kEchoes) {
             auto [rz, rt] =
-                round_trips(in_zant(s, {"sh", "-c", e.command}), in_tmux(s, e.command), kKeys);
+                round_trips(in_zant(s, {"sh", "-c", e.command}), in_tmux(s, e.command), keys);
             std::printf("keystroke round trip of %s, %d keys each, side by side (ms)  median"
                         "   95th\n",
-                        e.label, kKeys);
+                        e.label, keys);
             std::printf("  zant                       %7.2f %7.2f\n", rz.median * 1e3,
                         rz.p95 * 1e3);
             std::printf("  tmux                       %7.2f %7.2f\n", rt.median * 1e3,
