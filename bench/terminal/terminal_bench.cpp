@@ -306,14 +306,21 @@ double cat_seconds(const Setting& s, const fs::path& file, Size size, Launch lau
     return std::stod(read_file(out)) / 1e9;
 }
 
-// The library fed what the program's terminal passes on: its line ends as CR LF.
-double bare_library_seconds(const fs::path& file, Size size) {
+// What the program's terminal passes on: its line ends as CR LF.
+std::string as_sent(const fs::path& file) {
     std::string text = read_file(file), bytes;
     bytes.reserve(text.size() + text.size() / 16);
     for (char c : text) {
         if (c == '\n') bytes += '\r';
         bytes += c;
     }
+    return bytes;
+}
+
+constexpr size_t kChunk = 65536;
+
+// The library's screen layer fed the bytes.
+double bare_library_seconds(const std::string& bytes, Size size) {
     auto t0 = Clock::now();
     VTerm* vt = vterm_new(size.rows, size.columns);
     vterm_set_utf8(vt, 1);
@@ -321,13 +328,25 @@ double bare_library_seconds(const fs::path& file, Size size) {
     vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
     vterm_screen_reset(screen, 1);
-    constexpr size_t kChunk = 65536;
     for (size_t at = 0; at < bytes.size(); at += kChunk)
         vterm_input_write(vt, bytes.data() + at, std::min(kChunk, bytes.size() - at));
     vterm_screen_flush_damage(screen);
     double t = seconds_since(t0);
     vterm_free(vt);
     return t;
+}
+
+// zant's own emulation (libvterm's state layer and zant's grid) fed the bytes, every line that
+// scrolls off taken.
+double zant_emulation_seconds(const std::string& bytes, Size size) {
+    auto t0 = Clock::now();
+    ChildScreen screen(size.rows, size.columns);
+    size_t lines = 0;
+    screen.on_scrolled_off([&](const VTermScreenCell*, int) { ++lines; });
+    for (size_t at = 0; at < bytes.size(); at += kChunk)
+        screen.feed(bytes.data() + at, std::min(kChunk, bytes.size() - at));
+    screen.take_damage();
+    return seconds_since(t0);
 }
 
 struct Spread {
@@ -527,19 +546,21 @@ int main(int argc, char** argv) {
     if (wanted("output")) {
         for (Size size : {Size{80, 24}, Size{200, 60}}) {
             std::printf("cat of %zu MB at %dx%d, best of %d (seconds)   zant     tmux libvterm"
-                        "  zant/tmux zant/libvterm\n",
+                        "  zant/tmux zant/libvterm  emulation\n",
                         megabytes, size.columns, size.rows, runs);
             for (const Kind& k : kinds) {
+                std::string bytes = as_sent(k.file);
                 // Each run measures the three in turn, so that the machine's other work falls on
                 // all alike.
-                double z = 1e9, t = 1e9, b = 1e9;
+                double z = 1e9, t = 1e9, b = 1e9, e = 1e9;
                 for (int r = 0; r < runs; ++r) {
                     z = std::min(z, cat_seconds(s, k.file, size, zant));
                     t = std::min(t, cat_seconds(s, k.file, size, tmux));
-                    b = std::min(b, bare_library_seconds(k.file, size));
+                    b = std::min(b, bare_library_seconds(bytes, size));
+                    e = std::min(e, zant_emulation_seconds(bytes, size));
                 }
-                std::printf("  %-40s %8.2f %8.2f %8.2f %10.2f %13.2f\n", k.label, z, t, b, z / t,
-                            z / b);
+                std::printf("  %-40s %8.2f %8.2f %8.2f %10.2f %13.2f %10.2f\n", k.label, z, t, b,
+                            z / t, z / b, e);
             }
             std::printf("  (targets: zant/tmux <= 1, zant/libvterm <= 1.3)\n\n");
         }
