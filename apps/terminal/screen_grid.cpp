@@ -102,13 +102,18 @@ VTermScreenCell ScreenGrid::erased(int row) const {
 
 void ScreenGrid::erase_cells(VTermRect r, bool selective) {
     int left = std::max(r.start_col, 0), right = std::min(r.end_col, columns_);
+    if (left >= right) return;
     for (int row = std::max(r.start_row, 0); row < std::min(r.end_row, rows_); ++row) {
         VTermScreenCell blank = erased(row);
         Line& l = line(row);
+        if (!selective) {
+            std::fill(l.cells.begin() + left, l.cells.begin() + right, blank);
+            std::fill(l.guarded.begin() + left, l.guarded.begin() + right, 0);
+            continue;
+        }
         for (int column = left; column < right; ++column) {
-            if (selective && l.guarded[size_t(column)]) continue;
+            if (l.guarded[size_t(column)]) continue;
             l.cells[size_t(column)] = blank;
-            l.guarded[size_t(column)] = 0;
         }
     }
 }

@@ -495,7 +495,7 @@ std::string dictionary_for_search(const Setting& s, std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    size_t megabytes = 50;
+    size_t megabytes = 20;
     int runs = 3;
     int keys = 200;
     std::string only; // one part: output, keys, ctrl-c, search, pictures or idle
