@@ -317,7 +317,8 @@ std::string as_sent(const fs::path& file) {
     return bytes;
 }
 
-constexpr size_t kChunk = 65536;
+// The emulators are fed in the pieces that a read of a pseudo-terminal gives (and zant feeds).
+constexpr size_t kChunk = 4096;
 
 // The library's screen layer fed the bytes.
 double bare_library_seconds(const std::string& bytes, Size size) {

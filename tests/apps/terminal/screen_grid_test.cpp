@@ -1,6 +1,7 @@
 // zant's own grid against libvterm's screen layer: the same output (and resizes) must leave the
 // same cells, the same cursor and the same lines scrolled off.
 #include "apps/terminal/child_screen.h"
+#include "cell_look.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,6 @@
 
 namespace terminal {
 namespace {
-
-std::string colour_text(const VTermColor& v) {
-    std::string s = std::to_string(v.type) + ":";
-    if (VTERM_COLOR_IS_INDEXED(&v)) return s + std::to_string(v.indexed.idx);
-    return s + std::to_string(v.rgb.red) + "," + std::to_string(v.rgb.green) + "," +
-           std::to_string(v.rgb.blue);
-}
-
-std::string look_of(const VTermScreenCell& c) {
-    std::string s;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i)
-        s += std::to_string(c.chars[i]) + ".";
-    const VTermScreenCellAttrs& a = c.attrs;
-    const unsigned kValues[] = {unsigned(c.width), a.bold,   a.underline, a.italic, a.blink,
-                                a.reverse,         a.strike, a.font,      a.dwl,    a.dhl};
-    for (unsigned v : kValues)
-        s += std::to_string(v) + "/";
-    return s + colour_text(c.fg) + "/" + colour_text(c.bg) + " ";
-}
 
 std::string line_of(const VTermScreenCell* cells, int columns) {
     std::string s;
