@@ -1,7 +1,8 @@
-// zant against tmux and the bare terminal-emulation library: throughput of `cat`, the keystroke
-// round trip, Ctrl-C to a program that floods its output, the search keystroke in the pop-up, and
-// CPU use while idle. The bench plays the
-// user's terminal: every program measured runs on a pseudo-terminal of 80x25 that it reads.
+// zant against tmux and the bare terminal-emulation library, in one run: `cat` of every kind of
+// output at 80x24 and 200x60, the keystroke round trip of a quiet program and of one under
+// output, Ctrl-C to a program that floods its output, the search keystroke in the pop-up, the
+// pictures a second, and CPU use while idle. The bench plays the user's terminal: every program
+// measured runs on a pseudo-terminal that it reads.
 #include "apps/terminal/child_process.h"
 #include "apps/terminal/child_screen.h"
 #include "apps/terminal/screen_charset.h"
