@@ -280,6 +280,11 @@ std::vector<std::string> in_zant(const Setting& s, const std::vector<std::string
     return argv;
 }
 
+void end_tmux(const Setting& s) {
+    std::string command = "tmux -L " + s.tmux_socket + " kill-server 2>/dev/null";
+    std::system(command.c_str());
+}
+
 std::vector<std::string> in_tmux(const Setting& s, const std::string& shell_command,
                                  Size size = {80, 25}) {
     return {"tmux",
@@ -584,6 +589,7 @@ int main(int argc, char** argv) {
         for (const auto& e : kEchoes) {
             auto [rz, rt] =
                 round_trips(in_zant(s, {"sh", "-c", e.command}), in_tmux(s, e.command), keys);
+            end_tmux(s); // its session would go on echoing beside what is measured next
             std::printf("keystroke round trip of %s, %d keys each, side by side (ms)  median"
                         "   95th\n",
                         e.label, keys);
@@ -639,8 +645,7 @@ int main(int argc, char** argv) {
     if (wanted("idle"))
         std::printf("idle CPU of zant over a sleeping program: %.3f %% of one core (target < 1)\n",
                     idle_cpu_percent(s));
-    std::string cleanup = "tmux -L " + s.tmux_socket + " kill-server 2>/dev/null";
-    std::system(cleanup.c_str());
+    end_tmux(s);
     fs::remove_all(s.folder);
     return 0;
 }
