@@ -512,6 +512,7 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--only") only = argv[i + 1];
         if (std::string(argv[i]) == "--keys") keys = std::max(1, std::stoi(argv[i + 1]));
     }
+    if (only == "cat") only = "output"; // the part's former name
     auto wanted = [&](const std::string& part) { return only.empty() || only == part; };
     setvbuf(stdout, nullptr, _IOLBF, 0);
     char name[] = "/tmp/zant-bench-XXXXXX";
