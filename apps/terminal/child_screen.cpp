@@ -7,28 +7,31 @@
 namespace terminal {
 
 ChildScreen::ChildScreen(int rows, int columns)
-    : rows_(rows), columns_(std::max(columns, kNarrowest)), vt_(vterm_new(rows_, columns_)) {
+    : rows_(rows), columns_(std::max(columns, kNarrowest)), vt_(vterm_new(rows_, columns_)),
+      state_(vterm_obtain_state(vt_)), grid_(state_, rows_, columns_) {
     vterm_set_utf8(vt_, 1);
     filter_.set_columns(columns_);
     filter_.on_cursor_restored([this] { keep_cursor_on_screen(false); });
     vterm_output_set_callback(vt_, &ChildScreen::on_output, this);
-    screen_ = vterm_obtain_screen(vt_);
-    static const VTermScreenCallbacks callbacks = {
-        .damage = &ChildScreen::on_damage,
-        .moverect = &ChildScreen::on_moverect,
+    // Scrolls are taken whole (so libvterm's moverect fallback is never called); the pen is set
+    // attribute by attribute.
+    static const VTermStateCallbacks callbacks = {
+        .putglyph = &ChildScreen::on_putglyph,
         .movecursor = &ChildScreen::on_movecursor,
+        .scrollrect = &ChildScreen::on_scrollrect,
+        .moverect = nullptr,
+        .erase = &ChildScreen::on_erase,
+        .initpen = nullptr,
+        .setpenattr = &ChildScreen::on_setpenattr,
         .settermprop = &ChildScreen::on_settermprop,
         .bell = &ChildScreen::on_bell,
-        .resize = nullptr,
-        .sb_pushline = &ChildScreen::on_pushline,
-        .sb_popline = nullptr,
+        .resize = &ChildScreen::on_resize,
+        .setlineinfo = &ChildScreen::on_setlineinfo,
     };
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    // So that the shell's screen comes back after a full-screen program.
-    vterm_screen_enable_altscreen(screen_, 1);
-    // Scrolls are merged into one move, other changes into one rectangle, until the next flush.
-    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
-    vterm_screen_reset(screen_, 1);
+    vterm_state_set_callbacks(state_, &callbacks, this);
+    grid_.on_scrolled_off(
+        [this](const VTermScreenCell* cells, int columns) { scrolled_off(cells, columns); });
+    vterm_state_reset(state_, 1);
     damage_all();
 }
 
@@ -40,11 +43,8 @@ void ChildScreen::resize(int rows, int columns) {
     rows_ = rows;
     columns_ = std::max(columns, kNarrowest);
     filter_.set_columns(columns_);
-    resizing_ = true;
     vterm_set_size(vt_, rows_, columns_);
     keep_cursor_on_screen(true);
-    resizing_ = false;
-    vterm_screen_flush_damage(screen_);
     damage_all();
 }
 
@@ -54,7 +54,7 @@ void ChildScreen::resize(int rows, int columns) {
 // back on the screen.
 void ChildScreen::keep_cursor_on_screen(bool reset_margins) {
     VTermPos at;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &at);
+    vterm_state_get_cursorpos(state_, &at);
     bool off = at.row < 0 || at.row >= rows_ || at.col < 0 || at.col >= columns_;
     if (!off && !reset_margins) return;
     std::string moves = reset_margins ? "\x1b[r" : "";
@@ -87,7 +87,7 @@ size_t plain_lines_length(const char* bytes, size_t size, int columns) {
 }
 
 bool ChildScreen::skips_plain_lines() const {
-    return scrolled_off_ && !charsets_used_ && !alternate_ && !plain_failed_ &&
+    return scrolled_off_ && !charsets_used_ && !grid_.alternate() && !grid_.reverse() &&
            cursor().row == rows_ - 1;
 }
 
@@ -97,7 +97,6 @@ void ChildScreen::feed(const char* bytes, size_t size) {
 
 void ChildScreen::feed_filtered(const char* bytes, size_t size) {
     note_charsets(bytes, size);
-    if (plain_failed_ && std::memchr(bytes, '\x1b', size)) plain_failed_ = false;
     if (plain_lines_length(bytes, size, columns_) == size)
         feed_plain_lines(bytes, size);
     else
@@ -129,7 +128,7 @@ void ChildScreen::feed_plain_lines(const char* bytes, size_t size) {
     // emulator; of the rest, the last rows - 1 stay on the screen, and those before them would
     // scroll off unseen.
     size_t lines = line_ends_.size(), kept = size_t(rows_ - 1);
-    if (charsets_used_ || !scrolled_off_ || lines <= 3 + kept) {
+    if (charsets_used_ || !scrolled_off_ || grid_.reverse() || rows_ < 3 || lines <= 3 + kept) {
         rewriter_.write(bytes, size);
         return;
     }
@@ -139,24 +138,22 @@ void ChildScreen::feed_plain_lines(const char* bytes, size_t size) {
     rewriter_.write(bytes + ends[0], ends[2] - ends[0]);
     // Two lines scrolled off: the scroll region is the whole of the normal screen.
     CursorState c = cursor();
+    glyph_ = grid_.pen_glyph(' ');
+    blank_ = grid_.pen_blank();
     if (given_ - given != 2 || c.row != rows_ - 1 || c.column != 0 ||
         !shows_plain_lines(bytes + ends[0], ends[2] - ends[0])) {
-        plain_failed_ = true;
         rewriter_.write(bytes + ends[2], size - ends[2]);
         return;
     }
     // What the screen holds above the cursor scrolls off first, then the unseen lines.
-    line_.resize(size_t(columns_));
-    for (int row = 0; row < rows_ - 1; ++row) {
-        for (int column = 0; column < columns_; ++column)
-            cell(row, column, line_[size_t(column)]);
-        scrolled_off_(line_.data(), columns_);
-    }
-    std::fill(line_.begin(), line_.end(), blank_);
+    for (int row = 0; row < rows_ - 1; ++row)
+        grid_.give_row(row);
+    line_.assign(size_t(columns_), blank_);
     line_used_ = 0;
     size_t first_kept = lines - kept;
     for (size_t i = 3; i < first_kept; ++i)
         give_plain_line(bytes + ends[i - 1], ends[i] - ends[i - 1] - 2);
+    plain_taken_ += (long long)(first_kept - 3);
     // The screen as the emulator leaves it: the kept lines from the top, the cursor below them.
     static constexpr char kHomeAndErase[] = "\x1b[H\x1b[2J";
     quiet_ = true;
@@ -194,18 +191,10 @@ bool same_style(const VTermScreenCell& a, const VTermScreenCell& b) {
 
 } // namespace
 
-bool ChildScreen::shows_plain_lines(const char* bytes, size_t size) {
+// The two lines written in the pen's style: blank lines too tell that (so that a run beginning
+// with them is taken in as well).
+bool ChildScreen::shows_plain_lines(const char* bytes, size_t size) const {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    cell(rows_ - 2, columns_ - 1, blank_);
-    bool have_glyph = false;
-    if (b[0] != '\r') {
-        cell(rows_ - 3, 0, glyph_);
-        have_glyph = true;
-    } else if (b[2] != '\r') {
-        cell(rows_ - 2, 0, glyph_);
-        have_glyph = true;
-    }
-    if (!have_glyph || blank_.chars[0] != 0 || blank_.width != 1 || glyph_.width != 1) return false;
     size_t at = 0;
     VTermScreenCell got;
     for (int row = rows_ - 3; row < rows_ - 1; ++row) {
@@ -253,23 +242,20 @@ std::string ChildScreen::take_input() {
 }
 
 ScreenRect ChildScreen::take_damage() {
-    vterm_screen_flush_damage(screen_);
-    ScreenRect r = damage_;
-    damage_ = {};
-    return r;
+    return grid_.take_damage();
 }
 
 void ChildScreen::damage_all() {
-    damage_ = {0, 0, rows_, columns_};
+    grid_.damage_all();
 }
 
 void ChildScreen::cell(int row, int column, VTermScreenCell& out) const {
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &out);
+    grid_.cell(row, column, out);
 }
 
 CursorState ChildScreen::cursor() const {
     VTermPos pos;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    vterm_state_get_cursorpos(state_, &pos);
     return {pos.row, pos.col, cursor_visible_};
 }
 
@@ -287,30 +273,47 @@ bool ChildScreen::take_title(std::string& title) {
 }
 
 void ChildScreen::to_rgb(VTermColor& colour) const {
-    vterm_screen_convert_color_to_rgb(screen_, &colour);
+    vterm_state_convert_color_to_rgb(state_, &colour);
 }
 
-void ChildScreen::add_damage(const VTermRect& r) {
-    if (r.start_row >= r.end_row || r.start_col >= r.end_col) return;
-    if (damage_.empty()) {
-        damage_ = {r.start_row, r.start_col, r.end_row, r.end_col};
-        return;
-    }
-    damage_.top = std::min(damage_.top, r.start_row);
-    damage_.left = std::min(damage_.left, r.start_col);
-    damage_.bottom = std::max(damage_.bottom, r.end_row);
-    damage_.right = std::max(damage_.right, r.end_col);
+void ChildScreen::scrolled_off(const VTermScreenCell* cells, int columns) {
+    if (quiet_ || !scrolled_off_) return;
+    ++given_;
+    scrolled_off_(cells, columns);
 }
 
-int ChildScreen::on_damage(VTermRect rect, void* self) {
-    static_cast<ChildScreen*>(self)->add_damage(rect);
+int ChildScreen::on_putglyph(VTermGlyphInfo* info, VTermPos pos, void* self) {
+    static_cast<ChildScreen*>(self)->grid_.put(*info, pos);
     return 1;
 }
 
-int ChildScreen::on_moverect(VTermRect dest, VTermRect src, void* self) {
+int ChildScreen::on_scrollrect(VTermRect rect, int downward, int rightward, void* self) {
+    static_cast<ChildScreen*>(self)->grid_.scroll(rect, downward, rightward);
+    return 1;
+}
+
+int ChildScreen::on_erase(VTermRect rect, int selective, void* self) {
+    static_cast<ChildScreen*>(self)->grid_.erase(rect, selective != 0);
+    return 1;
+}
+
+int ChildScreen::on_setpenattr(VTermAttr attr, VTermValue* value, void* self) {
+    return static_cast<ChildScreen*>(self)->grid_.set_pen(attr, *value) ? 1 : 0;
+}
+
+// Lines moved off the top to keep the cursor's row on a shorter screen are not the program's
+// doing: they are not given to the sink.
+int ChildScreen::on_resize(int rows, int columns, VTermPos* delta, void* self) {
     auto* s = static_cast<ChildScreen*>(self);
-    s->add_damage(dest);
-    s->add_damage(src);
+    VTermPos cursor;
+    vterm_state_get_cursorpos(s->state_, &cursor);
+    s->grid_.resize(rows, columns, cursor, *delta);
+    return 1;
+}
+
+int ChildScreen::on_setlineinfo(int row, const VTermLineInfo* now, const VTermLineInfo* before,
+                                void* self) {
+    static_cast<ChildScreen*>(self)->grid_.set_line_info(row, *now, *before);
     return 1;
 }
 
@@ -322,7 +325,8 @@ int ChildScreen::on_movecursor(VTermPos, VTermPos, int visible, void* self) {
 int ChildScreen::on_settermprop(VTermProp prop, VTermValue* value, void* self) {
     auto* s = static_cast<ChildScreen*>(self);
     if (prop == VTERM_PROP_CURSORVISIBLE) s->cursor_visible_ = value->boolean != 0;
-    if (prop == VTERM_PROP_ALTSCREEN) s->alternate_ = value->boolean != 0;
+    if (prop == VTERM_PROP_ALTSCREEN) s->grid_.use_alternate(value->boolean != 0);
+    if (prop == VTERM_PROP_REVERSE) s->grid_.set_reverse(value->boolean != 0);
     if (prop == VTERM_PROP_TITLE) {
         s->title_ = value->string ? value->string : "";
         s->title_set_ = true;
@@ -332,14 +336,6 @@ int ChildScreen::on_settermprop(VTermProp prop, VTermValue* value, void* self) {
 
 int ChildScreen::on_bell(void* self) {
     ++static_cast<ChildScreen*>(self)->bells_;
-    return 1;
-}
-
-int ChildScreen::on_pushline(int columns, const VTermScreenCell* cells, void* self) {
-    auto* s = static_cast<ChildScreen*>(self);
-    if (s->resizing_ || s->quiet_ || !s->scrolled_off_) return 1;
-    ++s->given_;
-    s->scrolled_off_(cells, columns);
     return 1;
 }
 

@@ -1,10 +1,11 @@
-// The program's screen as a terminal emulator keeps it (libvterm): its output is fed in, the keys
-// for it are encoded by the emulator for the modes the program has set, and the emulator's replies
-// to the program's queries travel back with the keys. Callbacks only record what changed; cells are
-// read when the picture is drawn.
+// The program's screen as a terminal emulator keeps it: libvterm's state layer reads the output and
+// zant's own grid of cells (`ScreenGrid`) keeps what it writes; the keys for the program are
+// encoded by the emulator for the modes the program has set, and the emulator's replies to the
+// program's queries travel back with the keys.
 #pragma once
 
 #include "apps/terminal/output_filter.h"
+#include "apps/terminal/screen_grid.h"
 #include "apps/terminal/sgr_rewriter.h"
 
 #include <functional>
@@ -13,11 +14,6 @@
 #include <vterm.h>
 
 namespace terminal {
-
-struct ScreenRect {
-    int top = 0, left = 0, bottom = 0, right = 0; // bottom and right exclusive
-    bool empty() const { return top >= bottom || left >= right; }
-};
 
 struct CursorState {
     int row = 0;
@@ -43,25 +39,27 @@ class ChildScreen {
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-    // The program's terminal has a new size (at least kNarrowest columns); the whole screen is
-    // damaged. Lines the emulator
+    // The program's terminal has a new size; the whole screen is damaged. Lines the emulator
     // moves off the top to keep the cursor on the screen are not reported as scrolled off.
     void resize(int rows, int columns);
 
     // Called with each line that scrolls off the top of the program's normal screen (never of
     // its alternate screen), before the screen moves up.
-    using LineSink = std::function<void(const VTermScreenCell* cells, int columns)>;
+    using LineSink = ScreenGrid::LineSink;
     void on_scrolled_off(LineSink sink) { scrolled_off_ = std::move(sink); }
 
-    // The program's output, through zant's filter (output_filter.h). A long run of plain lines (see
-    // `plain_lines_length`) that scrolls the whole screen is taken in without the emulator drawing
-    // the lines that scroll off unseen: they are given as the emulator would give them, and the
-    // screen is left as it would leave it.
+    // The program's output, through zant's filter (output_filter.h): everything it writes reaches
+    // the emulator here. A long run of plain
+    // lines (see `plain_lines_length`) that scrolls the whole screen is taken in without the
+    // emulator drawing the lines that scroll off unseen: they are given as the emulator would give
+    // them, and the screen is left as it would leave it.
     void feed(const char* bytes, size_t size);
     // Whether a run of plain lines fed now is likely taken in so: the program writes at the foot
-    // of its normal screen in the usual character set, and the last try did not fail since the
-    // program last sent an escape sequence.
+    // of its normal screen, not reversed, in the usual character set. Should a run's check fail,
+    // that run is emulated, and only that run.
     bool skips_plain_lines() const;
+    // Lines of plain text taken in without emulating them, counted.
+    long long plain_lines_taken() const { return plain_taken_; }
 
     // Keys for the program, encoded for its current modes (application cursor keys and the like).
     void send_key(VTermKey key, VTermModifier modifiers);
@@ -87,14 +85,18 @@ class ChildScreen {
     void to_rgb(VTermColor& colour) const;
 
   private:
-    static int on_damage(VTermRect rect, void* self);
-    static int on_moverect(VTermRect dest, VTermRect src, void* self);
+    static int on_putglyph(VTermGlyphInfo* info, VTermPos pos, void* self);
+    static int on_scrollrect(VTermRect rect, int downward, int rightward, void* self);
+    static int on_erase(VTermRect rect, int selective, void* self);
+    static int on_setpenattr(VTermAttr attr, VTermValue* value, void* self);
+    static int on_resize(int rows, int columns, VTermPos* delta, void* self);
+    static int on_setlineinfo(int row, const VTermLineInfo* now, const VTermLineInfo* before,
+                              void* self);
     static int on_movecursor(VTermPos pos, VTermPos old, int visible, void* self);
     static int on_settermprop(VTermProp prop, VTermValue* value, void* self);
     static int on_bell(void* self);
-    static int on_pushline(int columns, const VTermScreenCell* cells, void* self);
     static void on_output(const char* bytes, size_t size, void* self);
-    void add_damage(const VTermRect& rect);
+    void scrolled_off(const VTermScreenCell* cells, int columns);
     void keep_cursor_on_screen(bool reset_margins);
     // The filtered output: plain lines, or through the SGR rewriter to the emulator.
     void feed_filtered(const char* bytes, size_t size);
@@ -103,27 +105,25 @@ class ChildScreen {
     void feed_plain_lines(const char* bytes, size_t size);
     // Whether the two rows above the cursor hold the plain lines `bytes` in one style, which is
     // then kept for the lines that follow.
-    bool shows_plain_lines(const char* bytes, size_t size);
+    bool shows_plain_lines(const char* bytes, size_t size) const;
     // Gives the line of plain text `bytes` to the sink, in the style the emulator would write it.
     void give_plain_line(const char* bytes, size_t size);
 
     int rows_;
     int columns_;
     VTerm* vt_;
-    VTermScreen* screen_;
+    VTermState* state_;
+    ScreenGrid grid_;
     SgrRewriter rewriter_{
         [this](const char* bytes, size_t size) { vterm_input_write(vt_, bytes, size); }};
     OutputFilter filter_{[this](const char* bytes, size_t size) { feed_filtered(bytes, size); }};
-    ScreenRect damage_;
     bool cursor_visible_ = true;
     int bells_ = 0;
     std::string input_;
     LineSink scrolled_off_;
-    bool resizing_ = false;
     bool quiet_ = false;         // lines scrolled off are not given: they were given already
     int given_ = 0;              // lines given to the sink, counted
-    bool alternate_ = false;     // the program is on its alternate screen
-    bool plain_failed_ = false;  // the last run of plain lines had to be emulated
+    long long plain_taken_ = 0;  // lines taken in without emulating them
     bool charsets_used_ = false; // the program has chosen a character set: text may not be plain
     char last_byte_ = 0;         // of the last piece of output
     std::vector<size_t> line_ends_;

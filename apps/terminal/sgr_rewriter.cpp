@@ -62,7 +62,58 @@ std::string colon_colour(const Parameter& p) {
     return "";
 }
 
+// The codes that are rewritten: faint, conceal and their ends, the fonts, the underline colour.
+bool is_rewritten(long code) {
+    return code == 2 || code == 8 || code == 22 || code == 28 || (code >= 10 && code <= 19) ||
+           code == 58 || code == 59;
+}
+
 } // namespace
+
+// The common SGR goes through as it came: numbers apart by semicolons, none of them rewritten, a
+// colour's arguments (38;5;n, 38;2;r;g;b) whole. A reset among them (0, or nothing at all) ends
+// faint and conceal, and the font that stands for them is set after it.
+bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
+    bool reset = false, kind_next = false;
+    int arguments = 0; // of a colour, still to come
+    for (size_t i = 0;; ++i) {
+        size_t start = i;
+        long value = 0;
+        for (; i < size && p[i] >= '0' && p[i] <= '9' && value < 1000; ++i)
+            value = value * 10 + (p[i] - '0');
+        if (i < size && p[i] != ';') return false;
+        if (kind_next) {
+            if (value != 2 && value != 5) return false;
+            arguments = value == 5 ? 1 : 3;
+            kind_next = false;
+        } else if (arguments > 0) {
+            --arguments;
+        } else if (i == start && size > 0) {
+            return false; // an empty one among others
+        } else if (value == 0) {
+            reset = true;
+        } else if (is_rewritten(value)) {
+            return false;
+        } else if (value == 38 || value == 48) {
+            kind_next = true;
+        }
+        if (i >= size) break;
+    }
+    if (kind_next || arguments > 0) return false;
+    if (!reset) {
+        sink_(p - 2, size + 3);
+        return true;
+    }
+    faint_ = conceal_ = false;
+    reset_.assign("\x1b[");
+    if (size == 0)
+        reset_ += '0';
+    else
+        reset_.append(p, size);
+    reset_ += ";10m";
+    sink_(reset_.data(), reset_.size());
+    return true;
+}
 
 void SgrRewriter::write(const char* bytes, size_t size) {
     if (!held_.empty()) {
@@ -114,11 +165,11 @@ size_t SgrRewriter::control_sequence(const char* bytes, size_t size) {
         sink_(bytes, i); // broken off: the emulator makes of it what it makes
         return i;
     }
-    std::string parameters(bytes + 2, parameters_end - 2);
     bool sgr = bytes[i] == 'm' && i == parameters_end &&
-               (parameters.empty() || (parameters[0] >= '0' && parameters[0] <= ';'));
+               (parameters_end == 2 || (bytes[2] >= '0' && bytes[2] <= ';'));
+    if (sgr && passes_unchanged(bytes + 2, parameters_end - 2)) return i + 1;
     if (sgr)
-        rewrite(parameters);
+        rewrite(std::string(bytes + 2, parameters_end - 2));
     else
         sink_(bytes, i + 1); // not SGR (or a private one): as it came
     return i + 1;

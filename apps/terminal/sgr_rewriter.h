@@ -31,12 +31,16 @@ class SgrRewriter {
 
   private:
     void pass(const char* bytes, size_t size);
+    // Passes the SGR whose parameters are at `parameters` on (with the font after a reset), when
+    // nothing in it is rewritten; false when it must be rewritten.
+    bool passes_unchanged(const char* parameters, size_t size);
     // Handles the control sequence at `bytes`; gives its length, or 0 when it has not ended yet.
     size_t control_sequence(const char* bytes, size_t size);
     void rewrite(const std::string& parameters);
 
     Sink sink_;
     std::string held_;
+    std::string reset_; // a reset on its way, with the font
     bool faint_ = false, conceal_ = false;
 };
 

@@ -400,6 +400,7 @@ bool TerminalSession::read_program_output() {
         size_t piece = std::min(kFeedPiece, rest);
         if (screen_.skips_plain_lines())
             piece = std::max(piece, plain_lines_length(at, rest, screen_.columns()));
+        pacer_.output_came(monotonic_ms());
         modes_.feed(at, piece);
         screen_.feed(at, piece);
 
@@ -456,6 +457,7 @@ void TerminalSession::read_user_keys(long long now) {
         return;
     }
     if (n > 0) {
+        pacer_.key_typed(now);
         decoder_.feed(buffer, size_t(n), now, decoded_);
         inputs_.insert(inputs_.end(), decoded_.begin(), decoded_.end());
         decoded_.clear();

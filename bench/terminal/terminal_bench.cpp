@@ -1,7 +1,8 @@
-// zant against tmux and the bare terminal-emulation library: throughput of `cat`, the keystroke
-// round trip, Ctrl-C to a program that floods its output, the search keystroke in the pop-up, and
-// CPU use while idle. The bench plays the
-// user's terminal: every program measured runs on a pseudo-terminal of 80x25 that it reads.
+// zant against tmux and the bare terminal-emulation library, in one run: `cat` of every kind of
+// output at 80x24 and 200x60, the keystroke round trip of a quiet program and of one under
+// output, Ctrl-C to a program that floods its output, the search keystroke in the pop-up, the
+// pictures a second, and CPU use while idle. The bench plays the user's terminal: every program
+// measured runs on a pseudo-terminal that it reads.
 #include "apps/terminal/child_process.h"
 #include "apps/terminal/child_screen.h"
 #include "apps/terminal/screen_charset.h"
@@ -79,6 +80,103 @@ void write_text(const fs::path& file, const std::vector<std::string>& words, siz
     }
 }
 
+// The kinds of output measured, each a file of about `bytes` bytes that `cat` writes.
+// Coloured `ls -R`: a folder's name, its entries in the colours of `ls --color`, a blank line.
+void write_listing(const fs::path& file, const std::vector<std::string>& words, size_t bytes) {
+    static const char* kColours[] = {"01;34", "01;32", "01;36", "00", "01;31", "01;35"};
+    std::ofstream out(file, std::ios::binary);
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245 + 12345; };
+    for (size_t written = 0; written < bytes;) {
+        std::string block = "./" + words[(next() >> 8) % words.size()] + "/" +
+                            words[(next() >> 8) % words.size()] + ":\n";
+        for (int line = int(next() >> 28) + 1; line > 0; --line) {
+            for (int entry = 0; entry < 4; ++entry) {
+                const std::string& w = words[(next() >> 8) % words.size()];
+                block += std::string("\x1b[0m\x1b[") + kColours[(next() >> 8) % 6] + "m" + w +
+                         "\x1b[0m" + std::string(16 - std::min<size_t>(w.size(), 15), ' ');
+            }
+            block += "\n";
+        }
+        block += "\n";
+        out << block;
+        written += block.size();
+    }
+}
+
+// SGR-dense text: every word in a style of its own (bold, underline, 16, 256 and RGB colours).
+void write_styled(const fs::path& file, const std::vector<std::string>& words, size_t bytes) {
+    std::ofstream out(file, std::ios::binary);
+    uint32_t seed = 4242;
+    auto next = [&] { return seed = seed * 1103515245 + 12345; };
+    std::string line;
+    size_t shown = 0;
+    for (size_t written = 0; written < bytes;) {
+        const std::string& w = words[(next() >> 8) % words.size()];
+        if (shown + w.size() + 1 > 78) {
+            line += "\x1b[0m\n";
+            out << line;
+            written += line.size();
+            line.clear();
+            shown = 0;
+        }
+        unsigned r = next() >> 8;
+        switch (r % 4) {
+        case 0:
+            line += "\x1b[1;3" + std::to_string(r / 4 % 8) + "m";
+            break;
+        case 1:
+            line += "\x1b[4;38;5;" + std::to_string(r / 4 % 256) + "m";
+            break;
+        case 2:
+            line += "\x1b[38;2;" + std::to_string(r / 4 % 256) + ";90;" +
+                    std::to_string(r / 1024 % 256) + "m";
+            break;
+        default:
+            line += "\x1b[0;7m";
+            break;
+        }
+        line += w + " ";
+        shown += w.size() + 1;
+    }
+}
+
+// Cursor-addressed redraws, as `top` or a full-screen program sends them: every row of a 24-row
+// screen rewritten in place, frame after frame.
+void write_redraws(const fs::path& file, const std::vector<std::string>& words, size_t bytes) {
+    std::ofstream out(file, std::ios::binary);
+    uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1103515245 + 12345; };
+    for (size_t written = 0; written < bytes;) {
+        std::string frame = "\x1b[H";
+        for (int row = 1; row <= 24; ++row) {
+            frame += "\x1b[" + std::to_string(row) + ";1H\x1b[" + (row == 1 ? "7" : "0") + "m";
+            std::string text;
+            while (text.size() < 60)
+                text += words[(next() >> 8) % words.size()] + " ";
+            frame += text + "\x1b[K";
+        }
+        out << frame;
+        written += frame.size();
+    }
+}
+
+// Lines longer than the screen, wrapping (300 to 600 characters).
+void write_long_lines(const fs::path& file, const std::vector<std::string>& words, size_t bytes) {
+    std::ofstream out(file, std::ios::binary);
+    uint32_t seed = 31337;
+    auto next = [&] { return seed = seed * 1103515245 + 12345; };
+    for (size_t written = 0; written < bytes;) {
+        std::string line;
+        size_t length = 300 + (next() >> 8) % 300;
+        while (line.size() < length)
+            line += words[(next() >> 8) % words.size()] + " ";
+        line += "\n";
+        out << line;
+        written += line.size();
+    }
+}
+
 struct Size {
     int columns, rows;
 };
@@ -122,6 +220,9 @@ class UsersTerminal {
         auto t0 = Clock::now();
         std::string seen;
         while (seconds_since(t0) < timeout_s) {
+            // Only the new bytes and the end of the old ones are searched: under a flood of
+            // output what is seen grows fast.
+            if (seen.size() > bytes.size()) seen.erase(0, seen.size() - bytes.size());
             seen += pump(20);
             if (seen.find(bytes) != std::string::npos) return seconds_since(t0);
         }
@@ -179,6 +280,11 @@ std::vector<std::string> in_zant(const Setting& s, const std::vector<std::string
     return argv;
 }
 
+void end_tmux(const Setting& s) {
+    std::string command = "tmux -L " + s.tmux_socket + " kill-server 2>/dev/null";
+    [[maybe_unused]] int ended = std::system(command.c_str());
+}
+
 std::vector<std::string> in_tmux(const Setting& s, const std::string& shell_command,
                                  Size size = {80, 25}) {
     return {"tmux",
@@ -206,14 +312,22 @@ double cat_seconds(const Setting& s, const fs::path& file, Size size, Launch lau
     return std::stod(read_file(out)) / 1e9;
 }
 
-// The library fed what the program's terminal passes on: its line ends as CR LF.
-double bare_library_seconds(const fs::path& file, Size size) {
+// What the program's terminal passes on: its line ends as CR LF.
+std::string as_sent(const fs::path& file) {
     std::string text = read_file(file), bytes;
     bytes.reserve(text.size() + text.size() / 16);
     for (char c : text) {
         if (c == '\n') bytes += '\r';
         bytes += c;
     }
+    return bytes;
+}
+
+// The emulators are fed in the pieces that a read of a pseudo-terminal gives (and zant feeds).
+constexpr size_t kChunk = 4096;
+
+// The library's screen layer fed the bytes.
+double bare_library_seconds(const std::string& bytes, Size size) {
     auto t0 = Clock::now();
     VTerm* vt = vterm_new(size.rows, size.columns);
     vterm_set_utf8(vt, 1);
@@ -221,13 +335,25 @@ double bare_library_seconds(const fs::path& file, Size size) {
     vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
     vterm_screen_reset(screen, 1);
-    constexpr size_t kChunk = 65536;
     for (size_t at = 0; at < bytes.size(); at += kChunk)
         vterm_input_write(vt, bytes.data() + at, std::min(kChunk, bytes.size() - at));
     vterm_screen_flush_damage(screen);
     double t = seconds_since(t0);
     vterm_free(vt);
     return t;
+}
+
+// zant's own emulation (libvterm's state layer and zant's grid) fed the bytes, every line that
+// scrolls off taken.
+double zant_emulation_seconds(const std::string& bytes, Size size) {
+    auto t0 = Clock::now();
+    ChildScreen screen(size.rows, size.columns);
+    size_t lines = 0;
+    screen.on_scrolled_off([&](const VTermScreenCell*, int) { ++lines; });
+    for (size_t at = 0; at < bytes.size(); at += kChunk)
+        screen.feed(bytes.data() + at, std::min(kChunk, bytes.size() - at));
+    screen.take_damage();
+    return seconds_since(t0);
 }
 
 struct Spread {
@@ -376,14 +502,17 @@ std::string dictionary_for_search(const Setting& s, std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    size_t megabytes = 50;
+    size_t megabytes = 20;
     int runs = 3;
-    std::string only; // one part: cat, keys, ctrl-c, search, pictures or idle
+    int keys = 200;
+    std::string only; // one part: output, keys, ctrl-c, search, pictures or idle
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--megabytes") megabytes = size_t(std::stoul(argv[i + 1]));
         if (std::string(argv[i]) == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
         if (std::string(argv[i]) == "--only") only = argv[i + 1];
+        if (std::string(argv[i]) == "--keys") keys = std::max(1, std::stoi(argv[i + 1]));
     }
+    if (only == "cat") only = "output"; // the part's former name
     auto wanted = [&](const std::string& part) { return only.empty() || only == part; };
     setvbuf(stdout, nullptr, _IOLBF, 0);
     char name[] = "/tmp/zant-bench-XXXXXX";
@@ -396,10 +525,24 @@ int main(int argc, char** argv) {
     s.tmux_socket = "zant-bench-" + std::to_string(getpid());
 
     Words words = sample_words();
-    fs::path ascii = s.folder / "ascii.txt", cyrillic = s.folder / "cyrillic.txt";
-    if (wanted("cat")) {
-        write_text(ascii, words.english, megabytes << 20);
-        write_text(cyrillic, words.russian, megabytes << 20);
+    struct Kind {
+        const char* label;
+        fs::path file;
+    };
+    std::vector<Kind> kinds = {{"plain ASCII", s.folder / "ascii.txt"},
+                               {"plain Cyrillic UTF-8", s.folder / "cyrillic.txt"},
+                               {"coloured ls -R", s.folder / "listing.txt"},
+                               {"SGR-dense text", s.folder / "styled.txt"},
+                               {"cursor-addressed redraws", s.folder / "redraws.txt"},
+                               {"long wrapping lines", s.folder / "long.txt"}};
+    if (wanted("output")) {
+        size_t bytes = megabytes << 20;
+        write_text(kinds[0].file, words.english, bytes);
+        write_text(kinds[1].file, words.russian, bytes);
+        write_listing(kinds[2].file, words.english, bytes);
+        write_styled(kinds[3].file, words.english, bytes);
+        write_redraws(kinds[4].file, words.english, bytes);
+        write_long_lines(kinds[5].file, words.russian, bytes);
     }
 
     auto zant = [&](const std::string& script, Size = {}) {
@@ -408,45 +551,56 @@ int main(int argc, char** argv) {
     auto tmux = [&](const std::string& script, Size size = {80, 25}) {
         return in_tmux(s, "sh -c " + quoted(script), size);
     };
-    // The best of `runs`: the machine's other work only ever adds time.
-    auto best = [&](auto measure) {
-        double b = measure();
-        for (int r = 1; r < runs; ++r)
-            b = std::min(b, measure());
-        return b;
-    };
-    if (wanted("cat")) {
-        for (Size size : {Size{80, 25}, Size{200, 50}}) {
-            std::printf(
-                "cat of %zu MB at %dx%d, best of %d (seconds)  zant     tmux     libvterm\n",
-                megabytes, size.columns, size.rows, runs);
-            double zant_total = 0, tmux_total = 0, bare_total = 0;
-            for (const auto& [label, file] :
-                 {std::pair{"ASCII", ascii}, std::pair{"Cyrillic UTF-8", cyrillic}}) {
-                double z = best([&] { return cat_seconds(s, file, size, zant); });
-                double t = best([&] { return cat_seconds(s, file, size, tmux); });
-                double b = best([&] { return bare_library_seconds(file, size); });
-                zant_total += z;
-                tmux_total += t;
-                bare_total += b;
-                std::printf("  %-42s %8.2f %8.2f %8.2f\n", label, z, t, b);
+    if (wanted("output")) {
+        for (Size size : {Size{80, 24}, Size{200, 60}}) {
+            std::printf("cat of %zu MB at %dx%d, best of %d (seconds)   zant     tmux libvterm"
+                        "  zant/tmux zant/libvterm  emulation\n",
+                        megabytes, size.columns, size.rows, runs);
+            for (const Kind& k : kinds) {
+                std::string bytes = as_sent(k.file);
+                // Each run measures the three in turn, so that the machine's other work falls on
+                // all alike.
+                double z = 1e9, t = 1e9, b = 1e9, e = 1e9;
+                for (int r = 0; r < runs; ++r) {
+                    z = std::min(z, cat_seconds(s, k.file, size, zant));
+                    t = std::min(t, cat_seconds(s, k.file, size, tmux));
+                    b = std::min(b, bare_library_seconds(bytes, size));
+                    e = std::min(e, zant_emulation_seconds(bytes, size));
+                }
+                std::printf("  %-40s %8.2f %8.2f %8.2f %10.2f %13.2f %10.2f\n", k.label, z, t, b,
+                            z / t, z / b, e);
             }
-            std::printf("  %-42s %8.2f %8.2f %8.2f\n", "both", zant_total, tmux_total, bare_total);
-            std::printf(
-                "  zant / tmux %.2f (target <= 1), zant / libvterm %.2f (target <= 1.3)\n\n",
-                zant_total / tmux_total, zant_total / bare_total);
+            std::printf("  (targets: zant/tmux <= 1, zant/libvterm <= 1.3)\n\n");
         }
     }
 
     if (wanted("keys")) {
-        const std::string echo = "stty raw -echo; exec cat";
-        constexpr int kKeys = 200;
-        auto [rz, rt] = round_trips(in_zant(s, {"sh", "-c", echo}), in_tmux(s, echo), kKeys);
-        std::printf("keystroke round trip, %d keys each, side by side (ms)  median   95th\n",
-                    kKeys);
-        std::printf("  zant                       %7.2f %7.2f\n", rz.median * 1e3, rz.p95 * 1e3);
-        std::printf("  tmux                       %7.2f %7.2f\n", rt.median * 1e3, rt.p95 * 1e3);
-        std::printf("  zant / tmux (median) %.2f (target <= 1)\n\n", rz.median / rt.median);
+        // The echo of a quiet program, and of one while another writes to the same terminal
+        // without pause: a counter rewritten at the top row, the cursor put back each time, so
+        // that the echo stays on the screen (the writer stops when its terminal goes).
+        const struct {
+            const char* label;
+            std::string command;
+        } kEchoes[] = {
+            {"a quiet program", "stty raw -echo; exec cat"},
+            {"while a program writes", "stty raw -echo; printf '\\r\\n\\r\\n'; (i=0; while printf "
+                                       "'\\0337\\033[1;1Hbusy %d\\0338' $i; do "
+                                       "i=$((i+1)); done) & exec cat"},
+        };
+        for (const auto& e : kEchoes) {
+            auto [rz, rt] =
+                round_trips(in_zant(s, {"sh", "-c", e.command}), in_tmux(s, e.command), keys);
+            end_tmux(s); // its session would go on echoing beside what is measured next
+            std::printf("keystroke round trip of %s, %d keys each, side by side (ms)  median"
+                        "   95th\n",
+                        e.label, keys);
+            std::printf("  zant                       %7.2f %7.2f\n", rz.median * 1e3,
+                        rz.p95 * 1e3);
+            std::printf("  tmux                       %7.2f %7.2f\n", rt.median * 1e3,
+                        rt.p95 * 1e3);
+            std::printf("  zant / tmux %.2f median, %.2f 95th (target <= 1)\n\n",
+                        rz.median / rt.median, rz.p95 / rt.p95);
+        }
     }
 
     if (wanted("ctrl-c")) {
@@ -464,8 +618,10 @@ int main(int argc, char** argv) {
         std::printf("Ctrl-C during yes, median of %d (ms)       zant     tmux\n", runs);
         std::printf("  %-34s %8.2f %8.2f\n", "until yes has ended", spread(ez).median * 1e3,
                     spread(et).median * 1e3);
-        std::printf("  %-34s %8.2f %8.2f\n\n", "until the next line is shown",
+        std::printf("  %-34s %8.2f %8.2f\n", "until the next line is shown",
                     spread(sz).median * 1e3, spread(st).median * 1e3);
+        std::printf("  zant / tmux %.2f shown (target <= 1.5)\n\n",
+                    spread(sz).median / spread(st).median);
     }
 
     if (wanted("search")) {
@@ -490,8 +646,7 @@ int main(int argc, char** argv) {
     if (wanted("idle"))
         std::printf("idle CPU of zant over a sleeping program: %.3f %% of one core (target < 1)\n",
                     idle_cpu_percent(s));
-    std::string cleanup = "tmux -L " + s.tmux_socket + " kill-server 2>/dev/null";
-    [[maybe_unused]] int killed = std::system(cleanup.c_str());
+    end_tmux(s);
     fs::remove_all(s.folder);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "apps/terminal/child_screen.h"
+#include "cell_look.h"
 
 #include <gtest/gtest.h>
 
@@ -122,25 +123,6 @@ TEST(ChildScreen, CursorVisibilityAndBell) {
     EXPECT_EQ(s.take_bells(), 0);
 }
 
-// A cell as the sink and the screen give it: characters, width, attributes and colours.
-std::string look_of(const VTermScreenCell& c) {
-    auto colour = [](const VTermColor& v) {
-        std::string s = std::to_string(v.type) + ":";
-        if (VTERM_COLOR_IS_INDEXED(&v)) return s + std::to_string(v.indexed.idx);
-        return s + std::to_string(v.rgb.red) + "," + std::to_string(v.rgb.green) + "," +
-               std::to_string(v.rgb.blue);
-    };
-    std::string s;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i)
-        s += std::to_string(c.chars[i]) + ".";
-    const VTermScreenCellAttrs& a = c.attrs;
-    const unsigned kValues[] = {unsigned(c.width), a.bold,   a.underline, a.italic, a.blink,
-                                a.reverse,         a.strike, a.font,      a.dwl,    a.dhl};
-    for (unsigned v : kValues)
-        s += std::to_string(v) + "/";
-    return s + colour(c.fg) + "/" + colour(c.bg) + " ";
-}
-
 // A long run of plain lines fed at once gives the same lines scrolled off, the same screen and
 // the same cursor as the same lines fed one by one (too few at a time for any to be skipped),
 // whatever came before: a style, a scroll region, the alternate screen, another character set, a
@@ -149,18 +131,24 @@ TEST(ChildScreen, ARunOfPlainLinesEndsAsWhenFedLineByLine) {
     const struct {
         const char* name;
         std::string before;
+        bool taken = true; // most of the run is taken in without emulating it
     } kCases[] = {
         {"a full screen", std::string(30, '\n')},
         {"a style", std::string(30, '\n') + "\x1b[1;4;31;48;5;200m"},
         {"a colour erased", "\x1b[44m\x1b[2J\x1b[25;1H"},
-        {"a scroll region", "\x1b[5;20r\x1b[20;1H"},
-        {"the alternate screen", "\x1b[?1049h\x1b[25;1H"},
-        {"DEC line drawing", std::string(30, '\n') + "\x1b(0"},
+        {"a scroll region", "\x1b[5;20r\x1b[20;1H", false},
+        {"the alternate screen", "\x1b[?1049h\x1b[25;1H", false},
+        {"DEC line drawing", std::string(30, '\n') + "\x1b(0", false},
         {"a sequence cut short", std::string(30, '\n') + "\x1b[3"},
-        {"a letter cut short", std::string(30, '\n') + "\xd0"},
+        {"a letter cut short", std::string(30, '\n') + "\xd0", false}, // emulated whole
         {"a line begun", std::string(30, '\n') + "begun "},
-        {"a screen not full", "\x1b[2J\x1b[H"},
+        {"a screen not full", "\x1b[2J\x1b[H", false},
         {"insert mode", std::string(30, '\n') + "\x1b[4h"},
+        {"double-width lines", std::string(30, '\n') + "\x1b#6wide\r\n\x1b#3tall\r\n\x1b#4tall\r\n",
+         false}, // libvterm keeps the foot row double-width as the screen scrolls
+        {"a vttest screen", "\x1b#8\x1b[9;10H\x1b[1J\x1b[18;60H\x1b[0J\x1b[1K\x1b[25;1H"},
+        {"a reversed screen", std::string(30, '\n') + "\x1b[?5h", false},
+        {"protected cells", std::string(30, '\n') + "\x1b[1\"qguarded\x1b[0\"q\r\n"},
     };
     std::string run = "the first line's end\r\n";
     for (int i = 0; i < 200; ++i) {
@@ -188,7 +176,10 @@ TEST(ChildScreen, ARunOfPlainLinesEndsAsWhenFedLineByLine) {
         by_line.on_scrolled_off(collect(off_by_line));
         at_once.feed(c.before);
         by_line.feed(c.before);
+        long long before = at_once.plain_lines_taken();
         at_once.feed(run);
+        // All but the first line, the two checked ones and the 24 left on the screen, or none.
+        EXPECT_EQ(at_once.plain_lines_taken() - before, c.taken ? 201 - 3 - 24 : 0);
         for (size_t from = 0, to; from < run.size(); from = to) {
             to = run.find('\n', from) + 1;
             by_line.feed(run.substr(from, to - from));

@@ -36,5 +36,39 @@ TEST(FramePacer, ALookThatSentNothingDoesNotHoldTheNextPicture) {
     EXPECT_TRUE(p.due(201)); // the echo that arrives a moment later goes at once
 }
 
+TEST(FramePacer, OutputAfterAPauseIsShownAtOnce) {
+    FramePacer p;
+    p.output_came(1000);
+    p.sent(1000);
+    p.output_came(1002); // sustained: waits for the interval
+    EXPECT_FALSE(p.due(1003));
+    p.sent(1016);
+    p.output_came(1016 + kOutputPauseMs + 1); // after a pause
+    EXPECT_TRUE(p.due(1016 + kOutputPauseMs + 1));
+}
+
+TEST(FramePacer, AfterAKeyPicturesFollowTheOutputClosely) {
+    FramePacer p;
+    long long t = 5000;
+    for (; t < 5100; ++t) { // sustained output: paced
+        p.output_came(t);
+        if (p.due(t)) p.sent(t);
+    }
+    p.key_typed(t);
+    int sent = 0;
+    for (long long end = t + kKeyWindowMs; t < end; ++t) {
+        p.output_came(t);
+        if (p.due(t)) {
+            p.sent(t);
+            ++sent;
+        }
+    }
+    EXPECT_EQ(sent, kKeyWindowMs / kKeyFrameIntervalMs);
+    p.output_came(t); // the window has passed: paced again
+    p.sent(t);
+    EXPECT_FALSE(p.due(t + 1));
+    EXPECT_EQ(p.next_ms(), t + kFrameIntervalMs);
+}
+
 } // namespace
 } // namespace terminal

@@ -41,6 +41,23 @@ TEST(SgrRewriter, RewritesWhatTheEmulatorWouldLoseOrMisreadAndPassesTheRest) {
         EXPECT_EQ(rewritten(c.in), c.out) << c.in + 1;
 }
 
+// What needs no rewriting goes through as it came; a reset among it still sets the font after it.
+TEST(SgrRewriter, TheCommonSgrPassesAsItCame) {
+    const struct {
+        const char* in;
+        const char* out;
+    } kCases[] = {
+        {"\x1b[01;34m", "\x1b[01;34m"},
+        {"\x1b[1;0;31m", "\x1b[1;0;31;10m"},
+        {"\x1b[4;38;5;2;48;2;8;2;8m", "\x1b[4;38;5;2;48;2;8;2;8m"},
+        {"\x1b[1;;31m", "\x1b[1;0;31;10m"}, // an empty one: rewritten
+        {"\x1b[38;5m", "\x1b[38;5m"},       // a colour cut short: rewritten alike
+        {"\x1b[2m\x1b[0;1m", "\x1b[11m\x1b[0;1;10m"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(rewritten(c.in), c.out) << c.in + 1;
+}
+
 TEST(SgrRewriter, ASequenceCutAnywhereBetweenTwoWritesIsRewrittenWhole) {
     const std::string in = "ab\x1b[2;38:5:9mcd\x1b[Hef";
     const std::string whole = rewritten(in);

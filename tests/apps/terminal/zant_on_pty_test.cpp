@@ -70,6 +70,26 @@ TEST_F(ZantOnPty, ADumbTerminalAndAMissingDictionaryAreRefusedBeforeTheProgramSt
     }
 }
 
+// The signals that the main loop takes through its descriptor are blocked in every thread (the
+// mask is set before any thread starts): none reaches a thread that would let it end zant or be
+// lost.
+TEST_F(ZantOnPty, EveryThreadBlocksTheSignalsThatTheMainLoopTakes) {
+    UsersTerminal t(zant(kQuietEcho));
+    ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
+    int threads = 0;
+    fs::path tasks = "/proc/" + std::to_string(t.process().pid()) + "/task";
+    for (const fs::directory_entry& task : fs::directory_iterator(tasks)) {
+        std::ifstream status(task.path() / "status");
+        unsigned long long blocked = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
+        for (int s : {SIGCHLD, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGCONT})
+            EXPECT_TRUE((blocked >> (s - 1)) & 1) << task.path() << ": signal " << s;
+        ++threads;
+    }
+    EXPECT_GE(threads, 3); // the main loop, the writer to the terminal, the reader of the output
+}
+
 TEST_F(ZantOnPty, TheSpeakerToneReachesTheUserAsTheBell) {
     UsersTerminal t(zant(kQuietEcho));
     ASSERT_TRUE(t.until_row_has(1, "ZANT загружен"));
