@@ -72,11 +72,13 @@ bool is_rewritten(long code) {
 
 // The common SGR goes through as it came: numbers apart by semicolons, none of them rewritten, a
 // colour's arguments (38;5;n, 38;2;r;g;b) whole. A reset among them (0, or nothing at all) ends
-// faint and conceal, and the font that stands for them is set after it.
+// faint and conceal, and the font that stands for them is set after it, unless that would take
+// the sequence past the arguments the emulator holds: the rewriting splits it then.
 bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
     bool reset = false, kind_next = false;
     int arguments = 0; // of a colour, still to come
-    for (size_t i = 0;; ++i) {
+    int count = 0;
+    for (size_t i = 0;; ++i, ++count) {
         size_t start = i;
         long value = 0;
         for (; i < size && p[i] >= '0' && p[i] <= '9' && value < 1000; ++i)
@@ -104,6 +106,7 @@ bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
         sink_(p - 2, size + 3);
         return true;
     }
+    if (count + 1 >= OutputFilter::kMostArguments) return false;
     faint_ = conceal_ = false;
     reset_.assign("\x1b[");
     if (size == 0)

@@ -140,7 +140,7 @@ TEST(ChildScreen, ARunOfPlainLinesEndsAsWhenFedLineByLine) {
         {"the alternate screen", "\x1b[?1049h\x1b[25;1H", false},
         {"DEC line drawing", std::string(30, '\n') + "\x1b(0", false},
         {"a sequence cut short", std::string(30, '\n') + "\x1b[3"},
-        {"a letter cut short", std::string(30, '\n') + "\xd0", false}, // emulated whole
+        {"a letter cut short", std::string(30, '\n') + "\xd0"}, // held by the filter until whole
         {"a line begun", std::string(30, '\n') + "begun "},
         {"a screen not full", "\x1b[2J\x1b[H", false},
         {"insert mode", std::string(30, '\n') + "\x1b[4h"},

@@ -19,11 +19,12 @@ std::string line_of(const VTermScreenCell* cells, int columns) {
     return s;
 }
 
-// libvterm's screen layer as zant used it before it kept its own grid.
+// libvterm's screen layer as zant used it before it kept its own grid, behind the same filter.
 class Reference {
   public:
     Reference(int rows, int columns) : vt_(vterm_new(rows, columns)) {
         vterm_set_utf8(vt_, 1);
+        filter_.set_columns(columns);
         screen_ = vterm_obtain_screen(vt_);
         static const VTermScreenCallbacks callbacks = {
             .damage = nullptr,
@@ -41,8 +42,9 @@ class Reference {
         vterm_screen_reset(screen_, 1);
     }
     ~Reference() { vterm_free(vt_); }
-    void feed(const std::string& s) { rewriter_.write(s.data(), s.size()); }
+    void feed(const std::string& s) { filter_.write(s.data(), s.size()); }
     void resize(int rows, int columns) {
+        filter_.set_columns(columns);
         resizing_ = true;
         vterm_set_size(vt_, rows, columns);
         resizing_ = false;
@@ -69,6 +71,7 @@ class Reference {
     bool resizing_ = false;
     SgrRewriter rewriter_{
         [this](const char* bytes, size_t size) { vterm_input_write(vt_, bytes, size); }};
+    OutputFilter filter_{[this](const char* bytes, size_t size) { rewriter_.write(bytes, size); }};
 };
 
 struct Pair {
