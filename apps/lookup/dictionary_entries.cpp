@@ -4,7 +4,9 @@
 #include "dictionary/host_file.h"
 #include "dictionary/text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace lookup {
 
@@ -12,21 +14,51 @@ namespace {
 
 using dictionary::DictionaryHeader;
 
-constexpr char kPartOpening[] = "  (";
+constexpr char kPartGap[] = "  ";
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 const DictionaryHeader& header_of(const std::vector<char>& bytes) {
     return *reinterpret_cast<const DictionaryHeader*>(bytes.data());
 }
 
-// The headword of a later part of `headword`'s entry: the headword, two spaces and the number in
-// parentheses.
+// The headword of a later part of `headword`'s entry: the headword, two spaces and the part of
+// the count ("run  2/18", the part padded to the count's width), or, as older imports wrote it,
+// the number in parentheses ("run  (02)").
 bool is_part_of(const std::string& part, const std::string& headword) {
-    const std::string opening = headword + kPartOpening;
-    if (part.size() < opening.size() + 2 || !part.starts_with(opening) || part.back() != ')')
-        return false;
-    for (size_t i = opening.size(); i + 1 < part.size(); ++i)
-        if (part[i] < '0' || part[i] > '9') return false;
-    return true;
+    const std::string opening = headword + kPartGap;
+    if (!part.starts_with(opening)) return false;
+    std::string_view label(part);
+    label.remove_prefix(std::min(label.find_first_not_of(' ', opening.size()), label.size()));
+    if (label.size() > 2 && label.front() == '(' && label.back() == ')')
+        return all_digits(label.substr(1, label.size() - 2));
+    const size_t slash = label.find('/');
+    return slash != std::string_view::npos && all_digits(label.substr(0, slash)) &&
+           all_digits(label.substr(slash + 1));
+}
+
+// A token of a part's place in its entry: a homonym's Roman number, or a name or number that
+// ends in a full stop ("v.", "2.").
+bool is_place_token(std::string_view token) {
+    return !token.empty() && (token.find_first_not_of("IVX") == std::string_view::npos ||
+                              (token.size() > 1 && token.back() == '.'));
+}
+
+// A later part opens with its place in the entry ("[III v.] 1) ..."), which the joined text shows
+// already: the part without it.
+std::string without_place(const std::string& translation) {
+    if (!translation.starts_with('[')) return translation;
+    const size_t close = translation.find("] ");
+    if (close == std::string::npos) return translation;
+    std::string_view inside = std::string_view(translation).substr(1, close - 1);
+    const size_t space = inside.find(' ');
+    const bool place =
+        space == std::string_view::npos
+            ? is_place_token(inside)
+            : is_place_token(inside.substr(0, space)) && is_place_token(inside.substr(space + 1));
+    return place ? translation.substr(close + 2) : translation;
 }
 
 // The block whose records the search reads first: the last one whose first key begins before
@@ -102,7 +134,7 @@ bool DictionaryEntries::find(const std::string& word, std::vector<Entry>& entrie
         if (order == 0) {
             entries.push_back({found, translation});
         } else if (order > 0 && !entries.empty() && is_part_of(found, entries.back().headword)) {
-            entries.back().translation += " " + translation;
+            entries.back().translation += " " + without_place(translation);
         } else if (order > 0) {
             break;
         }

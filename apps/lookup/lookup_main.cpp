@@ -2,6 +2,7 @@
 
 #include "apps/lookup/dictionary_entries.h"
 #include "apps/lookup/entry_text.h"
+#include "dictionary/base_forms.h"
 #include "dictionary/cp866.h"
 
 namespace lookup {
@@ -15,10 +16,20 @@ bool cp866_word(const std::string& utf8, std::string& word) {
                                         [&](uint8_t byte) { word += char(byte); });
 }
 
-// The entries of the word as it stands.
+// The word's entries; when it is no headword, those of its first English base form that is one,
+// as the window finds it.
 bool entries_of(DictionaryEntries& dictionary, const std::string& word, std::vector<Entry>& entries,
                 std::string& error) {
-    return dictionary.find(word, entries, error);
+    if (!dictionary.find(word, entries, error)) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
+    std::string form(word.size(), '\0'); // a base form is never longer than the word
+    for (size_t index = 0; entries.empty(); ++index) {
+        const size_t length = ::dictionary::base_form(
+            bytes, word.size(), index, reinterpret_cast<uint8_t*>(form.data()), form.size());
+        if (length == 0) break;
+        if (!dictionary.find(form.substr(0, length), entries, error)) return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -79,6 +79,10 @@ class Lookup : public ::testing::Test {
                        {cp866("дом"), "house"},
                        {"light", cp866("I [laIt] 1. n. свет I am II [laIt] a. лёгкий")},
                        {"zymurgy", cp866("зимургия")},
+                       {"go", cp866("I [gou] 1. v. 1) идти")},
+                       {"go   2/10", cp866("[I v.] 2) ехать")},
+                       {"go  10/10", cp866("[II n.] 3) ход [gou] [I] [haUs] 4) энергия")},
+                       {"city", cp866("город")},
                    }));
     }
     support::TempFolder temp_;
@@ -99,6 +103,14 @@ TEST_F(Lookup, EachWordsEntriesWholeWithASenseALine) {
         {{"дом", "aardvark"}, "дом\nhouse\n\naardvark\nтрубкозуб\n"},
         {{"zymurgy"}, "zymurgy\nзимургия\n"},
         {{"light"}, "light\nI [laIt]\n1. n. свет I am\nII [laIt] a. лёгкий\n"},
+        // Parts labelled with their place and count, their openings of homonym and part of
+        // speech dropped where the joined text shows them already.
+        {{"go"}, "go\nI [gou]\n1. v.\n1) идти\n2) ехать\n3) ход [gou] [I] [haUs]\n4) энергия\n"},
+        // Words as they stand in text: their first base form that is a headword; a headword
+        // stays itself.
+        {{"houses", "cities", "running"},
+         "house\n[haUs]\n1. n.\n1) дом; здание\n2) семья\n2. v.\n1) поселить (см. тж. 1); в 1990. "
+         "году\n\ncity\nгород\n\nrunning\nбег\n"},
     };
     for (const auto& c : cases) {
         const Output got = look_up(file_, c.words);
