@@ -12,7 +12,7 @@ namespace bda = platform::bda;
 constexpr uint8_t kSpeakerBits =
     platform::port_value::kSpeakerGate | platform::port_value::kSpeakerData;
 constexpr uint16_t kDivisor = 0x04EC; // 1193182 Hz / 1260, about 947 Hz
-constexpr int kTickChanges = 4;
+constexpr uint16_t kTicks = 4;        // timer ticks begun, the first only in part
 
 uint16_t read_bios_word(platform::Pc& pc, uint16_t offset) {
     return pc.read_word({offset, bda::kSegment});
@@ -28,14 +28,10 @@ void speaker_tone(platform::Pc& pc) {
     pc.out(platform::port::kTimerCommand, platform::port_value::kChannel2SquareWave);
     pc.out(platform::port::kTimerChannel2, uint8_t(kDivisor));
     pc.out(platform::port::kTimerChannel2, uint8_t(kDivisor >> 8));
-    uint16_t last = read_bios_word(pc, bda::kTimerTicks);
-    for (int changes = 0; changes < kTickChanges && read_bios_word(pc, bda::kKeyboardHead) ==
-                                                        read_bios_word(pc, bda::kKeyboardTail);) {
+    uint16_t start = read_bios_word(pc, bda::kTimerTicks);
+    while (uint16_t(read_bios_word(pc, bda::kTimerTicks) - start) < kTicks &&
+           read_bios_word(pc, bda::kKeyboardHead) == read_bios_word(pc, bda::kKeyboardTail))
         pc.halt();
-        uint16_t now = read_bios_word(pc, bda::kTimerTicks);
-        if (now != last) ++changes;
-        last = now;
-    }
     pc.out(platform::port::kSystemControl,
            uint8_t(pc.in(platform::port::kSystemControl) & ~kSpeakerBits));
 }
