@@ -16,7 +16,9 @@ set(ZANT_DOS_COMPILE_OPTIONS
     -mpreferred-stack-boundary=2
     -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -fno-threadsafe-statics
-    -ffunction-sections -fdata-sections -malign-data=abi
+    -ffunction-sections -fdata-sections
+    # Data aligned as the ABI asks, not arrays to 32 bytes for a cache line: 116 bytes less of ZANT.
+    -malign-data=abi
     # Our memcpy and memset are plain loops that must not be turned into calls of themselves.
     -fno-tree-loop-distribute-patterns
     # A switch as compares, not a table of 32-bit addresses: 128 bytes less of ZANT in memory.
