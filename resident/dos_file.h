@@ -47,7 +47,6 @@ class DosFile final : public dictionary::File {
     uint8_t* read_ahead_;
     uint16_t read_ahead_size_;
     uint16_t handle_ = 0;
-    bool open_ = false;
     // The position this file stands at, and where DOS's own position for the handle is.
     uint32_t position_ = 0;
     uint32_t dos_position_ = 0;
@@ -55,6 +54,7 @@ class DosFile final : public dictionary::File {
     uint32_t buffered_from_ = 0;
     uint16_t buffered_ = 0;
     uint8_t staging_[16] = {};
+    bool open_ = false; // last, where it takes no padding
 };
 
 } // namespace resident

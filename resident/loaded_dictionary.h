@@ -109,6 +109,8 @@ class LoadedDictionary {
 
     DosFile& file_;
     bool loaded_ = false;
+    // The current record (the cache's last) has its headword in memory but not its translation.
+    bool translation_pending_ = false;
     DictionaryName name_;
     DictionaryName program_directory_;
     HeldHeader header_{};
@@ -116,8 +118,6 @@ class LoadedDictionary {
     dictionary::DictionaryRecord record_{}; // its translation is the text buffer
     HeadwordLine headword_line_;
     RecordCache cache_;
-    // The current record (the cache's last) has its headword in memory but not its translation.
-    bool translation_pending_ = false;
     uint32_t records_read_ = 0;
 };
 

@@ -5,7 +5,8 @@
 
 namespace resident {
 
-// About 947 Hz for three to four ticks of the BIOS timer; waits through the timer interrupt.
+// About 947 Hz for three to four ticks of the BIOS timer, or until a key is typed; waits through
+// the timer interrupt.
 void speaker_tone(platform::Pc& pc);
 
 } // namespace resident

@@ -47,20 +47,6 @@ bool TypingFeeder::uninstall() {
     return true;
 }
 
-// The keyboard interrupt changes the buffer's pointers too: they are read and changed only with
-// interrupts disabled.
-void TypingFeeder::push_key(uint16_t key) {
-    bool enabled = pc_.interrupts_enabled();
-    pc_.disable_interrupts();
-    uint16_t tail = pc_.read_word(bios_data(bda::kKeyboardTail));
-    uint16_t next = next_slot(tail);
-    if (next != pc_.read_word(bios_data(bda::kKeyboardHead))) {
-        pc_.write_word(bios_data(tail), key);
-        pc_.write_word(bios_data(bda::kKeyboardTail), next);
-    }
-    if (enabled) pc_.enable_interrupts();
-}
-
 void TypingFeeder::type_text(uint16_t count) {
     pc_.disable_interrupts();
     next_char_ = 0;
@@ -70,15 +56,19 @@ void TypingFeeder::type_text(uint16_t count) {
 }
 
 // One character ahead at most: a key the user types meanwhile comes after the one waiting and
-// before the rest, and a program that empties the buffer loses no more than one.
+// before the rest, and a program that empties the buffer loses no more than one. The keyboard
+// interrupt changes the buffer's pointers too: this runs with interrupts disabled.
 void TypingFeeder::top_up_now() {
-    if (pc_.read_word(bios_data(bda::kKeyboardHead)) !=
-        pc_.read_word(bios_data(bda::kKeyboardTail)))
-        return;
+    uint16_t tail = pc_.read_word(bios_data(bda::kKeyboardTail));
+    if (pc_.read_word(bios_data(bda::kKeyboardHead)) != tail) return;
     while (remaining_ != 0) {
         uint8_t c = text_[next_char_++];
         --remaining_;
-        if (c != 0) return push_key(c); // the buffer is empty: there is room
+        if (c == 0) continue;
+        // The buffer is empty: there is room.
+        pc_.write_word(bios_data(tail), c);
+        pc_.write_word(bios_data(bda::kKeyboardTail), next_slot(tail));
+        return;
     }
 }
 

@@ -26,8 +26,6 @@ class TypingFeeder {
 
     // Types the first `count` characters of the text buffer; nothing when count is 0.
     void type_text(uint16_t count);
-    // Appends a key word to the BIOS keyboard buffer; dropped when the buffer is full.
-    void push_key(uint16_t key);
     // Puts the next character of the text into the BIOS keyboard buffer when the buffer is empty
     // (zero bytes of the text are passed over); the interrupt flag stays as it was. The timer
     // guard calls it at every tick.

@@ -17,6 +17,8 @@ set(ZANT_DOS_COMPILE_OPTIONS
     -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -fno-threadsafe-statics
     -ffunction-sections -fdata-sections
+    # Data aligned as the ABI asks, not arrays to 32 bytes for a cache line: 116 bytes less of ZANT.
+    -malign-data=abi
     # Our memcpy and memset are plain loops that must not be turned into calls of themselves.
     -fno-tree-loop-distribute-patterns
     # A switch as compares, not a table of 32-bit addresses: 128 bytes less of ZANT in memory.

@@ -3,6 +3,7 @@
 // label and only what completes the word just typed.
 #include "zant_test.h"
 
+#include "platform/scan_codes.h"
 #include "resident/zant.h"
 
 namespace zant_test {
@@ -159,6 +160,28 @@ TEST_F(WordsInText, TheWordJustTypedIsCompletedNotRepeated) {
         });
         other.run();
     }
+}
+
+// The tone of a word that is no headword and has none as a base form ends at a key typed while it
+// sounds: the window reads the key at once, and keys typed faster than tones sound never fill
+// the BIOS buffer (ESC pressed one tick after Alt-Space closes the window).
+TEST_F(WordsInText, AKeyTypedWhileTheToneSoundsEndsIt) {
+    make_dictionary(kInflected, "DICT");
+    start("DICT", {"stoppage"}, 0, 0);
+    session().then([&] {
+        platform::sim::EventQueue& events = pc().events();
+        events.chord({platform::scan::kAlt}, platform::scan::kSpace);
+        events.tick();
+        events.press(platform::scan::kEsc);
+    });
+    session().wait(1);
+    session().then([&] {
+        ASSERT_EQ(pc().tones().size(), 1u);
+        EXPECT_EQ(pc().tones()[0].length_ticks, 1u);
+        EXPECT_EQ(row(0), "stoppage");
+        EXPECT_EQ(typed(), "");
+    });
+    session().run();
 }
 
 } // namespace
