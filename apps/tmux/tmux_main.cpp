@@ -27,7 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kDefaultKey[] = "M-Space";
-constexpr char kWindowOption[] = "--tmux-window";
+// The program in the pop-up, from zant's folder: libexec/zant/ beside bin/ (as installed, and
+// in the build tree).
+constexpr char kPopupProgram[] = "../libexec/zant/zant-popup";
 // How long tmux may take to start the pop-up's program.
 constexpr int kPopupStartMs = 10000;
 
@@ -41,6 +43,10 @@ std::string own_path() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string("zant") : self.string();
+}
+
+std::string popup_program() {
+    return (fs::path(own_path()).parent_path() / kPopupProgram).lexically_normal().string();
 }
 
 // A pane id as tmux gives #{pane_id}: '%' and digits.
@@ -86,8 +92,7 @@ TmuxCommand popup_command(const std::string& pane, const PopupPlace& place,
             std::to_string(terminal::kPcColumns),
             "-h",
             std::to_string(place.rows),
-            own_path(),
-            kWindowOption,
+            popup_program(),
             socket};
 }
 
@@ -210,10 +215,6 @@ int tmux_main(const terminal::TerminalOptions& options) {
     if (!typing.empty() && run_tmux(typing).exit_code != 0)
         return fail("tmux could not type into pane " + pane);
     return 0;
-}
-
-int tmux_window_main(const std::string& socket) {
-    return hand_over_terminal(socket);
 }
 
 } // namespace tmux
