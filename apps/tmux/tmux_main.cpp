@@ -168,19 +168,26 @@ int tmux_main(const terminal::TerminalOptions& options) {
             if (text.pid < 0) text = start_tmux_reading({pane_text_query(pane, *view)});
             captured = finish_tmux(text).output;
         }
-        screen.emplace(view->rows, view->columns);
         show_pane_text(captured, *screen);
     };
-    if (place_needs_text(*view)) show_text();
-    PopupPlace place = popup_place(*view, screen ? &*screen : nullptr);
+    bool text_first = place_needs_text(*view);
+    if (text_first) {
+        screen.emplace(view->rows, view->columns);
+        show_text();
+    }
+    PopupPlace place = popup_place(*view, text_first ? &*screen : nullptr);
     TerminalHandoff handoff;
     std::string error;
     if (!handoff.listen(error)) return fail(error);
     // tmux starts the pop-up while the PC makes ZANT's window ready.
     pid_t popup = start_tmux({popup_command(pane, place, handoff.socket_path().string())});
     if (popup < 0) return fail("cannot run tmux");
-    if (!screen && (!have_text || view->copy_mode))
-        text = start_tmux_reading({pane_text_query(pane, *view)});
+    if (!text_first) {
+        if (!have_text || view->copy_mode)
+            text = start_tmux_reading({pane_text_query(pane, *view)});
+        // Made while tmux starts the pop-up and gives the text: a large pane's takes a millisecond.
+        screen.emplace(view->rows, view->columns);
+    }
 
     ZantFiles files;
     if (!zant_files(options, files, error)) return fail(error);
@@ -194,7 +201,7 @@ int tmux_main(const terminal::TerminalOptions& options) {
         std::fputs("\n", stderr);
         return zant.exit_code;
     }
-    if (!screen) show_text();
+    if (!text_first) show_text();
 
     PopupSession session(pc, *view, place, *screen, {options.hotkey, options.eight_bit_alt});
     bool popup_running = true;
