@@ -3,7 +3,6 @@
 // tmux pane (apps/tmux).
 #include "apps/script/script_runner.h"
 #include "apps/terminal/terminal_main.h"
-#include "apps/tmux/tmux_main.h"
 
 #include <algorithm>
 #include <iostream>
@@ -12,9 +11,6 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    // The program in tmux's pop-up, started by `zant --tmux`: as little as can be before it runs.
-    if (arguments.size() == 2 && arguments[0] == "--tmux-window")
-        return tmux::tmux_window_main(arguments[1]);
     auto options_end = std::find(arguments.begin(), arguments.end(), "--");
     if (std::find(arguments.begin(), options_end, "--script") != options_end)
         return script::script_main(arguments, std::cout, std::cerr);

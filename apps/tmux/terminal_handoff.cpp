@@ -1,7 +1,8 @@
 #include "apps/tmux/terminal_handoff.h"
 
+#include "apps/tmux/handoff_address.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -18,15 +19,6 @@ namespace {
 constexpr char kSocketName[] = "popup";
 // How often the wait for the pop-up looks whether it can still come.
 constexpr int kCheckMs = 20;
-
-bool socket_address(const fs::path& path, sockaddr_un& address) {
-    address = {};
-    address.sun_family = AF_UNIX;
-    const std::string& p = path.native();
-    if (p.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, p.c_str(), p.size() + 1);
-    return true;
-}
 
 // $XDG_RUNTIME_DIR when it is an absolute path, else the system's temporary folder.
 fs::path runtime_folder() {
@@ -82,7 +74,7 @@ bool TerminalHandoff::listen(std::string& error) {
     socket_ = folder_ / kSocketName;
     sockaddr_un address;
     listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener_ < 0 || !socket_address(socket_, address) ||
+    if (listener_ < 0 || !handoff_address(socket_.c_str(), &address) ||
         bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 1) != 0) {
         error = "cannot listen for the pop-up at " + socket_.string();
@@ -105,40 +97,6 @@ int TerminalHandoff::take_terminal(int timeout_ms, const std::function<bool()>& 
 void TerminalHandoff::finish() {
     close_fd(terminal_);
     close_fd(peer_);
-}
-
-int hand_over_terminal(const std::string& path) {
-    sockaddr_un address;
-    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0 || !socket_address(path, address) ||
-        connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        std::fprintf(stderr, "zant: cannot reach the zant that opened this pop-up (%s)\n",
-                     path.c_str());
-        return 1;
-    }
-    char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&message);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    int terminal = STDIN_FILENO;
-    std::memcpy(CMSG_DATA(c), &terminal, sizeof terminal);
-    if (sendmsg(s, &message, 0) != 1) {
-        std::fprintf(stderr, "zant: cannot hand the pop-up's terminal over\n");
-        return 1;
-    }
-    // Until the other side is done with the terminal.
-    for (;;) {
-        ssize_t n = read(s, &byte, 1);
-        if (n == 0 || (n < 0 && errno != EINTR)) return 0;
-    }
 }
 
 } // namespace tmux

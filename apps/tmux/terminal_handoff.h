@@ -1,8 +1,8 @@
 // How the pop-up's terminal reaches the zant that runs the PC: the program in tmux's pop-up
-// (`zant --tmux-window SOCKET`) hands its terminal over a Unix socket in a folder of the user's
-// own and waits until it is told (by the socket's end) that the pop-up is done. Meanwhile the zant
-// that opened the pop-up draws ZANT's window on that terminal and reads its keys, so that the PC
-// is made ready while tmux starts the pop-up.
+// (`zant-popup SOCKET`, zant_popup.c) hands its terminal over a Unix socket in a folder of the
+// user's own and waits until it is told (by the socket's end) that the pop-up is done. Meanwhile
+// the zant that opened the pop-up draws ZANT's window on that terminal and reads its keys, so that
+// the PC is made ready while tmux starts the pop-up.
 #pragma once
 
 #include <filesystem>
@@ -33,9 +33,5 @@ class TerminalHandoff {
     std::filesystem::path folder_, socket_;
     int listener_ = -1, peer_ = -1, terminal_ = -1;
 };
-
-// The pop-up's side: hands standard input (its terminal) to the socket at `path` and waits for
-// the end. The exit code: 0, or 1 with a message on standard error.
-int hand_over_terminal(const std::string& path);
 
 } // namespace tmux

@@ -27,7 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kDefaultKey[] = "M-Space";
-constexpr char kWindowOption[] = "--tmux-window";
+// The program in the pop-up, from zant's folder: libexec/zant/ beside bin/ (as installed, and
+// in the build tree).
+constexpr char kPopupProgram[] = "../libexec/zant/zant-popup";
 // How long tmux may take to start the pop-up's program.
 constexpr int kPopupStartMs = 10000;
 
@@ -41,6 +43,10 @@ std::string own_path() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string("zant") : self.string();
+}
+
+std::string popup_program() {
+    return (fs::path(own_path()).parent_path() / kPopupProgram).lexically_normal().string();
 }
 
 // A pane id as tmux gives #{pane_id}: '%' and digits.
@@ -86,8 +92,7 @@ TmuxCommand popup_command(const std::string& pane, const PopupPlace& place,
             std::to_string(terminal::kPcColumns),
             "-h",
             std::to_string(place.rows),
-            own_path(),
-            kWindowOption,
+            popup_program(),
             socket};
 }
 
@@ -163,19 +168,26 @@ int tmux_main(const terminal::TerminalOptions& options) {
             if (text.pid < 0) text = start_tmux_reading({pane_text_query(pane, *view)});
             captured = finish_tmux(text).output;
         }
-        screen.emplace(view->rows, view->columns);
         show_pane_text(captured, *screen);
     };
-    if (place_needs_text(*view)) show_text();
-    PopupPlace place = popup_place(*view, screen ? &*screen : nullptr);
+    bool text_first = place_needs_text(*view);
+    if (text_first) {
+        screen.emplace(view->rows, view->columns);
+        show_text();
+    }
+    PopupPlace place = popup_place(*view, text_first ? &*screen : nullptr);
     TerminalHandoff handoff;
     std::string error;
     if (!handoff.listen(error)) return fail(error);
     // tmux starts the pop-up while the PC makes ZANT's window ready.
     pid_t popup = start_tmux({popup_command(pane, place, handoff.socket_path().string())});
     if (popup < 0) return fail("cannot run tmux");
-    if (!screen && (!have_text || view->copy_mode))
-        text = start_tmux_reading({pane_text_query(pane, *view)});
+    if (!text_first) {
+        if (!have_text || view->copy_mode)
+            text = start_tmux_reading({pane_text_query(pane, *view)});
+        // Made while tmux starts the pop-up and gives the text: a large pane's takes a millisecond.
+        screen.emplace(view->rows, view->columns);
+    }
 
     ZantFiles files;
     if (!zant_files(options, files, error)) return fail(error);
@@ -189,7 +201,7 @@ int tmux_main(const terminal::TerminalOptions& options) {
         std::fputs("\n", stderr);
         return zant.exit_code;
     }
-    if (!screen) show_text();
+    if (!text_first) show_text();
 
     PopupSession session(pc, *view, place, *screen, {options.hotkey, options.eight_bit_alt});
     bool popup_running = true;
@@ -210,10 +222,6 @@ int tmux_main(const terminal::TerminalOptions& options) {
     if (!typing.empty() && run_tmux(typing).exit_code != 0)
         return fail("tmux could not type into pane " + pane);
     return 0;
-}
-
-int tmux_window_main(const std::string& socket) {
-    return hand_over_terminal(socket);
 }
 
 } // namespace tmux

@@ -1,12 +1,10 @@
 // zant over a tmux pane, with no wrapper between tmux and the pane's program:
 //   zant [--drive DIR] [--hotkey KEY] [DICTIONARY] --tmux-binding   the line for tmux.conf
 //   zant [--drive DIR] [--hotkey KEY] [DICTIONARY] --tmux PANE      what the binding runs
-//   zant --tmux-window SOCKET                                       the program in the pop-up
+//   zant-popup SOCKET (zant_popup.c)                                the program in the pop-up
 #pragma once
 
 #include "apps/terminal/terminal_options.h"
-
-#include <string>
 
 namespace tmux {
 
@@ -16,8 +14,5 @@ int tmux_binding_main(const terminal::TerminalOptions& options);
 // Looks up the word at PANE's cursor in a tmux pop-up and types what ZANT types into the pane.
 // 1 with a message outside tmux, with a tmux older than 3.2, or when the pop-up cannot be had.
 int tmux_main(const terminal::TerminalOptions& options);
-
-// The program in the pop-up: hands its terminal to the zant listening at `socket`.
-int tmux_window_main(const std::string& socket);
 
 } // namespace tmux
