@@ -14,7 +14,6 @@
 #include <csignal>
 #include <ctime>
 #include <poll.h>
-#include <span>
 #include <unistd.h>
 
 namespace terminal {
@@ -274,10 +273,7 @@ void TerminalSession::send_to_emulator(const EmulatorKey& key) {
 
 void TerminalSession::copy_program_screen() {
     ScreenRect area = screen_.take_damage();
-    if (!area.empty()) {
-        picture_stale_ = true;
-        changed_ = true;
-    }
+    if (!area.empty()) changed_ = true;
     if (popup_open()) {
         // ZANT's window is in video memory: only the program's own cells are kept up.
         window_stale_ = window_stale_ || !area.empty();
@@ -295,7 +291,6 @@ void TerminalSession::copy_program_screen() {
     if (window_stale_ || !(window == mirror_.window())) {
         mirror_.place(screen_, window, pc_.text_cells());
         window_stale_ = false;
-        picture_stale_ = true;
         changed_ = true;
     }
     mirror_.copy(screen_, area, pc_.text_cells());
@@ -331,20 +326,9 @@ void TerminalSession::draw(long long now) {
     copy_program_screen();
     changed_ = false;
     if (too_small_) return;
-    std::span<const uint8_t> video = pc_.text_cells();
-    CursorState cursor = shown_cursor();
-    // Nothing new copied, video memory and the cursor as last drawn: the picture stands.
-    bool same = !picture_stale_ && std::equal(video.begin(), video.end(), drawn_video_) &&
-                cursor.row == drawn_cursor_.row && cursor.column == drawn_cursor_.column &&
-                cursor.visible == drawn_cursor_.visible;
-    std::string out;
-    if (!same) {
-        mirror_.compose(video, cursor, frame_);
-        out = renderer_.draw(frame_);
-        std::copy(video.begin(), video.end(), drawn_video_);
-        drawn_cursor_ = cursor;
-        picture_stale_ = false;
-    }
+    // The renderer draws only what differs from the picture before: nothing when nothing did.
+    mirror_.compose(pc_.text_cells(), shown_cursor(), frame_);
+    std::string out = renderer_.draw(frame_);
     if (bells_ > 0) {
         out += seq::kBell;
         bells_ = 0;
@@ -474,7 +458,6 @@ void TerminalSession::check_size() {
     TerminalSize size = user_.size();
     too_small_ = size.columns < kMinimumColumns || size.rows < kMinimumRows;
     renderer_.invalidate();
-    picture_stale_ = true;
     changed_ = true;
     if (too_small_) {
         user_.write(std::string(seq::kDefaultStyle) + seq::kCursorHome + kTooSmall +

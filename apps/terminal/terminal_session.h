@@ -133,11 +133,6 @@ class TerminalSession final : public BridgeHost {
     std::vector<FrameCell> scrolled_line_;
     bool stop_ = false;
     int ending_signal_ = 0;
-    // What the last picture was drawn from; stale when the program's cells were copied since or
-    // the terminal must be drawn anew.
-    uint8_t drawn_video_[kVideoBytes]{};
-    CursorState drawn_cursor_;
-    bool picture_stale_ = true;
     Frame frame_;
 };
 
