@@ -157,10 +157,10 @@ struct Session {
             place_pc_window(screen.rows(), screen.columns(), pc_rows_for(screen.rows()), c.row,
                             c.column, c.column, c.column);
         if (!(window == mirror.window()))
-            mirror.place(screen, window, video.data());
+            mirror.place(screen, window, video);
         else
-            mirror.copy(screen, area, video.data());
-        mirror.compose(video.data(), c, frame);
+            mirror.copy(screen, area, video);
+        mirror.compose(video, c, frame);
         renderer.draw(frame);
     }
 

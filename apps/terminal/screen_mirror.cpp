@@ -6,11 +6,11 @@ namespace terminal {
 
 namespace {
 
-PcCell video_cell(const uint8_t* video, int index) {
+PcCell video_cell(std::span<const uint8_t> video, int index) {
     return {video[2 * index], video[2 * index + 1]};
 }
 
-void put_video_cell(uint8_t* video, int index, PcCell cell) {
+void put_video_cell(std::span<uint8_t> video, int index, PcCell cell) {
     video[2 * index] = cell.character;
     video[2 * index + 1] = cell.attribute;
 }
@@ -35,19 +35,20 @@ void ScreenMirror::resize(int rows, int columns) {
     program_cells_.assign(size_t(rows * columns), FrameCell{});
 }
 
-void ScreenMirror::place(const ChildScreen& screen, PcWindow window, uint8_t* video) {
+void ScreenMirror::place(const ChildScreen& screen, PcWindow window, std::span<uint8_t> video) {
     window_ = window;
-    for (int i = 0; i < kPcColumns * kPcMaxRows; ++i) {
-        copied_[i] = PcCell{};
-        put_video_cell(video, i, copied_[i]);
-    }
+    copied_.fill(PcCell{});
+    for (int i = 0; i < int(video.size() / 2); ++i)
+        put_video_cell(video, i, PcCell{});
     copy(screen, {window.top, window.left, window.top + window.rows, window.left + kPcColumns},
          video);
 }
 
-ScreenRect ScreenMirror::copy(const ChildScreen& screen, ScreenRect area, uint8_t* video) {
+ScreenRect ScreenMirror::copy(const ChildScreen& screen, ScreenRect area,
+                              std::span<uint8_t> video) {
     int top = std::max(area.top, 0), bottom = std::min(area.bottom, rows_);
     int left = std::max(area.left, 0), right = std::min(area.right, columns_);
+    int video_rows = std::min(window_.rows, int(video.size()) / (2 * kPcColumns));
     ScreenRect pc;
     VTermScreenCell cell;
     for (int row = top; row < bottom; ++row) {
@@ -55,7 +56,7 @@ ScreenRect ScreenMirror::copy(const ChildScreen& screen, ScreenRect area, uint8_
             screen.cell(row, column, cell);
             program_cells_[size_t(row * columns_ + column)] = frame_cell_of(cell);
             int r = row - window_.top, c = column - window_.left;
-            if (!video || r < 0 || r >= window_.rows || c < 0 || c >= kPcColumns) continue;
+            if (r < 0 || r >= video_rows || c < 0 || c >= kPcColumns) continue;
             PcCell p;
             if (!is_wide_continuation(cell)) {
                 p = pc_cell_of(cell, screen);
@@ -69,19 +70,23 @@ ScreenRect ScreenMirror::copy(const ChildScreen& screen, ScreenRect area, uint8_
         }
     }
     pc.top = std::max(top - window_.top, 0);
-    pc.bottom = std::min(bottom - window_.top, window_.rows);
+    pc.bottom = std::min(bottom - window_.top, video_rows);
     pc.left = std::max(left - window_.left, 0);
     pc.right = std::min(right - window_.left, kPcColumns);
-    return pc.empty() || !video ? ScreenRect{} : pc;
+    return pc.empty() ? ScreenRect{} : pc;
 }
 
-void ScreenMirror::compose(const uint8_t* video, CursorState cursor, Frame& out) const {
+int ScreenMirror::shown_rows(std::span<const uint8_t> video) const {
+    return std::min({window_.rows, rows_ - window_.top, int(video.size()) / (2 * kPcColumns)});
+}
+
+void ScreenMirror::compose(std::span<const uint8_t> video, CursorState cursor, Frame& out) const {
     if (out.rows != rows_ || out.columns != columns_) out = Frame(rows_, columns_);
     std::copy(program_cells_.begin(), program_cells_.end(), out.cells.begin());
     out.cursor = cursor;
-    if (!video) return;
-    int shown_rows = std::min(window_.rows, rows_ - window_.top);
-    for (int r = 0; r < shown_rows; ++r)
+    if (video.empty()) return;
+    int rows = shown_rows(video);
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kPcColumns; ++c) {
             int i = r * kPcColumns + c;
             PcCell now = video_cell(video, i);
@@ -92,11 +97,11 @@ void ScreenMirror::compose(const uint8_t* video, CursorState cursor, Frame& out)
 }
 
 // A wide character shows whole or not at all: both halves must still be the program's.
-void ScreenMirror::mend_wide_halves(const uint8_t* video, Frame& out) const {
-    int shown_rows = std::min(window_.rows, rows_ - window_.top);
+void ScreenMirror::mend_wide_halves(std::span<const uint8_t> video, Frame& out) const {
+    int rows = shown_rows(video);
     int first = std::max(window_.left - 1, 0);
     int last = std::min(window_.left + kPcColumns, columns_ - 1);
-    for (int r = 0; r < shown_rows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         int row = window_.top + r;
         for (int column = first; column <= last; ++column) {
             FrameCell& c = out.at(row, column);

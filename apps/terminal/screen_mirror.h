@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace terminal {
@@ -33,20 +34,23 @@ class ScreenMirror {
     const PcWindow& window() const { return window_; }
 
     // Puts the PC's screen at `window` and copies all of it from the program's screen; the PC's
-    // rows that stand for no row of the program's screen are blank.
-    void place(const ChildScreen& screen, PcWindow window, uint8_t* video);
+    // rows that stand for no row of the program's screen are blank. `video` is the PC's video
+    // memory (its cells, row after row), written in place.
+    void place(const ChildScreen& screen, PcWindow window, std::span<uint8_t> video);
     // Moves the PC's screen to `window` of the same rows, video memory and all, copying nothing.
     void move(PcWindow window) { window_ = window; }
     // Copies the cells of `area` of the program's screen; those under the PC's screen go into
-    // `video` too, unless it is null. Gives the rectangle of the PC's screen that was written
+    // `video` too, unless it is empty. Gives the rectangle of the PC's screen that was written
     // (empty when none).
-    ScreenRect copy(const ChildScreen& screen, ScreenRect area, uint8_t* video);
+    ScreenRect copy(const ChildScreen& screen, ScreenRect area, std::span<uint8_t> video);
     // The picture: the program's cells with what the PC changed in video memory over them; with
     // no `video`, the program's cells alone.
-    void compose(const uint8_t* video, CursorState cursor, Frame& out) const;
+    void compose(std::span<const uint8_t> video, CursorState cursor, Frame& out) const;
 
   private:
-    void mend_wide_halves(const uint8_t* video, Frame& out) const;
+    // The PC's rows shown on the program's screen, as far as `video` holds them.
+    int shown_rows(std::span<const uint8_t> video) const;
+    void mend_wide_halves(std::span<const uint8_t> video, Frame& out) const;
 
     int rows_ = 25, columns_ = 80;
     PcWindow window_;

@@ -7,7 +7,6 @@
 #include "apps/terminal/terminal_sequences.h"
 #include "apps/terminal/window_title.h"
 #include "platform/bios_data_area.h"
-#include "platform/memory_map.h"
 #include "platform/ports.h"
 
 #include <algorithm>
@@ -128,8 +127,8 @@ bool TerminalSession::run(std::string& error) {
 // and its cursor.
 void TerminalSession::leave_program_screen() {
     if (popup_open()) {
-        mirror_.copy(screen_, screen_.take_damage(), nullptr);
-        mirror_.compose(nullptr, screen_.cursor(), frame_);
+        mirror_.copy(screen_, screen_.take_damage(), {});
+        mirror_.compose({}, screen_.cursor(), frame_);
         user_.write(renderer_.draw(frame_));
     }
     user_.write(renderer_.leave(screen_.cursor()));
@@ -274,14 +273,11 @@ void TerminalSession::send_to_emulator(const EmulatorKey& key) {
 
 void TerminalSession::copy_program_screen() {
     ScreenRect area = screen_.take_damage();
-    if (!area.empty()) {
-        picture_stale_ = true;
-        changed_ = true;
-    }
+    if (!area.empty()) changed_ = true;
     if (popup_open()) {
         // ZANT's window is in video memory: only the program's own cells are kept up.
         window_stale_ = window_stale_ || !area.empty();
-        mirror_.copy(screen_, area, nullptr);
+        mirror_.copy(screen_, area, {});
         return;
     }
     // The text mode that the terminal's height allows, also after a resize under a pop-up.
@@ -293,23 +289,13 @@ void TerminalSession::copy_program_screen() {
     PcWindow window = place_pc_window(screen_.rows(), screen_.columns(), pc_.rows(), c.row,
                                       c.column, word_start, word_end);
     if (window_stale_ || !(window == mirror_.window())) {
-        mirror_.place(screen_, window, video_);
-        write_video({0, 0, window.rows, kPcColumns});
+        mirror_.place(screen_, window, pc_.text_cells());
         window_stale_ = false;
-        picture_stale_ = true;
         changed_ = true;
     }
-    write_video(mirror_.copy(screen_, area, video_));
+    mirror_.copy(screen_, area, pc_.text_cells());
     put_pc_cursor(c);
     bells_ += unsigned(screen_.take_bells());
-}
-
-void TerminalSession::write_video(ScreenRect area) {
-    uint16_t base = pc_.read_word(bios(bda::kPageStart));
-    for (int row = area.top; row < area.bottom; ++row)
-        for (int i = 2 * (row * kPcColumns + area.left); i < 2 * (row * kPcColumns + area.right);
-             ++i)
-            pc_.write_byte({uint16_t(base + i), platform::segment::kColourText}, video_[i]);
 }
 
 // The program's cursor in the BIOS data area, where it lies on the PC's screen.
@@ -340,23 +326,9 @@ void TerminalSession::draw(long long now) {
     copy_program_screen();
     changed_ = false;
     if (too_small_) return;
-    int video_bytes = 2 * kPcColumns * pc_.rows();
-    uint16_t base = pc_.read_word(bios(bda::kPageStart));
-    for (int i = 0; i < video_bytes; ++i)
-        shown_[i] = pc_.read_byte({uint16_t(base + i), platform::segment::kColourText});
-    CursorState cursor = shown_cursor();
-    // Nothing new copied, video memory and the cursor as last drawn: the picture stands.
-    bool same = !picture_stale_ && std::equal(shown_, shown_ + video_bytes, drawn_video_) &&
-                cursor.row == drawn_cursor_.row && cursor.column == drawn_cursor_.column &&
-                cursor.visible == drawn_cursor_.visible;
-    std::string out;
-    if (!same) {
-        mirror_.compose(shown_, cursor, frame_);
-        out = renderer_.draw(frame_);
-        std::copy(shown_, shown_ + video_bytes, drawn_video_);
-        drawn_cursor_ = cursor;
-        picture_stale_ = false;
-    }
+    // The renderer draws only what differs from the picture before: nothing when nothing did.
+    mirror_.compose(pc_.text_cells(), shown_cursor(), frame_);
+    std::string out = renderer_.draw(frame_);
     if (bells_ > 0) {
         out += seq::kBell;
         bells_ = 0;
@@ -486,7 +458,6 @@ void TerminalSession::check_size() {
     TerminalSize size = user_.size();
     too_small_ = size.columns < kMinimumColumns || size.rows < kMinimumRows;
     renderer_.invalidate();
-    picture_stale_ = true;
     changed_ = true;
     if (too_small_) {
         user_.write(std::string(seq::kDefaultStyle) + seq::kCursorHome + kTooSmall +

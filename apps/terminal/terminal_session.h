@@ -74,7 +74,6 @@ class TerminalSession final : public BridgeHost {
     // The program's modes for the user's terminal's reports, and the title it set, passed on.
     void pass_reports_on();
     void copy_program_screen();
-    void write_video(ScreenRect area);
     void put_pc_cursor(CursorState cursor);
     CursorState shown_cursor();
     void draw(long long now);
@@ -134,13 +133,6 @@ class TerminalSession final : public BridgeHost {
     std::vector<FrameCell> scrolled_line_;
     bool stop_ = false;
     int ending_signal_ = 0;
-    uint8_t video_[kVideoBytes]{};
-    uint8_t shown_[kVideoBytes]{};
-    // What the last picture was drawn from; stale when the program's cells were copied since or
-    // the terminal must be drawn anew.
-    uint8_t drawn_video_[kVideoBytes]{};
-    CursorState drawn_cursor_;
-    bool picture_stale_ = true;
     Frame frame_;
 };
 

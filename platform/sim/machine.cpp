@@ -365,6 +365,10 @@ uint8_t Machine::character(int row, int column) {
 uint8_t Machine::attribute(int row, int column) {
     return parts_->memory.byte(parts_->video.cell_address(row, column).plus(1));
 }
+std::span<uint8_t> Machine::text_cells() {
+    return {parts_->memory.at(parts_->video.cell_address(0, 0).linear()),
+            size_t(2 * rows() * columns())};
+}
 std::string Machine::row_text(int row) {
     std::string text;
     for (int c = 0; c < columns(); ++c)

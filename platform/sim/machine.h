@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -138,6 +139,9 @@ class Machine final : public Pc {
     int columns();                          // from the BIOS data area
     uint8_t character(int row, int column); // of the active page
     uint8_t attribute(int row, int column);
+    // The active page's cells (character, attribute) as they lie in memory, row after row: for a
+    // front end that copies the screen in and out in bulk.
+    std::span<uint8_t> text_cells();
     std::string row_text(int row);                   // the characters of a row, CP866
     Cursor cursor();                                 // of the active page
     uint32_t tick_count();                           // 0040:006Ch

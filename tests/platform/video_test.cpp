@@ -86,6 +86,21 @@ TEST(Video, TheTextModesRowsChangeWithTheScreensContentsKept) {
     EXPECT_EQ(ega.rows(), 25);
 }
 
+TEST(Video, TheActivePagesCellsAreReachedInBulkWhereTheyLie) {
+    Machine m(display(Adapter::vga));
+    m.set_text_rows(50);
+    video(m, 0x0501); // page 1
+    video(m, 0x0E41); // 'A' at its top left
+    std::span<uint8_t> cells = m.text_cells();
+    ASSERT_EQ(cells.size(), size_t(80 * 50 * 2));
+    EXPECT_EQ(cells[0], 'A');
+    cells[cells.size() - 2] = 'Z';
+    cells[cells.size() - 1] = 0x1E;
+    EXPECT_EQ(m.character(49, 79), 'Z');
+    EXPECT_EQ(m.attribute(49, 79), 0x1E);
+    EXPECT_EQ(m.character(0, 0), 'A');
+}
+
 TEST(Video, SetModeGivesGraphicsAndFortyColumnModesTheirDataArea) {
     Machine m;
     video(m, 0x0001);
