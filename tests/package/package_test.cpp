@@ -62,8 +62,13 @@ TEST_F(InstalledPackage, PutsTheProgramsTheirFilesAndManualPagesInPlace) {
 }
 
 TEST_F(InstalledPackage, PassesLintianWithoutErrorOrWarning) {
-    const support::ProcessResult lintian = support::run_process(
-        "lintian", {"--fail-on", "error,warning", the_package().string()}, {.with_errors = true});
+    // lintian leaves a cache file in its temporary folder: one of the test's own, removed after.
+    const support::TempFolder lintian_temp;
+    const support::ProcessResult lintian =
+        support::run_process("env",
+                             {"TMPDIR=" + lintian_temp.path(), "lintian", "--fail-on",
+                              "error,warning", the_package().string()},
+                             {.with_errors = true});
     EXPECT_EQ(lintian.exit_code, 0) << lintian.output;
     for (const char* level : {"E: ", "W: "})
         EXPECT_EQ(lintian.output.find(level), std::string::npos) << lintian.output;
