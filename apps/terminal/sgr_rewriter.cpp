@@ -74,7 +74,7 @@ bool is_rewritten(long code) {
 // colour's arguments (38;5;n, 38;2;r;g;b) whole. A reset among them (0, or nothing at all) ends
 // faint and conceal, and the font that stands for them is set after it, unless that would take
 // the sequence past the arguments the emulator holds: the rewriting splits it then.
-bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
+SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
     bool reset = false, kind_next = false;
     int arguments = 0; // of a colour, still to come
     int count = 0;
@@ -83,30 +83,30 @@ bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
         long value = 0;
         for (; i < size && p[i] >= '0' && p[i] <= '9' && value < 1000; ++i)
             value = value * 10 + (p[i] - '0');
-        if (i < size && p[i] != ';') return false;
+        if (i < size && p[i] != ';') return Verdict::rewritten;
         if (kind_next) {
-            if (value != 2 && value != 5) return false;
+            if (value != 2 && value != 5) return Verdict::rewritten;
             arguments = value == 5 ? 1 : 3;
             kind_next = false;
         } else if (arguments > 0) {
             --arguments;
         } else if (i == start && size > 0) {
-            return false; // an empty one among others
+            return Verdict::rewritten; // an empty one among others
         } else if (value == 0) {
             reset = true;
         } else if (is_rewritten(value)) {
-            return false;
+            return Verdict::rewritten;
         } else if (value == 38 || value == 48) {
             kind_next = true;
         }
         if (i >= size) break;
     }
-    if (kind_next || arguments > 0) return false;
-    if (!reset) {
-        sink_(p - 2, size + 3);
-        return true;
-    }
-    if (count + 1 >= OutputFilter::kMostArguments) return false;
+    if (kind_next || arguments > 0) return Verdict::rewritten;
+    if (!reset) return Verdict::unchanged;
+    return count + 1 >= OutputFilter::kMostArguments ? Verdict::rewritten : Verdict::reset;
+}
+
+void SgrRewriter::pass_reset(const char* p, size_t size) {
     faint_ = conceal_ = false;
     reset_.assign("\x1b[");
     if (size == 0)
@@ -115,7 +115,6 @@ bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
         reset_.append(p, size);
     reset_ += ";10m";
     sink_(reset_.data(), reset_.size());
-    return true;
 }
 
 void SgrRewriter::write(const char* bytes, size_t size) {
@@ -130,6 +129,8 @@ void SgrRewriter::write(const char* bytes, size_t size) {
     pass(bytes, size);
 }
 
+// What passes as it came (text, sequences other than SGR, the common SGR) goes on in one piece
+// with the text around it; only a rewritten SGR cuts it.
 void SgrRewriter::pass(const char* bytes, size_t size) {
     const char* end = bytes + size;
     const char* from = bytes;
@@ -139,43 +140,45 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
             at += 1;
             continue;
         }
-        if (at > from) sink_(from, size_t(at - from));
-        size_t used = control_sequence(at, size_t(end - at));
-        if (used == 0) {
+        Sequence s = sequence_at(at, size_t(end - at));
+        if (s.length == 0) {
             if (size_t(end - at) < kLongestHeld) {
+                if (at > from) sink_(from, size_t(at - from));
                 held_.assign(at, size_t(end - at));
                 return;
             }
-            used = 1; // too long to be one: the escape passes alone
-            sink_(at, 1);
+            at += 1; // too long to be one: the escape passes alone
+            continue;
         }
-        at += used;
-        from = at;
+        Verdict v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
+        if (v != Verdict::unchanged) {
+            if (at > from) sink_(from, size_t(at - from));
+            if (v == Verdict::reset)
+                pass_reset(at + 2, s.parameters);
+            else
+                rewrite(std::string(at + 2, s.parameters));
+            from = at + s.length;
+        }
+        at += s.length;
     }
     if (end > from) sink_(from, size_t(end - from));
 }
 
-size_t SgrRewriter::control_sequence(const char* bytes, size_t size) {
-    if (size < 2) return 0;
+// A sequence broken off by a byte that is no part of one passes up to that byte: the emulator
+// makes of it what it makes.
+SgrRewriter::Sequence SgrRewriter::sequence_at(const char* bytes, size_t size) {
+    if (size < 2) return {};
     size_t i = 2;
     while (i < size && is_parameter(bytes[i]))
         ++i;
     size_t parameters_end = i;
     while (i < size && is_intermediate(bytes[i]))
         ++i;
-    if (i >= size) return 0;
-    if (!is_final(bytes[i])) {
-        sink_(bytes, i); // broken off: the emulator makes of it what it makes
-        return i;
-    }
+    if (i >= size) return {};
+    if (!is_final(bytes[i])) return {i, 0, false};
     bool sgr = bytes[i] == 'm' && i == parameters_end &&
                (parameters_end == 2 || (bytes[2] >= '0' && bytes[2] <= ';'));
-    if (sgr && passes_unchanged(bytes + 2, parameters_end - 2)) return i + 1;
-    if (sgr)
-        rewrite(std::string(bytes + 2, parameters_end - 2));
-    else
-        sink_(bytes, i + 1); // not SGR (or a private one): as it came
-    return i + 1;
+    return {i + 1, parameters_end - 2, sgr};
 }
 
 void SgrRewriter::rewrite(const std::string& text) {

@@ -30,12 +30,20 @@ class SgrRewriter {
     static constexpr int kConcealFont = 2;
 
   private:
+    // The control sequence at some bytes: its length (0 when it has not ended yet), that of its
+    // parameters, and whether it is SGR.
+    struct Sequence {
+        size_t length = 0, parameters = 0;
+        bool sgr = false;
+    };
+    // What becomes of an SGR: it passes as it came, or with the font after its reset, or is
+    // rewritten.
+    enum class Verdict { unchanged, reset, rewritten };
+
     void pass(const char* bytes, size_t size);
-    // Passes the SGR whose parameters are at `parameters` on (with the font after a reset), when
-    // nothing in it is rewritten; false when it must be rewritten.
-    bool passes_unchanged(const char* parameters, size_t size);
-    // Handles the control sequence at `bytes`; gives its length, or 0 when it has not ended yet.
-    size_t control_sequence(const char* bytes, size_t size);
+    static Sequence sequence_at(const char* bytes, size_t size);
+    Verdict verdict(const char* parameters, size_t size) const;
+    void pass_reset(const char* parameters, size_t size);
     void rewrite(const std::string& parameters);
 
     Sink sink_;
