@@ -3,8 +3,8 @@
 #include "apps/terminal/output_filter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <vector>
 
 namespace terminal {
 
@@ -24,42 +24,32 @@ bool is_final(char c) {
     return c >= 0x40 && c <= 0x7E;
 }
 
-// One parameter of SGR with its colon-separated sub-parameters; an empty one is -1.
-using Parameter = std::vector<long>;
-
-std::vector<Parameter> parameters_of(const std::string& text) {
-    std::vector<Parameter> out(1);
-    long* value = nullptr;
-    out.back().push_back(-1);
-    value = &out.back().back();
-    for (char c : text) {
-        if (c == ';' || c == ':') {
-            if (c == ';') out.emplace_back();
-            out.back().push_back(-1);
-            value = &out.back().back();
-        } else if (c >= '0' && c <= '9') {
-            *value = (*value < 0 ? 0 : *value) * 10 + (c - '0');
-            if (*value > 1000000) *value = 1000000;
-        }
-    }
-    return out;
-}
-
 long value_or_zero(long v) {
     return v < 0 ? 0 : v;
 }
 
-// A colour after 38 or 48 in the colon form: 5:n, 2:r:g:b, or 2:space:r:g:b.
-std::string colon_colour(const Parameter& p) {
-    if (p.size() >= 3 && value_or_zero(p[1]) == 5)
-        return ";5;" + std::to_string(value_or_zero(p[2]));
-    if (p.size() >= 5 && value_or_zero(p[1]) == 2) {
-        size_t at = p.size() >= 6 ? 3 : 2; // past the colour space when it is there
-        return ";2;" + std::to_string(value_or_zero(p[at])) + ";" +
-               std::to_string(value_or_zero(p[at + 1])) + ";" +
-               std::to_string(value_or_zero(p[at + 2]));
+// A colour after 38 or 48 in the colon form (5:n, 2:r:g:b, or 2:space:r:g:b) in the semicolon
+// form, `code` first, into `out`; gives the count of numbers, 0 when it is no colour.
+size_t colon_colour(SgrRewriter::Parameter p, long code, long* out) {
+    out[0] = code;
+    if (p.size >= 3 && value_or_zero(p[1]) == 5) {
+        out[1] = 5;
+        out[2] = p[2];
+        return 3;
     }
-    return "";
+    if (p.size >= 5 && value_or_zero(p[1]) == 2) {
+        size_t at = p.size >= 6 ? 3 : 2; // past the colour space when it is there
+        out[1] = 2;
+        std::copy(p.values + at, p.values + at + 3, out + 2);
+        return 5;
+    }
+    return 0;
+}
+
+void append_number(std::string& out, long value) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 // The codes that are rewritten: faint, conceal and their ends, the fonts, the underline colour.
@@ -156,7 +146,7 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
             if (v == Verdict::reset)
                 pass_reset(at + 2, s.parameters);
             else
-                rewrite(std::string(at + 2, s.parameters));
+                rewrite(at + 2, s.parameters);
             from = at + s.length;
         }
         at += s.length;
@@ -181,47 +171,72 @@ SgrRewriter::Sequence SgrRewriter::sequence_at(const char* bytes, size_t size) {
     return {i + 1, parameters_end - 2, sgr};
 }
 
-void SgrRewriter::rewrite(const std::string& text) {
-    std::vector<Parameter> ps = parameters_of(text);
-    std::string out = "\x1b[";
-    int arguments = 0; // in `out`
-    bool font_changed = false;
-    // A code with its own arguments stays in one sequence; a sequence ends before it would hold
-    // more arguments than the emulator reads.
-    auto add = [&](const std::string& s) {
-        int n =
-            1 + int(std::count_if(s.begin(), s.end(), [](char c) { return c == ';' || c == ':'; }));
-        if (arguments > 0 && arguments + n > OutputFilter::kMostArguments) {
-            out += 'm';
-            sink_(out.data(), out.size());
-            out.resize(2);
-            arguments = 0;
+void SgrRewriter::parse(const char* text, size_t size) {
+    values_.assign(1, -1);
+    starts_.assign(1, 0);
+    for (size_t i = 0; i < size; ++i) {
+        char c = text[i];
+        if (c == ';' || c == ':') {
+            if (c == ';') starts_.push_back(values_.size());
+            values_.push_back(-1);
+        } else if (c >= '0' && c <= '9') {
+            long& v = values_.back();
+            v = value_or_zero(v) * 10 + (c - '0');
+            if (v > 1000000) v = 1000000;
         }
-        if (arguments > 0) out += ';';
-        out += s;
-        arguments += n;
-    };
-    for (size_t i = 0; i < ps.size(); ++i) {
-        const Parameter& p = ps[i];
+    }
+    starts_.push_back(values_.size());
+}
+
+SgrRewriter::Parameter SgrRewriter::parameter(size_t i) const {
+    return {values_.data() + starts_[i], starts_[i + 1] - starts_[i]};
+}
+
+// A code with its own arguments stays in one sequence; a sequence ends before it would hold more
+// arguments than the emulator reads.
+void SgrRewriter::add(const long* values, size_t count, char separator) {
+    if (arguments_ > 0 && arguments_ + int(count) > OutputFilter::kMostArguments) {
+        out_ += 'm';
+        sink_(out_.data(), out_.size());
+        out_.resize(2);
+        arguments_ = 0;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (k > 0 || arguments_ > 0) out_ += k > 0 ? separator : ';';
+        append_number(out_, value_or_zero(values[k]));
+    }
+    arguments_ += int(count);
+}
+
+// Into buffers kept from one SGR to the next: nothing is allocated once they have grown.
+void SgrRewriter::rewrite(const char* text, size_t size) {
+    parse(text, size);
+    size_t count = starts_.size() - 1;
+    out_.assign("\x1b[");
+    arguments_ = 0;
+    bool font_changed = false;
+    long colour[5];
+    for (size_t i = 0; i < count; ++i) {
+        Parameter p = parameter(i);
         long code = value_or_zero(p[0]);
         if (code == 38 || code == 48) {
-            if (p.size() > 1) {
-                std::string colour = colon_colour(p);
-                if (!colour.empty()) add(std::to_string(code) + colour);
+            if (p.size > 1) {
+                size_t n = colon_colour(p, code, colour);
+                if (n > 0) add(colour, n, ';');
                 continue;
             }
             // The semicolon form: its arguments are taken along, none of them a code of its own.
-            long kind = i + 1 < ps.size() ? value_or_zero(ps[i + 1][0]) : 0;
-            size_t count = kind == 5 ? 2 : kind == 2 ? 4 : 0;
-            if (i + count >= ps.size()) count = ps.size() - 1 - i;
-            std::string s = std::to_string(code);
-            for (size_t k = 1; k <= count; ++k)
-                s += ";" + std::to_string(value_or_zero(ps[i + k][0]));
-            add(s);
-            i += count;
+            long kind = i + 1 < count ? value_or_zero(parameter(i + 1)[0]) : 0;
+            size_t taken = kind == 5 ? 2 : kind == 2 ? 4 : 0;
+            if (i + taken >= count) taken = count - 1 - i;
+            colour[0] = code;
+            for (size_t k = 1; k <= taken; ++k)
+                colour[k] = parameter(i + k)[0];
+            add(colour, 1 + taken, ';');
+            i += taken;
         } else if (code == 58) {
-            if (p.size() > 1) continue;
-            long kind = i + 1 < ps.size() ? value_or_zero(ps[i + 1][0]) : 0;
+            if (p.size > 1) continue;
+            long kind = i + 1 < count ? value_or_zero(parameter(i + 1)[0]) : 0;
             i += kind == 5 ? 2 : kind == 2 ? 4 : 0;
         } else if (code == 59 || (code >= 10 && code <= 19)) {
             continue;
@@ -231,20 +246,17 @@ void SgrRewriter::rewrite(const std::string& text) {
             if (code == 22) faint_ = false;
             if (code == 8) conceal_ = true;
             if (code == 28) conceal_ = false;
-            if (code == 0 || code == 22) add(std::to_string(code));
+            if (code == 0 || code == 22) add(&code, 1, ';');
             font_changed = true;
         } else {
-            std::string s = std::to_string(code);
-            for (size_t k = 1; k < p.size(); ++k)
-                s += ":" + std::to_string(value_or_zero(p[k]));
-            add(s);
+            add(p.values, p.size, ':');
         }
     }
-    if (font_changed)
-        add(std::to_string(10 + (faint_ ? kFaintFont : 0) + (conceal_ ? kConcealFont : 0)));
-    if (arguments == 0) return; // nothing left for the emulator
-    out += 'm';
-    sink_(out.data(), out.size());
+    long font = 10 + (faint_ ? kFaintFont : 0) + (conceal_ ? kConcealFont : 0);
+    if (font_changed) add(&font, 1, ';');
+    if (arguments_ == 0) return; // nothing left for the emulator
+    out_ += 'm';
+    sink_(out_.data(), out_.size());
 }
 
 } // namespace terminal

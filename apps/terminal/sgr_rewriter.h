@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace terminal {
 
@@ -24,6 +25,13 @@ class SgrRewriter {
     explicit SgrRewriter(Sink sink) : sink_(std::move(sink)) {}
 
     void write(const char* bytes, size_t size);
+
+    // One parameter of SGR with its colon-separated sub-parameters; an empty one is -1.
+    struct Parameter {
+        const long* values;
+        size_t size;
+        long operator[](size_t i) const { return values[i]; }
+    };
 
     // The font number (0 to 3) that stands for faint and conceal.
     static constexpr int kFaintFont = 1;
@@ -44,12 +52,22 @@ class SgrRewriter {
     static Sequence sequence_at(const char* bytes, size_t size);
     Verdict verdict(const char* parameters, size_t size) const;
     void pass_reset(const char* parameters, size_t size);
-    void rewrite(const std::string& parameters);
+    void rewrite(const char* parameters, size_t size);
+    void parse(const char* parameters, size_t size);
+    Parameter parameter(size_t i) const;
+    // Adds a code with its arguments, apart by `separator`, to the SGR being written.
+    void add(const long* values, size_t count, char separator);
 
     Sink sink_;
     std::string held_;
     std::string reset_; // a reset on its way, with the font
     bool faint_ = false, conceal_ = false;
+    // The SGR being rewritten: its parameters' numbers, where each parameter starts (and where
+    // the last ends), and the SGR written with the count of its arguments.
+    std::vector<long> values_;
+    std::vector<size_t> starts_;
+    std::string out_;
+    int arguments_ = 0;
 };
 
 } // namespace terminal
