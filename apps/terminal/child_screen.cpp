@@ -1,8 +1,8 @@
 #include "apps/terminal/child_screen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace terminal {
 
@@ -106,10 +106,12 @@ void ChildScreen::feed_filtered(const char* bytes, size_t size) {
 // Shifts (SO, SI, single shifts) and designations of character sets: after them a letter may
 // show as another.
 void ChildScreen::note_charsets(const char* bytes, size_t size) {
-    static constexpr char kDesignations[] = "()*+-./NOno|}~";
+    static constexpr std::string_view kDesignations = "()*+-./NOno|}~";
     auto chooses = [](char c, char next) {
+        // Most bytes are letters: one comparison tells them apart.
+        if (uint8_t(c) > 0x1b && c != '\xc2') return false;
         return c == '\x0e' || c == '\x0f' || (c == '\xc2' && (next == '\x8e' || next == '\x8f')) ||
-               (c == '\x1b' && next != 0 && std::strchr(kDesignations, next));
+               (c == '\x1b' && kDesignations.find(next) != std::string_view::npos);
     };
     if (charsets_used_ || size == 0) return;
     // The pair of bytes across the end of the last piece, then those within this one.

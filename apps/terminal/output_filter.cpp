@@ -94,7 +94,7 @@ void OutputFilter::write(const char* bytes, size_t size) {
             at = escape_byte(at);
             break;
         case State::csi:
-            at = csi_byte(at);
+            at = csi_byte(at, size);
             break;
         case State::string:
         case State::string_escape:
@@ -370,7 +370,7 @@ void OutputFilter::end_escape(size_t at, uint8_t final) {
     tell_restored();
 }
 
-size_t OutputFilter::csi_byte(size_t at) {
+size_t OutputFilter::csi_byte(size_t at, size_t size) {
     uint8_t c = input_[at];
     if (broken_off(at)) return c == kEscape ? at + 1 : at;
     if (c == kDelete) {
@@ -402,7 +402,10 @@ size_t OutputFilter::csi_byte(size_t at) {
         if (leader_ || digits_) bad_ = true;
         leader_ = char(c);
     } else {
-        argument_byte(c);
+        // The arguments' bytes, the bulk of a sequence, taken in one go.
+        for (; at < size && input_[at] >= '0' && input_[at] <= ';'; ++at)
+            argument_byte(input_[at]);
+        return at;
     }
     return at + 1;
 }

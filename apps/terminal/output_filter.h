@@ -70,7 +70,7 @@ class OutputFilter {
     size_t text_character(size_t at, size_t size);
     size_t character_byte(size_t at);
     size_t escape_byte(size_t at);
-    size_t csi_byte(size_t at);
+    size_t csi_byte(size_t at, size_t size);
     size_t string_byte(size_t at);
     size_t ignored_byte(size_t at);
     // A whole UTF-8 character: true when it passes, false when it is dropped.

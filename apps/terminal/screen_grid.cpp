@@ -100,21 +100,36 @@ VTermScreenCell ScreenGrid::erased(int row) const {
     return c;
 }
 
+namespace {
+
+// A cell's characters end at the first 0 (as after a put): an erase writes only that one, and
+// half the bytes of a whole cell. Most cells erased are blank already (a redraw erasing the rest
+// of each row): reading them costs less than writing them again.
+void blank_cell(VTermScreenCell& c, const VTermScreenCell& blank) {
+    if (c.chars[0] == 0 && c.width == blank.width &&
+        std::memcmp(&c.attrs, &blank.attrs, sizeof c.attrs) == 0 &&
+        std::memcmp(&c.fg, &blank.fg, sizeof c.fg) == 0 &&
+        std::memcmp(&c.bg, &blank.bg, sizeof c.bg) == 0)
+        return;
+    c.chars[0] = 0;
+    c.width = blank.width;
+    c.attrs = blank.attrs;
+    c.fg = blank.fg;
+    c.bg = blank.bg;
+}
+
+} // namespace
+
 void ScreenGrid::erase_cells(VTermRect r, bool selective) {
     int left = std::max(r.start_col, 0), right = std::min(r.end_col, columns_);
     if (left >= right) return;
     for (int row = std::max(r.start_row, 0); row < std::min(r.end_row, rows_); ++row) {
         VTermScreenCell blank = erased(row);
         Line& l = line(row);
-        if (!selective) {
-            std::fill(l.cells.begin() + left, l.cells.begin() + right, blank);
-            std::fill(l.guarded.begin() + left, l.guarded.begin() + right, 0);
-            continue;
-        }
-        for (int column = left; column < right; ++column) {
-            if (l.guarded[size_t(column)]) continue;
-            l.cells[size_t(column)] = blank;
-        }
+        if (!selective) std::fill(l.guarded.begin() + left, l.guarded.begin() + right, 0);
+        for (int column = left; column < right; ++column)
+            if (!selective || !l.guarded[size_t(column)])
+                blank_cell(l.cells[size_t(column)], blank);
     }
 }
 

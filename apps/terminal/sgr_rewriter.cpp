@@ -3,8 +3,8 @@
 #include "apps/terminal/output_filter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <vector>
 
 namespace terminal {
 
@@ -24,42 +24,32 @@ bool is_final(char c) {
     return c >= 0x40 && c <= 0x7E;
 }
 
-// One parameter of SGR with its colon-separated sub-parameters; an empty one is -1.
-using Parameter = std::vector<long>;
-
-std::vector<Parameter> parameters_of(const std::string& text) {
-    std::vector<Parameter> out(1);
-    long* value = nullptr;
-    out.back().push_back(-1);
-    value = &out.back().back();
-    for (char c : text) {
-        if (c == ';' || c == ':') {
-            if (c == ';') out.emplace_back();
-            out.back().push_back(-1);
-            value = &out.back().back();
-        } else if (c >= '0' && c <= '9') {
-            *value = (*value < 0 ? 0 : *value) * 10 + (c - '0');
-            if (*value > 1000000) *value = 1000000;
-        }
-    }
-    return out;
-}
-
 long value_or_zero(long v) {
     return v < 0 ? 0 : v;
 }
 
-// A colour after 38 or 48 in the colon form: 5:n, 2:r:g:b, or 2:space:r:g:b.
-std::string colon_colour(const Parameter& p) {
-    if (p.size() >= 3 && value_or_zero(p[1]) == 5)
-        return ";5;" + std::to_string(value_or_zero(p[2]));
-    if (p.size() >= 5 && value_or_zero(p[1]) == 2) {
-        size_t at = p.size() >= 6 ? 3 : 2; // past the colour space when it is there
-        return ";2;" + std::to_string(value_or_zero(p[at])) + ";" +
-               std::to_string(value_or_zero(p[at + 1])) + ";" +
-               std::to_string(value_or_zero(p[at + 2]));
+// A colour after 38 or 48 in the colon form (5:n, 2:r:g:b, or 2:space:r:g:b) in the semicolon
+// form, `code` first, into `out`; gives the count of numbers, 0 when it is no colour.
+size_t colon_colour(SgrRewriter::Parameter p, long code, long* out) {
+    out[0] = code;
+    if (p.size >= 3 && value_or_zero(p[1]) == 5) {
+        out[1] = 5;
+        out[2] = p[2];
+        return 3;
     }
-    return "";
+    if (p.size >= 5 && value_or_zero(p[1]) == 2) {
+        size_t at = p.size >= 6 ? 3 : 2; // past the colour space when it is there
+        out[1] = 2;
+        std::copy(p.values + at, p.values + at + 3, out + 2);
+        return 5;
+    }
+    return 0;
+}
+
+void append_number(std::string& out, long value) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 // The codes that are rewritten: faint, conceal and their ends, the fonts, the underline colour.
@@ -74,7 +64,7 @@ bool is_rewritten(long code) {
 // colour's arguments (38;5;n, 38;2;r;g;b) whole. A reset among them (0, or nothing at all) ends
 // faint and conceal, and the font that stands for them is set after it, unless that would take
 // the sequence past the arguments the emulator holds: the rewriting splits it then.
-bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
+SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
     bool reset = false, kind_next = false;
     int arguments = 0; // of a colour, still to come
     int count = 0;
@@ -83,30 +73,30 @@ bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
         long value = 0;
         for (; i < size && p[i] >= '0' && p[i] <= '9' && value < 1000; ++i)
             value = value * 10 + (p[i] - '0');
-        if (i < size && p[i] != ';') return false;
+        if (i < size && p[i] != ';') return Verdict::rewritten;
         if (kind_next) {
-            if (value != 2 && value != 5) return false;
+            if (value != 2 && value != 5) return Verdict::rewritten;
             arguments = value == 5 ? 1 : 3;
             kind_next = false;
         } else if (arguments > 0) {
             --arguments;
         } else if (i == start && size > 0) {
-            return false; // an empty one among others
+            return Verdict::rewritten; // an empty one among others
         } else if (value == 0) {
             reset = true;
         } else if (is_rewritten(value)) {
-            return false;
+            return Verdict::rewritten;
         } else if (value == 38 || value == 48) {
             kind_next = true;
         }
         if (i >= size) break;
     }
-    if (kind_next || arguments > 0) return false;
-    if (!reset) {
-        sink_(p - 2, size + 3);
-        return true;
-    }
-    if (count + 1 >= OutputFilter::kMostArguments) return false;
+    if (kind_next || arguments > 0) return Verdict::rewritten;
+    if (!reset) return Verdict::unchanged;
+    return count + 1 >= OutputFilter::kMostArguments ? Verdict::rewritten : Verdict::reset;
+}
+
+void SgrRewriter::pass_reset(const char* p, size_t size) {
     faint_ = conceal_ = false;
     reset_.assign("\x1b[");
     if (size == 0)
@@ -115,7 +105,6 @@ bool SgrRewriter::passes_unchanged(const char* p, size_t size) {
         reset_.append(p, size);
     reset_ += ";10m";
     sink_(reset_.data(), reset_.size());
-    return true;
 }
 
 void SgrRewriter::write(const char* bytes, size_t size) {
@@ -130,6 +119,8 @@ void SgrRewriter::write(const char* bytes, size_t size) {
     pass(bytes, size);
 }
 
+// What passes as it came (text, sequences other than SGR, the common SGR) goes on in one piece
+// with the text around it; only a rewritten SGR cuts it.
 void SgrRewriter::pass(const char* bytes, size_t size) {
     const char* end = bytes + size;
     const char* from = bytes;
@@ -139,86 +130,113 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
             at += 1;
             continue;
         }
-        if (at > from) sink_(from, size_t(at - from));
-        size_t used = control_sequence(at, size_t(end - at));
-        if (used == 0) {
+        Sequence s = sequence_at(at, size_t(end - at));
+        if (s.length == 0) {
             if (size_t(end - at) < kLongestHeld) {
+                if (at > from) sink_(from, size_t(at - from));
                 held_.assign(at, size_t(end - at));
                 return;
             }
-            used = 1; // too long to be one: the escape passes alone
-            sink_(at, 1);
+            at += 1; // too long to be one: the escape passes alone
+            continue;
         }
-        at += used;
-        from = at;
+        Verdict v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
+        if (v != Verdict::unchanged) {
+            if (at > from) sink_(from, size_t(at - from));
+            if (v == Verdict::reset)
+                pass_reset(at + 2, s.parameters);
+            else
+                rewrite(at + 2, s.parameters);
+            from = at + s.length;
+        }
+        at += s.length;
     }
     if (end > from) sink_(from, size_t(end - from));
 }
 
-size_t SgrRewriter::control_sequence(const char* bytes, size_t size) {
-    if (size < 2) return 0;
+// A sequence broken off by a byte that is no part of one passes up to that byte: the emulator
+// makes of it what it makes.
+SgrRewriter::Sequence SgrRewriter::sequence_at(const char* bytes, size_t size) {
+    if (size < 2) return {};
     size_t i = 2;
     while (i < size && is_parameter(bytes[i]))
         ++i;
     size_t parameters_end = i;
     while (i < size && is_intermediate(bytes[i]))
         ++i;
-    if (i >= size) return 0;
-    if (!is_final(bytes[i])) {
-        sink_(bytes, i); // broken off: the emulator makes of it what it makes
-        return i;
-    }
+    if (i >= size) return {};
+    if (!is_final(bytes[i])) return {i, 0, false};
     bool sgr = bytes[i] == 'm' && i == parameters_end &&
                (parameters_end == 2 || (bytes[2] >= '0' && bytes[2] <= ';'));
-    if (sgr && passes_unchanged(bytes + 2, parameters_end - 2)) return i + 1;
-    if (sgr)
-        rewrite(std::string(bytes + 2, parameters_end - 2));
-    else
-        sink_(bytes, i + 1); // not SGR (or a private one): as it came
-    return i + 1;
+    return {i + 1, parameters_end - 2, sgr};
 }
 
-void SgrRewriter::rewrite(const std::string& text) {
-    std::vector<Parameter> ps = parameters_of(text);
-    std::string out = "\x1b[";
-    int arguments = 0; // in `out`
-    bool font_changed = false;
-    // A code with its own arguments stays in one sequence; a sequence ends before it would hold
-    // more arguments than the emulator reads.
-    auto add = [&](const std::string& s) {
-        int n =
-            1 + int(std::count_if(s.begin(), s.end(), [](char c) { return c == ';' || c == ':'; }));
-        if (arguments > 0 && arguments + n > OutputFilter::kMostArguments) {
-            out += 'm';
-            sink_(out.data(), out.size());
-            out.resize(2);
-            arguments = 0;
+void SgrRewriter::parse(const char* text, size_t size) {
+    values_.assign(1, -1);
+    starts_.assign(1, 0);
+    for (size_t i = 0; i < size; ++i) {
+        char c = text[i];
+        if (c == ';' || c == ':') {
+            if (c == ';') starts_.push_back(values_.size());
+            values_.push_back(-1);
+        } else if (c >= '0' && c <= '9') {
+            long& v = values_.back();
+            v = value_or_zero(v) * 10 + (c - '0');
+            if (v > 1000000) v = 1000000;
         }
-        if (arguments > 0) out += ';';
-        out += s;
-        arguments += n;
-    };
-    for (size_t i = 0; i < ps.size(); ++i) {
-        const Parameter& p = ps[i];
+    }
+    starts_.push_back(values_.size());
+}
+
+SgrRewriter::Parameter SgrRewriter::parameter(size_t i) const {
+    return {values_.data() + starts_[i], starts_[i + 1] - starts_[i]};
+}
+
+// A code with its own arguments stays in one sequence; a sequence ends before it would hold more
+// arguments than the emulator reads.
+void SgrRewriter::add(const long* values, size_t count, char separator) {
+    if (arguments_ > 0 && arguments_ + int(count) > OutputFilter::kMostArguments) {
+        out_ += 'm';
+        sink_(out_.data(), out_.size());
+        out_.resize(2);
+        arguments_ = 0;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (k > 0 || arguments_ > 0) out_ += k > 0 ? separator : ';';
+        append_number(out_, value_or_zero(values[k]));
+    }
+    arguments_ += int(count);
+}
+
+// Into buffers kept from one SGR to the next: nothing is allocated once they have grown.
+void SgrRewriter::rewrite(const char* text, size_t size) {
+    parse(text, size);
+    size_t count = starts_.size() - 1;
+    out_.assign("\x1b[");
+    arguments_ = 0;
+    bool font_changed = false;
+    long colour[5];
+    for (size_t i = 0; i < count; ++i) {
+        Parameter p = parameter(i);
         long code = value_or_zero(p[0]);
         if (code == 38 || code == 48) {
-            if (p.size() > 1) {
-                std::string colour = colon_colour(p);
-                if (!colour.empty()) add(std::to_string(code) + colour);
+            if (p.size > 1) {
+                size_t n = colon_colour(p, code, colour);
+                if (n > 0) add(colour, n, ';');
                 continue;
             }
             // The semicolon form: its arguments are taken along, none of them a code of its own.
-            long kind = i + 1 < ps.size() ? value_or_zero(ps[i + 1][0]) : 0;
-            size_t count = kind == 5 ? 2 : kind == 2 ? 4 : 0;
-            if (i + count >= ps.size()) count = ps.size() - 1 - i;
-            std::string s = std::to_string(code);
-            for (size_t k = 1; k <= count; ++k)
-                s += ";" + std::to_string(value_or_zero(ps[i + k][0]));
-            add(s);
-            i += count;
+            long kind = i + 1 < count ? value_or_zero(parameter(i + 1)[0]) : 0;
+            size_t taken = kind == 5 ? 2 : kind == 2 ? 4 : 0;
+            if (i + taken >= count) taken = count - 1 - i;
+            colour[0] = code;
+            for (size_t k = 1; k <= taken; ++k)
+                colour[k] = parameter(i + k)[0];
+            add(colour, 1 + taken, ';');
+            i += taken;
         } else if (code == 58) {
-            if (p.size() > 1) continue;
-            long kind = i + 1 < ps.size() ? value_or_zero(ps[i + 1][0]) : 0;
+            if (p.size > 1) continue;
+            long kind = i + 1 < count ? value_or_zero(parameter(i + 1)[0]) : 0;
             i += kind == 5 ? 2 : kind == 2 ? 4 : 0;
         } else if (code == 59 || (code >= 10 && code <= 19)) {
             continue;
@@ -228,20 +246,17 @@ void SgrRewriter::rewrite(const std::string& text) {
             if (code == 22) faint_ = false;
             if (code == 8) conceal_ = true;
             if (code == 28) conceal_ = false;
-            if (code == 0 || code == 22) add(std::to_string(code));
+            if (code == 0 || code == 22) add(&code, 1, ';');
             font_changed = true;
         } else {
-            std::string s = std::to_string(code);
-            for (size_t k = 1; k < p.size(); ++k)
-                s += ":" + std::to_string(value_or_zero(p[k]));
-            add(s);
+            add(p.values, p.size, ':');
         }
     }
-    if (font_changed)
-        add(std::to_string(10 + (faint_ ? kFaintFont : 0) + (conceal_ ? kConcealFont : 0)));
-    if (arguments == 0) return; // nothing left for the emulator
-    out += 'm';
-    sink_(out.data(), out.size());
+    long font = 10 + (faint_ ? kFaintFont : 0) + (conceal_ ? kConcealFont : 0);
+    if (font_changed) add(&font, 1, ';');
+    if (arguments_ == 0) return; // nothing left for the emulator
+    out_ += 'm';
+    sink_(out_.data(), out_.size());
 }
 
 } // namespace terminal

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace terminal {
 
@@ -25,23 +26,48 @@ class SgrRewriter {
 
     void write(const char* bytes, size_t size);
 
+    // One parameter of SGR with its colon-separated sub-parameters; an empty one is -1.
+    struct Parameter {
+        const long* values;
+        size_t size;
+        long operator[](size_t i) const { return values[i]; }
+    };
+
     // The font number (0 to 3) that stands for faint and conceal.
     static constexpr int kFaintFont = 1;
     static constexpr int kConcealFont = 2;
 
   private:
+    // The control sequence at some bytes: its length (0 when it has not ended yet), that of its
+    // parameters, and whether it is SGR.
+    struct Sequence {
+        size_t length = 0, parameters = 0;
+        bool sgr = false;
+    };
+    // What becomes of an SGR: it passes as it came, or with the font after its reset, or is
+    // rewritten.
+    enum class Verdict { unchanged, reset, rewritten };
+
     void pass(const char* bytes, size_t size);
-    // Passes the SGR whose parameters are at `parameters` on (with the font after a reset), when
-    // nothing in it is rewritten; false when it must be rewritten.
-    bool passes_unchanged(const char* parameters, size_t size);
-    // Handles the control sequence at `bytes`; gives its length, or 0 when it has not ended yet.
-    size_t control_sequence(const char* bytes, size_t size);
-    void rewrite(const std::string& parameters);
+    static Sequence sequence_at(const char* bytes, size_t size);
+    Verdict verdict(const char* parameters, size_t size) const;
+    void pass_reset(const char* parameters, size_t size);
+    void rewrite(const char* parameters, size_t size);
+    void parse(const char* parameters, size_t size);
+    Parameter parameter(size_t i) const;
+    // Adds a code with its arguments, apart by `separator`, to the SGR being written.
+    void add(const long* values, size_t count, char separator);
 
     Sink sink_;
     std::string held_;
     std::string reset_; // a reset on its way, with the font
     bool faint_ = false, conceal_ = false;
+    // The SGR being rewritten: its parameters' numbers, where each parameter starts (and where
+    // the last ends), and the SGR written with the count of its arguments.
+    std::vector<long> values_;
+    std::vector<size_t> starts_;
+    std::string out_;
+    int arguments_ = 0;
 };
 
 } // namespace terminal
