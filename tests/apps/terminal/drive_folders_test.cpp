@@ -1,4 +1,5 @@
 #include "apps/terminal/drive_folders.h"
+#include "tests/support/environment_variable.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Environment {
-    std::string name, old;
-    bool had;
-    Environment(const char* n, const char* value) : name(n) {
-        const char* v = std::getenv(n);
-        had = v != nullptr;
-        old = v ? v : "";
-        if (value)
-            setenv(n, value, 1);
-        else
-            unsetenv(n);
-    }
-    ~Environment() {
-        if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
+using Environment = support::EnvironmentVariable;
 
 // A file of one byte at `name` below the folder, its folders made first.
 fs::path put_file(const fs::path& folder, const std::string& name) {

@@ -1,4 +1,5 @@
 #include "apps/terminal/zant_config.h"
+#include "tests/support/environment_variable.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,25 +9,7 @@
 namespace terminal {
 namespace {
 
-struct Environment {
-    std::string name, old;
-    bool had;
-    Environment(const char* n, const char* value) : name(n) {
-        const char* v = std::getenv(n);
-        had = v != nullptr;
-        old = v ? v : "";
-        if (value)
-            setenv(n, value, 1);
-        else
-            unsetenv(n);
-    }
-    ~Environment() {
-        if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
+using Environment = support::EnvironmentVariable;
 
 TEST(ZantConfig, TheFileFollowsXdgConfigHome) {
     Environment home("HOME", "/home/u");
