@@ -82,39 +82,45 @@ int ScreenMirror::shown_rows(std::span<const uint8_t> video) const {
 
 void ScreenMirror::compose(std::span<const uint8_t> video, CursorState cursor, Frame& out) const {
     if (out.rows != rows_ || out.columns != columns_) out = Frame(rows_, columns_);
-    std::copy(program_cells_.begin(), program_cells_.end(), out.cells.begin());
+    compose_rows(video, cursor, 0, out);
+}
+
+void ScreenMirror::compose_rows(std::span<const uint8_t> video, CursorState cursor, int top,
+                                Frame& out) const {
+    auto first = program_cells_.begin() + top * columns_;
+    std::copy(first, first + out.rows * columns_, out.cells.begin());
     out.cursor = cursor;
     if (video.empty()) return;
-    int rows = shown_rows(video);
-    for (int r = 0; r < rows; ++r)
+    // The PC's rows within `out`.
+    int from = std::max(0, top - window_.top);
+    int to = std::min(shown_rows(video), top + out.rows - window_.top);
+    int shift = window_.top - top;
+    for (int r = from; r < to; ++r)
         for (int c = 0; c < kPcColumns; ++c) {
             int i = r * kPcColumns + c;
             PcCell now = video_cell(video, i);
-            if (!(now == copied_[i]))
-                out.at(window_.top + r, window_.left + c) = frame_cell_of(now);
+            if (!(now == copied_[i])) out.at(shift + r, window_.left + c) = frame_cell_of(now);
         }
-    mend_wide_halves(video, out);
+    for (int r = from; r < to; ++r)
+        mend_wide_halves(video, r, shift + r, out);
 }
 
 // A wide character shows whole or not at all: both halves must still be the program's.
-void ScreenMirror::mend_wide_halves(std::span<const uint8_t> video, Frame& out) const {
-    int rows = shown_rows(video);
+void ScreenMirror::mend_wide_halves(std::span<const uint8_t> video, int pc_row, int row,
+                                    Frame& out) const {
     int first = std::max(window_.left - 1, 0);
     int last = std::min(window_.left + kPcColumns, columns_ - 1);
-    for (int r = 0; r < rows; ++r) {
-        int row = window_.top + r;
-        for (int column = first; column <= last; ++column) {
-            FrameCell& c = out.at(row, column);
-            bool broken =
-                (c.width == 2 && (column == columns_ - 1 || out.at(row, column + 1).width != 0)) ||
-                (c.width == 0 && (column == 0 || out.at(row, column - 1).width != 2));
-            if (!broken) continue;
-            int pc_column = column - window_.left;
-            if (pc_column >= 0 && pc_column < kPcColumns)
-                c = frame_cell_of(video_cell(video, r * kPcColumns + pc_column));
-            else
-                c = lone_half(c);
-        }
+    for (int column = first; column <= last; ++column) {
+        FrameCell& c = out.at(row, column);
+        bool broken =
+            (c.width == 2 && (column == columns_ - 1 || out.at(row, column + 1).width != 0)) ||
+            (c.width == 0 && (column == 0 || out.at(row, column - 1).width != 2));
+        if (!broken) continue;
+        int pc_column = column - window_.left;
+        if (pc_column >= 0 && pc_column < kPcColumns)
+            c = frame_cell_of(video_cell(video, pc_row * kPcColumns + pc_column));
+        else
+            c = lone_half(c);
     }
 }
 

@@ -46,11 +46,16 @@ class ScreenMirror {
     // The picture: the program's cells with what the PC changed in video memory over them; with
     // no `video`, the program's cells alone.
     void compose(std::span<const uint8_t> video, CursorState cursor, Frame& out) const;
+    // The same picture's rows from `top` on, as many as `out` has (of this screen's columns): a
+    // pop-up over a large screen needs no frame of the whole, which costs its memory's first touch.
+    void compose_rows(std::span<const uint8_t> video, CursorState cursor, int top,
+                      Frame& out) const;
 
   private:
     // The PC's rows shown on the program's screen, as far as `video` holds them.
     int shown_rows(std::span<const uint8_t> video) const;
-    void mend_wide_halves(std::span<const uint8_t> video, Frame& out) const;
+    // `pc_row` of the PC's screen, at `row` of `out`.
+    void mend_wide_halves(std::span<const uint8_t> video, int pc_row, int row, Frame& out) const;
 
     int rows_ = 25, columns_ = 80;
     PcWindow window_;

@@ -95,7 +95,7 @@ PopupSession::PopupSession(sim::Machine& pc, const PaneView& view, const PopupPl
                            const terminal::ChildScreen& screen, PopupSetup setup)
     : pc_(pc), setup_(std::move(setup)), cursor_(clamped_cursor(view)),
       decoder_(terminal::kEscapeTimeMs, setup_.eight_bit_alt), popup_rows_(place.rows),
-      popup_frame_(place.rows, kPcColumns) {
+      pane_frame_(place.rows, view.columns), popup_frame_(place.rows, kPcColumns) {
     mirror_.resize(view.rows, view.columns);
     mirror_.place(screen, place.window, video_);
 }
@@ -224,14 +224,12 @@ void PopupSession::draw() {
                 cursor.row == drawn_cursor_.row && cursor.column == drawn_cursor_.column &&
                 cursor.visible == drawn_cursor_.visible;
     if (!same) {
-        mirror_.compose(shown_, {cursor.row + w.top, cursor.column + w.left, cursor.visible},
-                        pane_frame_);
+        mirror_.compose_rows(shown_, cursor, w.top, pane_frame_);
         for (int r = 0; r < popup_rows_; ++r)
             for (int c = 0; c < kPcColumns; ++c) {
                 int column = w.left + c;
-                terminal::FrameCell cell = column < pane_frame_.columns
-                                               ? pane_frame_.at(w.top + r, column)
-                                               : terminal::FrameCell{};
+                terminal::FrameCell cell = column < pane_frame_.columns ? pane_frame_.at(r, column)
+                                                                        : terminal::FrameCell{};
                 if ((c == 0 && cell.width == 0) || (c == kPcColumns - 1 && cell.width == 2))
                     cell = lone_half(cell);
                 popup_frame_.at(r, c) = cell;

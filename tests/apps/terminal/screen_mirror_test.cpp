@@ -112,5 +112,33 @@ TEST(ScreenMirror, ThePcsScreenIsAWindowOntoTheProgramsScreen) {
     EXPECT_EQ(frame.at(1, 0).chars[0], uint32_t('Y'));
 }
 
+TEST(ScreenMirror, ComposesTheRowsOfAPopUpAlone) {
+    ChildScreen screen(30, 120);
+    ScreenMirror mirror;
+    mirror.resize(30, 120);
+    uint8_t video[kVideoBytes]{};
+    // A wide character across the PC screen's left edge, on its second row.
+    std::string text = "\x1b[11;1Hleft\x1b[11;41Hcorner\x1b[12;40H\xE5\xAE\xB6";
+    screen.feed(text.data(), text.size());
+    mirror.place(screen, {10, 40, 25}, video);
+    mirror.copy(screen, screen.take_damage(), video);
+    video[0] = 0xC9;
+    video[1] = 0x30;
+    video[2 * 80] = 'Z';
+
+    Frame whole(30, 120);
+    mirror.compose(video, screen.cursor(), whole);
+    Frame rows(15, 120);
+    mirror.compose_rows(video, screen.cursor(), 10, rows);
+    EXPECT_EQ(rows.at(0, 40).chars[0], 0x2554u) << "the PC's cell";
+    EXPECT_EQ(rows.at(0, 41).chars[0], uint32_t('o')) << "the program's own";
+    EXPECT_EQ(rows.at(0, 0).chars[0], uint32_t('l')) << "left of the PC's screen";
+    for (int r = 0; r < 15; ++r)
+        for (int c = 0; c < 120; ++c)
+            ASSERT_EQ(rows.at(r, c), whole.at(10 + r, c)) << "row " << 10 + r << ", column " << c;
+    EXPECT_EQ(whole.at(11, 39).width, 1) << "the wide character's left half, alone";
+    EXPECT_EQ(whole.at(11, 40).chars[0], uint32_t('Z'));
+}
+
 } // namespace
 } // namespace terminal
