@@ -88,6 +88,7 @@ ssize_t OutputWriter::write_now(const char* bytes, size_t size) {
 }
 
 void OutputWriter::write(const char* bytes, size_t size) {
+    if (size == 0) return; // not even a system call: nothing asked changed
     std::unique_lock<std::mutex> lock(mutex_);
     if (gone_) return; // nothing more can be shown
     if (size <= kWrittenAtOnce && waiting_.empty() && !writing_) {

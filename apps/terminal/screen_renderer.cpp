@@ -5,15 +5,20 @@
 #include "apps/terminal/terminal_sequences.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace terminal {
 
 namespace {
 
+// Written in place: a line of SGR-dense text has a number or more for every word.
 void append_number(std::string& out, unsigned n) {
-    out += std::to_string(n);
+    char digits[std::numeric_limits<unsigned>::digits10 + 1];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, size_t(end - digits));
 }
 
 void append_colour(std::string& out, uint32_t c, bool background) {
@@ -43,8 +48,8 @@ void append_colour(std::string& out, uint32_t c, bool background) {
 
 } // namespace
 
-std::string sgr_of(const CellStyle& style) {
-    std::string out = "\x1b[0";
+void append_sgr(std::string& out, const CellStyle& style) {
+    out += "\x1b[0";
     constexpr struct {
         uint16_t mark;
         const char* code;
@@ -63,6 +68,11 @@ std::string sgr_of(const CellStyle& style) {
     append_colour(out, style.foreground, false);
     append_colour(out, style.background, true);
     out += 'm';
+}
+
+std::string sgr_of(const CellStyle& style) {
+    std::string out;
+    append_sgr(out, style);
     return out;
 }
 
@@ -123,7 +133,7 @@ template <class Cell> void encode_line(const Cell* line, size_t size, std::strin
         }
         if (f.width == 0) continue; // written with its left half
         if (!(f.style == style)) {
-            out += sgr_of(f.style);
+            append_sgr(out, f.style);
             style = f.style;
         }
         styled = &cell;
@@ -241,7 +251,7 @@ void ScreenRenderer::move_to(std::string& out, int row, int column) {
 
 void ScreenRenderer::set_style(std::string& out, const CellStyle& style) {
     if (style_known_ && style == style_) return;
-    out += sgr_of(style);
+    append_sgr(out, style);
     style_ = style;
     style_known_ = true;
 }

@@ -58,7 +58,8 @@ class ScreenRenderer {
     bool cursor_shown_ = false;
 };
 
-// The SGR sequence that sets `style` from scratch.
+// The SGR sequence that sets `style` from scratch, appended to `out` or on its own.
+void append_sgr(std::string& out, const CellStyle& style);
 std::string sgr_of(const CellStyle& style);
 
 } // namespace terminal

@@ -144,11 +144,10 @@ bool TerminalSession::popup_open() {
 
 bool TerminalSession::idle() {
     for (;;) {
-        handle_signals();
-        if (stop_) return false;
         long long now = monotonic_ms();
         // Keys first: what the user typed is taken before the next slice of the program's output.
-        take_waiting_keys(now);
+        take_waiting_events(now);
+        if (stop_) return false;
         decoder_.expire(now, decoded_);
         inputs_.insert(inputs_.end(), decoded_.begin(), decoded_.end());
         decoded_.clear();
@@ -414,10 +413,13 @@ bool TerminalSession::input_held() const {
     return to_program_.size() >= kToProgramLimit || inputs_.size() >= kInputsLimit;
 }
 
-void TerminalSession::take_waiting_keys(long long now) {
-    if (input_held()) return;
-    pollfd p{user_.input(), POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) read_user_keys(now);
+// One system call between two slices of the program's output, not one for each descriptor.
+void TerminalSession::take_waiting_events(long long now) {
+    pollfd fds[2] = {{signals_.fd(), POLLIN, 0}, {user_.input(), POLLIN, 0}};
+    if (input_held()) fds[1].fd = -1; // poll leaves out a negative descriptor
+    if (poll(fds, 2, 0) <= 0) return;
+    if (fds[0].revents) handle_signals();
+    if (fds[1].revents && !stop_) read_user_keys(now);
 }
 
 void TerminalSession::read_user_keys(long long now) {

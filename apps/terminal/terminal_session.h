@@ -83,8 +83,8 @@ class TerminalSession final : public BridgeHost {
     // After the program has ended: what it wrote last, for as long as it comes.
     void drain_program_output();
     void read_user_keys(long long now);
-    // Reads the user's keys when some are waiting, without waiting for any.
-    void take_waiting_keys(long long now);
+    // Takes the signals and reads the user's keys that are waiting, without waiting for any.
+    void take_waiting_events(long long now);
     // Too much waits for the program already: the user's terminal is not read meanwhile.
     bool input_held() const;
     void handle_signals();

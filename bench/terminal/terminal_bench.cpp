@@ -506,11 +506,13 @@ int main(int argc, char** argv) {
     int runs = 3;
     int keys = 200;
     std::string only; // one part: output, keys, ctrl-c, search, pictures or idle
+    std::string kind; // of output: only the kinds whose label holds it
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--megabytes") megabytes = size_t(std::stoul(argv[i + 1]));
         if (std::string(argv[i]) == "--runs") runs = std::max(1, std::stoi(argv[i + 1]));
         if (std::string(argv[i]) == "--only") only = argv[i + 1];
         if (std::string(argv[i]) == "--keys") keys = std::max(1, std::stoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--kind") kind = argv[i + 1];
     }
     if (only == "cat") only = "output"; // the part's former name
     auto wanted = [&](const std::string& part) { return only.empty() || only == part; };
@@ -557,6 +559,7 @@ int main(int argc, char** argv) {
                         "  zant/tmux zant/libvterm  emulation\n",
                         megabytes, size.columns, size.rows, runs);
             for (const Kind& k : kinds) {
+                if (std::string(k.label).find(kind) == std::string::npos) continue;
                 std::string bytes = as_sent(k.file);
                 // Each run measures the three in turn, so that the machine's other work falls on
                 // all alike.
