@@ -22,6 +22,7 @@
 #include "platform/dos/runtime.h"
 #include "platform/dos_functions.h"
 #include "platform/interrupt_numbers.h"
+#include "platform/keyboard_buffer.h"
 #include "platform/scan_codes.h"
 
 namespace {
@@ -201,22 +202,11 @@ uint16_t read_21_3f() {
     return kEndKey;
 }
 
-// As editors and games do: the pointers read and moved with interrupts disabled.
+// As editors and games do, through the buffer's head and tail words.
 uint16_t read_bda() {
-    const platform::FarAddress head_at{bda::kKeyboardHead, bda::kSegment};
-    const platform::FarAddress tail_at{bda::kKeyboardTail, bda::kSegment};
-    for (;;) {
-        pc.disable_interrupts();
-        uint16_t head = pc.read_word(head_at);
-        if (head != pc.read_word(tail_at)) {
-            uint16_t key = pc.read_word({head, bda::kSegment});
-            head = uint16_t(head + 2);
-            pc.write_word(head_at, head == bda::kKeyboardBufferEnd ? bda::kKeyboardBuffer : head);
-            pc.enable_interrupts();
-            return key;
-        }
-        pc.enable_interrupts();
-    }
+    uint16_t key = 0;
+    while (!platform::take_buffered_key(pc, key)) {}
+    return key;
 }
 
 struct Way {

@@ -4,6 +4,7 @@
 #include "platform/bios_functions.h"
 #include "platform/dos_functions.h"
 #include "platform/interrupt_numbers.h"
+#include "platform/keyboard_buffer.h"
 #include "platform/sim/machine.h"
 
 namespace platform::sim {
@@ -114,24 +115,12 @@ bool TextProgram::dos_read_handle(Pc& pc) {
     return go_on;
 }
 
-// As a program that empties or tests the buffer itself does: the pointers are read and moved with
-// interrupts disabled, since the keyboard interrupt moves them too.
+// As a program that empties or tests the buffer itself does, through its head and tail words.
 uint16_t TextProgram::buffer_read(Pc& pc) {
-    FarAddress head_at{bda::kKeyboardHead, bda::kSegment};
-    FarAddress tail_at{bda::kKeyboardTail, bda::kSegment};
-    for (;;) {
-        pc.disable_interrupts();
-        uint16_t head = pc.read_word(head_at);
-        if (head != pc.read_word(tail_at)) {
-            uint16_t key = pc.read_word({head, bda::kSegment});
-            head = uint16_t(head + 2);
-            pc.write_word(head_at, head == bda::kKeyboardBufferEnd ? bda::kKeyboardBuffer : head);
-            pc.enable_interrupts();
-            return key;
-        }
-        pc.enable_interrupts();
+    uint16_t key = 0;
+    while (!take_buffered_key(pc, key))
         static_cast<Machine&>(pc).halt_for_key();
-    }
+    return key;
 }
 
 bool TextProgram::keep(uint16_t key) {
