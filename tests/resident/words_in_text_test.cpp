@@ -4,6 +4,7 @@
 #include "zant_test.h"
 
 #include "platform/scan_codes.h"
+#include "resident/window_codes.h"
 #include "resident/zant.h"
 
 namespace zant_test {
@@ -18,6 +19,22 @@ const Entries kInflected = {
     {"stop", "остановка"}, {"stopper", "пробка"},  {"study", "изучение"},
     {"watch", "часы"},     {"watchman", "сторож"},
 };
+
+// Row `row` of another session's screen, from column `from` on.
+std::string row_text(platform::sim::Machine& m, int row, int from = 0, int count = 80) {
+    std::string text;
+    for (int col = from; col < from + count; ++col)
+        text += char(m.character(row, col));
+    return text;
+}
+
+// The window's highlighted list row, whole.
+std::string highlighted_line(platform::sim::Machine& m) {
+    int row = 0;
+    for (int r = 2; r <= 12 && row == 0; ++r)
+        if (m.attribute(r, 1) == resident::kColourAttributes.highlight) row = r;
+    return row_text(m, row);
+}
 
 class WordsInText : public ZantTest {
   protected:
@@ -59,22 +76,12 @@ TEST_F(WordsInText, AnInflectedWordLandsOnTheFirstBaseFormThatIsAHeadword) {
         other.key("Alt-Space");
         other.then([&] {
             auto& m = other.machine();
-            int row = 0;
-            for (int r = 2; r <= 12 && row == 0; ++r)
-                if (m.attribute(r, 1) == 0x1E) row = r;
-            std::string line;
-            for (int col = 0; col < 80; ++col)
-                line += char(m.character(row, col));
+            const std::string line = highlighted_line(m);
             std::string headword = line.substr(2, line.find('\xB3', 1) - 2);
             headword.erase(headword.find_last_not_of(' ') + 1);
             EXPECT_EQ(headword, c.headword) << c.line;
-            std::string field;
-            for (int col = 29; col < 37; ++col)
-                field += char(m.character(14, col));
-            EXPECT_EQ(field, c.field) << c.line;
-            std::string prompt;
-            for (int col = 0; col < 80; ++col)
-                prompt += char(m.character(13, col));
+            EXPECT_EQ(row_text(m, 14, 29, 8), c.field) << c.line;
+            const std::string prompt = row_text(m, 13);
             EXPECT_NE(prompt.find(std::string(" : ") + c.prompt + "\xCD"), std::string::npos)
                 << c.line << ": " << prompt;
             EXPECT_EQ(other.machine().tones().size(), c.tones) << c.line;
@@ -104,14 +111,8 @@ TEST_F(WordsInText, EqualKeysGiveTheCaseTheReaderMeans) {
             for (const char* k = c.typed; *k != 0; ++k)
                 other.key(std::string(1, *k));
             other.then([&] {
-                auto& m = other.machine();
-                int row = 0;
-                for (int r = 2; r <= 12 && row == 0; ++r)
-                    if (m.attribute(r, 1) == 0x1E) row = r;
-                std::string line;
-                for (int col = 0; col < 80; ++col)
-                    line += char(m.character(row, col));
-                EXPECT_NE(line.find(cp866(c.translation)), std::string::npos)
+                EXPECT_NE(highlighted_line(other.machine()).find(cp866(c.translation)),
+                          std::string::npos)
                     << c.line << c.typed << " with " << entries[0].first << " first";
             });
             other.run();
