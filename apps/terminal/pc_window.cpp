@@ -1,6 +1,7 @@
 #include "apps/terminal/pc_window.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace terminal {
 
@@ -16,9 +17,9 @@ int clamp_low(int value, int high) {
 } // namespace
 
 int pc_rows_for(int terminal_rows) {
-    if (terminal_rows >= 50) return 50;
-    if (terminal_rows >= 43) return 43;
-    return 25;
+    for (int rows : kPcTextModeRows)
+        if (terminal_rows >= rows) return rows;
+    return std::end(kPcTextModeRows)[-1];
 }
 
 PcWindow place_pc_window(int rows, int columns, int pc_rows, int cursor_row, int cursor_column,

@@ -8,6 +8,8 @@ namespace terminal {
 
 constexpr int kPcColumns = 80;
 constexpr int kPcMaxRows = 50;
+// The rows of the PC's text modes, the largest first.
+constexpr int kPcTextModeRows[] = {kPcMaxRows, 43, 25};
 // The smallest terminal zant works in: a 24-row terminal gets the PC's 25 rows, the last of which
 // stands for no row of the terminal.
 constexpr int kMinimumColumns = 80;

@@ -76,6 +76,16 @@ bool parse_terminal_options(const std::vector<std::string>& a, TerminalOptions& 
             o.eight_bit_alt = false;
         } else if (arg == "--tmux-binding") {
             o.tmux_binding = true;
+        } else if (is_option(arg, "--tmux-popup")) {
+            if (!take_value(a, i, "--tmux-popup", value, error)) return false;
+            if (value.find_first_not_of("0123456789") != std::string::npos || value.size() > 4) {
+                error = "--tmux-popup " + value + ": not a column";
+                return false;
+            }
+            o.tmux_popup_left = std::stoi(value);
+        } else if (is_option(arg, "--tmux-text")) {
+            if (!take_value(a, i, "--tmux-text", value, error)) return false;
+            o.tmux_text = value;
         } else if (is_option(arg, "--tmux-view")) {
             if (!take_value(a, i, "--tmux-view", value, error)) return false;
             o.tmux_view = value;

@@ -24,6 +24,9 @@ struct TerminalOptions {
     bool version = false;
     std::optional<std::string> tmux_pane; // --tmux PANE: the pop-up over a tmux pane
     std::optional<std::string> tmux_view; // --tmux-view: the pane as the binding's tmux told it
+    std::optional<int> tmux_popup_left;   // --tmux-popup LEFT: run in tmux's pop-up, the PC's
+                                          // screen from the pane's column LEFT
+    std::optional<std::string> tmux_text; // --tmux-text FILE: the pane's text as tmux saved it
     bool tmux_binding = false;            // --tmux-binding: the line for tmux.conf
 };
 

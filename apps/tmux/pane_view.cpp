@@ -12,6 +12,9 @@ constexpr char kViewFormat[] = "#{version} #{pane_width} #{pane_height} #{cursor
                                "#{==:#{pane_mode},copy-mode} #{copy_cursor_x} #{copy_cursor_y} "
                                "#{scroll_position}";
 
+// A line longer than the screen stays on its row.
+constexpr char kNoAutowrap[] = "\x1b[?7l";
+
 } // namespace
 
 const char* pane_view_format() {
@@ -22,14 +25,15 @@ TmuxCommand pane_view_query(const std::string& pane) {
     return {"display-message", "-p", "-t", pane, kViewFormat};
 }
 
-TmuxCommand pane_text_query(const std::string& pane, const PaneView& view) {
-    TmuxCommand capture = {"capture-pane", "-p", "-e", "-N", "-t", pane};
-    if (view.copy_mode) {
-        int top = -view.scroll_position;
-        capture.insert(capture.end(),
-                       {"-S", std::to_string(top), "-E", std::to_string(top + view.rows - 1)});
-    }
-    return capture;
+TmuxCommand pane_text_query(const std::string& pane, const PaneView& view, int top, int rows) {
+    // capture-pane counts the lines of the pane's screen from 0, those of its history above it
+    // from -1 up; copy mode shows its lines `scroll_position` up.
+    int first = top - (view.copy_mode ? view.scroll_position : 0);
+    return {"capture-pane", "-p",
+            "-e",           "-N",
+            "-t",           pane,
+            "-S",           std::to_string(first),
+            "-E",           std::to_string(first + rows - 1)};
 }
 
 std::optional<PaneView> parse_pane_view(const std::string& printed) {
@@ -62,7 +66,7 @@ bool has_popups(const std::string& version) {
 }
 
 void show_pane_text(const std::string& captured, terminal::ChildScreen& screen) {
-    std::string bytes;
+    std::string bytes = kNoAutowrap;
     size_t start = 0;
     for (int row = 0; row < screen.rows() && start < captured.size(); ++row) {
         size_t end = captured.find('\n', start);

@@ -25,8 +25,9 @@ struct PaneView {
 const char* pane_view_format();
 // The command that prints it for pane `pane`.
 TmuxCommand pane_view_query(const std::string& pane);
-// The command that prints the text the pane shows now (copy mode's lines when in copy mode).
-TmuxCommand pane_text_query(const std::string& pane, const PaneView& view);
+// The command that prints `rows` rows of the text the pane shows now from its row `top` on (copy
+// mode's lines when in copy mode).
+TmuxCommand pane_text_query(const std::string& pane, const PaneView& view, int top, int rows);
 
 // The first line of `printed`; nothing when it is not what the query prints.
 std::optional<PaneView> parse_pane_view(const std::string& printed);
@@ -34,7 +35,8 @@ std::optional<PaneView> parse_pane_view(const std::string& printed);
 // Whether a tmux version ("3.3a", "next-3.4") is 3.2 or later.
 bool has_popups(const std::string& version);
 
-// The lines of capture-pane (with their colours) onto `screen`, of the pane's size, row by row.
+// The lines of capture-pane (with their colours) onto `screen`, row by row; a screen narrower than
+// the pane gets each line's left part, what lies beyond written over its last column.
 void show_pane_text(const std::string& captured, terminal::ChildScreen& screen);
 
 } // namespace tmux

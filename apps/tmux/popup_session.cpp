@@ -79,25 +79,49 @@ bool place_needs_text(const PaneView& view) {
     return view.cursor.column >= kPcColumns;
 }
 
-PopupPlace popup_place(const PaneView& view, const terminal::ChildScreen* screen) {
+int pc_left_column(const PaneView& view, const terminal::ChildScreen* cursor_row) {
     CursorState cursor = clamped_cursor(view);
     int word_start = cursor.column, word_end = cursor.column;
-    if (screen && place_needs_text(view)) word_at(*screen, cursor, word_start, word_end);
+    if (cursor_row && place_needs_text(view))
+        word_at(*cursor_row, {0, cursor.column, cursor.visible}, word_start, word_end);
+    return terminal::place_pc_window(view.rows, view.columns, terminal::pc_rows_for(view.rows),
+                                     cursor.row, cursor.column, word_start, word_end)
+        .left;
+}
+
+PopupPlace popup_place(const PaneView& view, int left) {
+    CursorState cursor = clamped_cursor(view);
     PopupPlace place;
     place.window =
         terminal::place_pc_window(view.rows, view.columns, terminal::pc_rows_for(view.rows),
-                                  cursor.row, cursor.column, word_start, word_end);
+                                  cursor.row, cursor.column, cursor.column, cursor.column);
+    place.window.left = left;
     place.rows = std::min(kWindowRows, view.rows - place.window.top);
     return place;
 }
 
+int pc_rows_on_pane(const PaneView& view, const PopupPlace& place) {
+    return std::min(place.window.rows, view.rows - place.window.top);
+}
+
+// The column right of the PC's screen tells whether a wide character lies across its edge; one
+// more takes the rest of each line, as show_pane_text writes it.
+int pc_columns_on_pane(const PaneView& view, const PopupPlace& place) {
+    return std::min(view.columns, place.window.left + kPcColumns + 2);
+}
+
+// The screen holds the pane's rows from the PC's top on, as far to the right as the pop-up needs:
+// the mirror and the cursor count from there.
 PopupSession::PopupSession(sim::Machine& pc, const PaneView& view, const PopupPlace& place,
                            const terminal::ChildScreen& screen, PopupSetup setup)
     : pc_(pc), setup_(std::move(setup)), cursor_(clamped_cursor(view)),
       decoder_(terminal::kEscapeTimeMs, setup_.eight_bit_alt), popup_rows_(place.rows),
-      pane_frame_(place.rows, view.columns), popup_frame_(place.rows, kPcColumns) {
-    mirror_.resize(view.rows, view.columns);
-    mirror_.place(screen, place.window, video_);
+      pane_frame_(place.rows, screen.columns()), popup_frame_(place.rows, kPcColumns) {
+    terminal::PcWindow window = place.window;
+    cursor_.row -= window.top;
+    window.top = 0;
+    mirror_.resize(screen.rows(), screen.columns());
+    mirror_.place(screen, window, video_);
 }
 
 // Video memory and the cursor as the pane shows them.
@@ -115,8 +139,9 @@ void PopupSession::fill_pc_screen() {
                    cursor_.visible ? kVisibleCursorShape : kHiddenCursorShape);
 }
 
-bool PopupSession::run(const TerminalSource& terminal, std::string& error) {
-    terminal_source_ = terminal;
+bool PopupSession::run(int terminal, std::string& error) {
+    terminal_ = terminal;
+    write_to_terminal(terminal::seq::kAskExtendedKeys);
     fill_pc_screen();
     pc_.set_sound_hook([this] { ++bells_; });
     pc_.set_idle_hook([this](sim::Machine&) { return idle(); });
@@ -156,11 +181,6 @@ bool PopupSession::idle() {
         opened_ = true;
         // Closed: the bridge has read all that ZANT typed.
         if (!popup_open()) return false;
-        if (terminal_ < 0) {
-            terminal_ = terminal_source_(error_);
-            if (terminal_ < 0) return false;
-            write_to_terminal(terminal::seq::kAskExtendedKeys);
-        }
         if (give_due_tick(now)) return true;
         draw();
         if (take_keys(now)) return true;
@@ -202,7 +222,7 @@ bool PopupSession::take_keys(long long now) {
     char buffer[4096];
     ssize_t n = read(terminal_, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        terminal_ = -1; // the pop-up has gone; its terminal is the source's to close
+        terminal_ = -1; // the pop-up has gone
         return false;
     }
     if (n > 0) decoder_.feed(buffer, size_t(n), monotonic_ms(), decoded_);

@@ -17,7 +17,6 @@
 #include "platform/sim/machine.h"
 
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,24 +38,30 @@ struct PopupPlace {
     int rows = kWindowRows;
 };
 
-// Whether the place depends on the text at the cursor (the word at a cursor right of the PC's
-// 80 columns), not only on the view.
+// Whether the PC's left column depends on the text at the cursor (the word at a cursor right of
+// the PC's 80 columns), not only on the view.
 bool place_needs_text(const PaneView& view);
-// `screen` holds the pane's text when the place needs it, else it may be null.
-PopupPlace popup_place(const PaneView& view, const terminal::ChildScreen* screen);
+// The PC's left column on the pane: 0, or around the word at the cursor, for which `cursor_row`
+// holds the pane's row of the cursor (a screen of one row) when the place needs the text.
+int pc_left_column(const PaneView& view, const terminal::ChildScreen* cursor_row);
+// The PC's screen with its left column at `left`; its rows follow from the cursor's row alone.
+PopupPlace popup_place(const PaneView& view, int left);
+// The pane's rows under the PC's screen (from `place.window.top` on) and its columns from 0 up to
+// those right of the PC's screen: all of the pane's text that the pop-up needs.
+int pc_rows_on_pane(const PaneView& view, const PopupPlace& place);
+int pc_columns_on_pane(const PaneView& view, const PopupPlace& place);
 
 class PopupSession final : public terminal::BridgeHost {
   public:
-    // `screen` holds the pane's text (`show_pane_text`).
+    // `screen` holds the pane's text under the PC's screen (`show_pane_text` of its
+    // `pc_rows_on_pane` and `pc_columns_on_pane`), its row 0 the pane's row `place.window.top`.
     PopupSession(platform::sim::Machine& pc, const PaneView& view, const PopupPlace& place,
                  const terminal::ChildScreen& screen, PopupSetup setup);
 
-    // The pop-up's terminal, asked for when ZANT's window is ready to be drawn; -1 with `error`
-    // when there is none.
-    using TerminalSource = std::function<int(std::string& error)>;
     // Runs the PC from the hotkey until ZANT's window has closed and the bridge has read what was
-    // typed. False with `error` when the window could not be shown.
-    bool run(const TerminalSource& terminal, std::string& error);
+    // typed, drawing on and reading keys from `terminal`, the pop-up's. False with `error` when the
+    // window could not be shown.
+    bool run(int terminal, std::string& error);
     // The key words the bridge read after the window closed.
     const std::vector<uint16_t>& typed() const { return typed_; }
 
@@ -84,7 +89,6 @@ class PopupSession final : public terminal::BridgeHost {
     std::deque<terminal::TerminalKey> keys_;
     int popup_rows_;
 
-    TerminalSource terminal_source_;
     int terminal_ = -1;
     std::string error_;
     uint16_t bridge_psp_ = 0;

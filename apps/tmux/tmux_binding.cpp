@@ -1,6 +1,9 @@
 #include "apps/tmux/tmux_binding.h"
 
+#include "apps/terminal/pc_window.h"
 #include "apps/tmux/pane_view.h"
+#include "apps/tmux/popup_place_format.h"
+#include "apps/tmux/popup_session.h"
 
 #include <cctype>
 #include <cstdint>
@@ -14,6 +17,8 @@ using terminal::NamedKey;
 namespace modifier = terminal::modifier;
 
 constexpr char kPaneFormat[] = "#{pane_id}";
+constexpr char kClientFormat[] = "#{client_pid}";
+constexpr char kPopupOption[] = " --tmux-popup 0";
 
 // Named keys in the order of NamedKey, from Up.
 constexpr const char* kNamedKeys[] = {
@@ -30,14 +35,69 @@ std::string format_literal(const std::string& text) {
     return out;
 }
 
-// A double-quoted string of tmux's configuration, where '\' escapes and '$' begins a variable.
-std::string config_quoted(const std::string& text) {
-    std::string out = "\"";
+// The inside of a double-quoted string of tmux's commands (and of its configuration), where '\'
+// escapes and '$' begins a variable.
+std::string config_escaped(const std::string& text) {
+    std::string out;
     for (char c : text) {
         if (c == '"' || c == '\\' || c == '$') out += '\\';
         out += c;
     }
-    return out + "\"";
+    return out;
+}
+
+std::string config_quoted(const std::string& text) {
+    return "\"" + config_escaped(text) + "\"";
+}
+
+// Text of a branch of a format's choice (#{?...,A,B}) that comes out as it is: there ',' and '}'
+// would end the branch.
+std::string branch_literal(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '#' || c == ',' || c == '}') out += '#';
+        out += c;
+    }
+    return out;
+}
+
+// run-shell's command: the shell becomes zant, which opens the pop-up itself.
+std::string run_shell_command(const std::string& zant, const std::vector<std::string>& arguments) {
+    std::string command = "exec " + format_literal(shell_word(zant)) + " --tmux '" + kPaneFormat +
+                          "' --tmux-view '" + pane_view_format() + "'";
+    for (const std::string& a : arguments)
+        command += " " + format_literal(shell_word(a));
+    return command;
+}
+
+// The pane's rows under the PC's screen saved into a file of `folder` named after the pane and the
+// client, by tmux; then display-popup with zant in it. A branch of run-shell -C's text: the
+// formats are expanded as the key is pressed, and what they give (numbers, the pane's id, tmux's
+// version) is parsed as tmux's commands, the other words in tmux's quotes.
+std::string popup_branch(const std::string& zant, const std::vector<std::string>& arguments,
+                         const std::string& folder) {
+    std::string pane = branch_literal("'") + kPaneFormat + branch_literal("'");
+    std::string buffer =
+        branch_literal("'zant-") + kPaneFormat + "-" + kClientFormat + branch_literal("'");
+    std::string file = branch_literal("\"" + config_escaped(folder + "/")) + kPaneFormat + "-" +
+                       kClientFormat + branch_literal("\"");
+    std::string first = capture_line_format(pc_top_format("#{pane_height}", cursor_row_format()));
+    std::string last = "#{e|+:" + first + "," + std::to_string(terminal::kPcMaxRows - 1) + "}";
+    std::string branch =
+        branch_literal("capture-pane -b ") + buffer + branch_literal(" -e -N -t ") + pane +
+        branch_literal(" -S '") + first + branch_literal("' -E '") + last +
+        branch_literal("' ; save-buffer -b ") + buffer + " " + file +
+        branch_literal(" ; delete-buffer -b ") + buffer +
+        branch_literal(" ; display-popup -EE -B -t ") + pane +
+        branch_literal(" -x '#{popup_pane_left}' -y '#{e|+:#{popup_pane_top},") +
+        pc_top_format("#{pane_height}", cursor_row_format()) +
+        branch_literal("}' -w " + std::to_string(terminal::kPcColumns) + " -h " +
+                       std::to_string(kWindowRows) + " " + config_quoted(zant) + " --tmux ") +
+        pane + branch_literal(" --tmux-view '") + pane_view_format() +
+        branch_literal(std::string("'") + kPopupOption + " --tmux-text ") + file;
+    for (const std::string& a : arguments)
+        branch += branch_literal(" " + config_quoted(a));
+    return branch;
 }
 
 } // namespace
@@ -71,18 +131,20 @@ std::string shell_word(const std::string& word) {
 }
 
 std::string tmux_binding(const std::string& key, const std::string& zant,
-                         const std::vector<std::string>& arguments) {
-    // The pane and what it shows at the key press, as run-shell expands them.
-    // exec: the shell that run-shell starts becomes zant rather than wait for it.
-    std::string command = "exec " + format_literal(shell_word(zant)) + " --tmux '" + kPaneFormat +
-                          "' --tmux-view '" + pane_view_format() + "'";
-    for (const std::string& a : arguments)
-        command += " " + format_literal(shell_word(a));
+                         const std::vector<std::string>& arguments,
+                         const std::string& text_folder) {
+    // With the cursor in the PC's 80 columns the pop-up's place follows from the view: tmux opens
+    // it at once with zant in it. Else the word at the cursor decides it: zant, in the background
+    // (run-shell -b, so that the client's keys reach the pop-up), looks and opens it.
+    std::string choice =
+        "#{?" + left_column_known_format() + "," + popup_branch(zant, arguments, text_folder) +
+        "," + branch_literal("run-shell -b " + config_quoted(run_shell_command(zant, arguments))) +
+        "}";
     bool plain_key = true;
     for (char c : key)
         plain_key = plain_key && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
-    return "bind-key -n " + (plain_key ? key : config_quoted(key)) + " run-shell -b " +
-           config_quoted(command) + "\n";
+    return "bind-key -n " + (plain_key ? key : config_quoted(key)) + " run-shell -C " +
+           config_quoted(choice) + "\n";
 }
 
 } // namespace tmux

@@ -1,9 +1,13 @@
 // The line for tmux.conf that makes a key open ZANT over the pane it is pressed in:
-//   bind-key -n M-Space run-shell -b "/usr/bin/zant --tmux '#{pane_id}' --tmux-view '...'"
-// The command is run by tmux's run-shell, which expands formats (display-popup does not), in the
-// background, so that the pop-up it opens gets the keys. What the user gave zant with
-// --tmux-binding (the drive, the dictionary, the hotkey) is carried into it, quoted for the shell
-// and then for tmux's formats and its configuration file.
+//   bind-key -n M-Space run-shell -C "#{?CURSOR-IN-80-COLUMNS,capture-pane ... ; save-buffer ... ;
+//       display-popup ... /usr/bin/zant --tmux '#{pane_id}' --tmux-view '...' --tmux-popup 0 ...,
+//       run-shell -b \"exec /usr/bin/zant --tmux ...\"}"
+// run-shell -C expands formats (display-popup does not) and runs the result as tmux's commands:
+// tmux saves the pane's text and opens the pop-up with zant in it at once, its place computed in
+// formats; only when the word at the cursor decides the place does zant start first, in the
+// background (so that the client's keys reach the pop-up), to open it. What the user gave zant
+// with --tmux-binding (the drive, the dictionary, the hotkey) is carried into both, quoted for the
+// shell or tmux's commands, then for tmux's formats and its configuration file.
 #pragma once
 
 #include "apps/terminal_key.h"
@@ -22,8 +26,8 @@ std::optional<std::string> tmux_key_name(const terminal::TerminalKey& key);
 std::string shell_word(const std::string& word);
 
 // The binding of `key` to `zant` (its path) run with "--tmux PANE --tmux-view VIEW" and then
-// `arguments`.
+// `arguments`; the pane's text saved in `text_folder` (pane_text_file).
 std::string tmux_binding(const std::string& key, const std::string& zant,
-                         const std::vector<std::string>& arguments);
+                         const std::vector<std::string>& arguments, const std::string& text_folder);
 
 } // namespace tmux

@@ -48,9 +48,9 @@ TEST_F(InstalledPackage, DependsOnTheLibrariesItLinksAndRecommendsMueller) {
 }
 
 TEST_F(InstalledPackage, PutsTheProgramsTheirFilesAndManualPagesInPlace) {
-    for (const char* file : {"usr/bin/zant", "usr/bin/VocMake", "usr/bin/VocJoin",
-                             "usr/bin/VocList", "usr/bin/VocImport", "usr/libexec/zant/zant-popup",
-                             "usr/share/zant/ZANT.COM", "usr/share/zant/WORDS.DIC"})
+    for (const char* file :
+         {"usr/bin/zant", "usr/bin/VocMake", "usr/bin/VocJoin", "usr/bin/VocList",
+          "usr/bin/VocImport", "usr/share/zant/ZANT.COM", "usr/share/zant/WORDS.DIC"})
         EXPECT_TRUE(fs::is_regular_file(kRoot / file)) << file;
     for (const char* page : {"zant", "VocMake", "VocJoin", "VocList", "VocImport"}) {
         const support::ProcessResult man =

@@ -43,17 +43,23 @@ TEST(TerminalOptions, KeepNbspTurnsOffTheEightBitAlt) {
 TEST(TerminalOptions, TmuxTakesAPaneAndTheBindingTheOtherOptions) {
     TerminalOptions o;
     std::string error;
-    ASSERT_TRUE(parse_terminal_options(
-        {"--drive", "/d", "--tmux=%3", "--tmux-view", "3.3a 80 25", "w.dic"}, o, error))
+    ASSERT_TRUE(parse_terminal_options({"--drive", "/d", "--tmux=%3", "--tmux-view", "3.3a 80 25",
+                                        "--tmux-popup", "85", "--tmux-text", "/s/%3-9", "w.dic"},
+                                       o, error))
         << error;
     EXPECT_EQ(o.tmux_pane, "%3");
     EXPECT_EQ(o.tmux_view, "3.3a 80 25");
+    EXPECT_EQ(o.tmux_popup_left, 85);
+    EXPECT_EQ(o.tmux_text, "/s/%3-9");
     EXPECT_EQ(o.dictionary, "w.dic");
     EXPECT_FALSE(o.tmux_binding);
     ASSERT_TRUE(parse_terminal_options({"--hotkey", "F12", "--tmux-binding"}, o, error));
     EXPECT_TRUE(o.tmux_binding);
     EXPECT_FALSE(parse_terminal_options({"--tmux"}, o, error));
     EXPECT_EQ(error, "--tmux needs a value");
+    for (const char* bad : {"-1", "x", "12345"})
+        EXPECT_FALSE(parse_terminal_options({"--tmux", "%3", "--tmux-popup", bad}, o, error))
+            << bad;
 }
 
 TEST(TerminalOptions, NothingGivenMeansNoDictionaryAndTheShell) {

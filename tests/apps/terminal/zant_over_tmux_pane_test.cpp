@@ -38,9 +38,10 @@ class ZantOverTmuxPane : public ::testing::Test {
                                        {.directory = drive_.string()})
                       .exit_code,
                   0);
-        support::ProcessResult binding =
-            support::run_process(ZANT_BINARY, {"--drive", drive_.string(),
-                                               (drive_ / "WORDS.DIC").string(), "--tmux-binding"});
+        // The folder for the pane's text in the test's own.
+        support::ProcessResult binding = support::run_process(
+            "env", {"XDG_STATE_HOME=" + (root_ / "state").string(), ZANT_BINARY, "--drive",
+                    drive_.string(), (drive_ / "WORDS.DIC").string(), "--tmux-binding"});
         ASSERT_EQ(binding.exit_code, 0) << binding.output;
         std::ofstream(tmux_.config(), std::ios::app) << binding.output;
         tmux_.start("env HOME=" + shell_quoted(root_.string()) +

@@ -33,16 +33,48 @@ TEST(TmuxKeyName, NamesTheHotkeysAsTmuxDoes) {
     EXPECT_EQ(tmux_key_name(TerminalKey::of(0x0416, modifier::kAlt)), std::nullopt);
 }
 
-TEST(TmuxBinding, QuotesEachArgumentForTheShellThenForFormatsThenForTheConfiguration) {
-    std::string line = tmux_binding("M-Space", "/opt/z ant/zant",
-                                    {"--drive", "/home/u/it's #1 $HOME \\ \"x\"", "WORDS.DIC"});
-    std::string expected = std::string("bind-key -n M-Space run-shell -b \"exec '/opt/z ant/zant'"
-                                       " --tmux '#{pane_id}' --tmux-view '") +
-                           pane_view_format() +
-                           "' --drive '/home/u/it'\\\\''s ##1 \\$HOME \\\\ \\\"x\\\"' "
-                           "WORDS.DIC\"\n";
-    EXPECT_EQ(line, expected);
-    EXPECT_EQ(tmux_binding("C-\\", "zant", {}).rfind("bind-key -n \"C-\\\\\" run-shell", 0), 0u);
+// What the configuration file's double-quoted `text` holds.
+std::string config_unquoted(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+TEST(TmuxBinding, QuotesEachArgumentForTmuxOrTheShellThenForFormatsThenForTheConfiguration) {
+    std::string line =
+        tmux_binding("M-Space", "/opt/z ant/zant",
+                     {"--drive", "/home/u/it's #1, {x} $HOME \\ \"x\"", "WORDS.DIC"}, "/run/s");
+    std::string start = "bind-key -n M-Space run-shell -C \"";
+    ASSERT_EQ(line.rfind(start, 0), 0u) << line;
+    ASSERT_EQ(line.substr(line.size() - 2), "\"\n");
+    // run-shell -C's text: a choice of the pop-up opened by tmux, or zant run by run-shell.
+    std::string choice = config_unquoted(line.substr(start.size(), line.size() - start.size() - 2));
+    // In the choice's branches '#', ',' and '}' come out of the expansion as '##', '#,' and '#}'.
+    std::string popup_drive = R"("/home/u/it's ##1#, {x#} \$HOME \\ \"x\"")";
+    EXPECT_NE(choice.find(" ; display-popup -EE -B -t '#{pane_id}' "), std::string::npos);
+    EXPECT_NE(choice.find("-w 80 -h 15 \"/opt/z ant/zant\" --tmux '#{pane_id}' --tmux-view '" +
+                          std::string(pane_view_format()) +
+                          "' --tmux-popup 0 --tmux-text \"/run/s/#{pane_id}-#{client_pid}\" "
+                          "\"--drive\" " +
+                          popup_drive + " \"WORDS.DIC\","),
+              std::string::npos)
+        << choice;
+    EXPECT_NE(choice.find("save-buffer -b 'zant-#{pane_id}-#{client_pid}' "
+                          "\"/run/s/#{pane_id}-#{client_pid}\" ; "),
+              std::string::npos);
+    // For the shell, then for the formats of the inner run-shell, then for tmux's quotes.
+    std::string shell_drive = R"('/home/u/it'\\''s ####1#, {x#} \$HOME \\ \"x\"')";
+    EXPECT_NE(choice.find(",run-shell -b \"exec '/opt/z ant/zant' --tmux '##{pane_id#}' "),
+              std::string::npos)
+        << choice;
+    EXPECT_NE(choice.find(" --drive " + shell_drive + " WORDS.DIC\"}"), std::string::npos)
+        << choice;
+    EXPECT_EQ(choice.back(), '}');
+    EXPECT_EQ(tmux_binding("C-\\", "zant", {}, "/s").rfind("bind-key -n \"C-\\\\\" run-shell", 0),
+              0u);
 }
 
 TEST(TmuxArgument, KeepsAnArgumentEndingInASemicolonFromEndingTheCommand) {
@@ -73,8 +105,12 @@ TEST(PaneView, ReadsThePaneAndCopyModesCursor) {
     EXPECT_EQ(v->cursor.row, 9);
     EXPECT_TRUE(v->cursor.visible) << "copy mode's cursor is always shown";
     EXPECT_EQ(v->scroll_position, 12);
-    EXPECT_EQ(pane_text_query("%3", *v),
-              (TmuxCommand{"capture-pane", "-p", "-e", "-N", "-t", "%3", "-S", "-12", "-E", "12"}));
+    // Copy mode's rows 10 to 34, 12 lines up in the history.
+    EXPECT_EQ(pane_text_query("%3", *v, 10, 25),
+              (TmuxCommand{"capture-pane", "-p", "-e", "-N", "-t", "%3", "-S", "-2", "-E", "22"}));
+    v->copy_mode = false;
+    EXPECT_EQ(pane_text_query("%3", *v, 10, 25),
+              (TmuxCommand{"capture-pane", "-p", "-e", "-N", "-t", "%3", "-S", "10", "-E", "34"}));
 
     for (const char* bad :
          {"", "3.3a", "3.3a 80 x 1 1 1 0 0", "3.3a 0 25 0 0 1 0 0", "3.3a 80 25 0 0 1 1 1"})
@@ -88,17 +124,31 @@ TEST(PaneView, PopUpsNeedTmux32) {
         EXPECT_FALSE(has_popups(no)) << no;
 }
 
+uint32_t char_at(const terminal::ChildScreen& screen, int row, int column) {
+    VTermScreenCell cell;
+    screen.cell(row, column, cell);
+    return cell.chars[0];
+}
+
 TEST(PaneView, TheCapturedLinesFillTheScreenWithTheirColours) {
     terminal::ChildScreen screen(3, 10);
     show_pane_text("ab\n\x1b[31mcd\n  e", screen);
+    EXPECT_EQ(char_at(screen, 1, 1), uint32_t('d'));
     VTermScreenCell cell;
     screen.cell(1, 1, cell);
-    EXPECT_EQ(cell.chars[0], uint32_t('d'));
     EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg));
-    screen.cell(2, 2, cell);
-    EXPECT_EQ(cell.chars[0], uint32_t('e'));
-    screen.cell(0, 2, cell);
-    EXPECT_EQ(cell.chars[0], 0u);
+    EXPECT_EQ(char_at(screen, 2, 2), uint32_t('e'));
+    EXPECT_EQ(char_at(screen, 0, 2), 0u);
+}
+
+TEST(PaneView, LinesLongerThanTheScreenKeepTheirRows) {
+    terminal::ChildScreen screen(3, 5);
+    show_pane_text("abcdefgh\n12345678\nxy", screen);
+    EXPECT_EQ(char_at(screen, 0, 3), uint32_t('d'));
+    EXPECT_EQ(char_at(screen, 1, 0), uint32_t('1'));
+    EXPECT_EQ(char_at(screen, 1, 3), uint32_t('4'));
+    EXPECT_EQ(char_at(screen, 2, 1), uint32_t('y'));
+    EXPECT_EQ(char_at(screen, 2, 2), 0u);
 }
 
 TEST(PopupPlace, LiesOverThePaneAsTheWrappersPcScreen) {
@@ -106,28 +156,38 @@ TEST(PopupPlace, LiesOverThePaneAsTheWrappersPcScreen) {
     v.columns = 100;
     v.rows = 60;
     v.cursor = {40, 10, true};
-    PopupPlace p = popup_place(v, nullptr);
+    EXPECT_FALSE(place_needs_text(v));
+    EXPECT_EQ(pc_left_column(v, nullptr), 0);
+    PopupPlace p = popup_place(v, 0);
     EXPECT_EQ(p.window.rows, 50);
     EXPECT_EQ(p.window.top, 10); // the cursor's row just below the window, the PC's 50 rows whole
     EXPECT_EQ(p.window.left, 0);
     EXPECT_EQ(p.rows, kWindowRows);
+    EXPECT_EQ(pc_rows_on_pane(v, p), 50);
+    EXPECT_EQ(pc_columns_on_pane(v, p), 82); // the column right of the PC's, and one for the rest
 
     v.rows = 20; // fewer rows than the PC's 25: its window lies at the top, all of it shown
     v.cursor = {19, 3, true};
-    p = popup_place(v, nullptr);
+    p = popup_place(v, 0);
     EXPECT_EQ(p.window.top, 0);
     EXPECT_EQ(p.rows, kWindowRows);
+    EXPECT_EQ(pc_rows_on_pane(v, p), 20);
 
     // A cursor right of the PC's 80 columns: the PC's screen holds the word around it.
     v = {};
     v.columns = 200;
     v.rows = 25;
-    v.cursor = {0, 125, true};
+    v.cursor = {7, 125, true};
     EXPECT_TRUE(place_needs_text(v));
-    EXPECT_EQ(popup_place(v, nullptr).window.left, 85); // the cursor in the middle
-    terminal::ChildScreen screen(25, 200);
-    show_pane_text(std::string(60, ' ') + std::string(70, 'w'), screen);
-    EXPECT_EQ(popup_place(v, &screen).window.left, 60); // the long word's start at column 0
+    EXPECT_EQ(pc_left_column(v, nullptr), 85); // the cursor in the middle
+    terminal::ChildScreen cursor_row(1, 200);
+    show_pane_text(std::string(60, ' ') + std::string(70, 'w'), cursor_row);
+    EXPECT_EQ(pc_left_column(v, &cursor_row), 60); // the long word's start at column 0
+    p = popup_place(v, 60);
+    EXPECT_EQ(p.window.left, 60);
+    EXPECT_EQ(pc_columns_on_pane(v, p), 142);
+    v.columns = 141;
+    EXPECT_EQ(pc_columns_on_pane(v, popup_place(v, 60)), 141);
 }
 
 TEST(PaneTyping, TypesTextLiterallyAndNamedKeysByName) {
