@@ -56,8 +56,8 @@ class ZantOverTmuxPane : public ::testing::Test {
     }
 
     // A client attached to the session, its screen showing the pane's row 0 as `shown`.
-    void attach(const std::string& shown) {
-        client_ = std::make_unique<UsersTerminal>(tmux_.attach_command());
+    void attach(const std::string& shown, int columns = 80, int rows = 25) {
+        client_ = std::make_unique<UsersTerminal>(tmux_.attach_command(), columns, rows);
         ASSERT_TRUE(client_->until_row_has(0, shown)) << client_->row(0);
     }
 
@@ -176,6 +176,37 @@ TEST_F(ZantOverTmuxPane, ThePanesProcessIsTheShellItself) {
     pop_up("house");
     EXPECT_EQ(tmux_.tmux({"display-message", "-p", "-t", "t", "#{pane_current_command}"}),
               "bash\n");
+    client_->send(kEsc);
+    EXPECT_TRUE(window_closed());
+}
+
+TEST_F(ZantOverTmuxPane, OverAPaneOf300x100TheWindowStandsJustAboveTheCursorsRow) {
+    tmux_.resize(300, 100);
+    tmux_.type("seq 70\n");
+    ASSERT_TRUE(tmux_.wait_for_text("70\n$")) << tmux_.screen();
+    command_line("echo house"); // on row 71
+    attach("$ seq 70", 300, 100);
+    client_->send(kAltSpace);
+    // The PC's 50 rows end with the pane's: from row 50, where ZANT's window stands.
+    ASSERT_TRUE(client_->until_row_has(50, kTopLine)) << client_->row(50);
+    EXPECT_TRUE(client_->until_row_has(63, kF6Prompt + std::string("house"))) << client_->row(63);
+    EXPECT_EQ(client_->row(49).substr(0, 3), "49 ");
+    EXPECT_EQ(client_->row(65).substr(0, 3), "65 ");
+    client_->send(kEsc);
+    EXPECT_TRUE(client_->until([&] { return client_->row(50).substr(0, 3) == "50 "; }))
+        << client_->row(50);
+}
+
+TEST_F(ZantOverTmuxPane, ACursorRightOfColumn80HasTheWindowOverTheWord) {
+    tmux_.resize(200, 25);
+    std::string line = "echo" + std::string(100, ' ') + "house"; // the word at columns 106 to 110
+    command_line(line);
+    attach("$ echo", 200, 25);
+    client_->send(kAltSpace);
+    ASSERT_TRUE(client_->until_row_has(0, kTopLine)) << client_->row(0);
+    // The cursor 40 columns into the PC's screen, as the wrapper places it.
+    EXPECT_EQ(client_->row(0).find(kTopLine), 111u - 40u);
+    EXPECT_TRUE(client_->until_row_has(13, kF6Prompt + std::string("house"))) << client_->row(13);
     client_->send(kEsc);
     EXPECT_TRUE(window_closed());
 }
