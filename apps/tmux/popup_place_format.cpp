@@ -9,6 +9,8 @@ namespace tmux {
 
 namespace {
 
+using terminal::kPcColumns;
+
 constexpr char kInCopyMode[] = "#{==:#{pane_mode},copy-mode}";
 
 std::string number(int n) {
@@ -44,8 +46,11 @@ std::string cursor_column_format() {
     return std::string("#{?") + kInCopyMode + ",#{copy_cursor_x},#{cursor_x}}";
 }
 
-std::string left_column_known_format() {
-    return "#{e|<:" + cursor_column_format() + "," + number(terminal::kPcColumns) + "}";
+std::string popup_at_once_format() {
+    std::string left_known = "#{e|<:" + cursor_column_format() + "," + number(kPcColumns) + "}";
+    std::string large_enough = "#{&&:#{e|>=:#{pane_width}," + number(terminal::kMinimumColumns) +
+                               "},#{e|>=:#{pane_height}," + number(kWindowRows) + "}}";
+    return "#{&&:" + left_known + "," + large_enough + "}";
 }
 
 // As terminal::place_pc_window: the cursor's row just below ZANT's window, the PC's rows within

@@ -137,9 +137,8 @@ std::string tmux_binding(const std::string& key, const std::string& zant,
     // it at once with zant in it. Else the word at the cursor decides it: zant, in the background
     // (run-shell -b, so that the client's keys reach the pop-up), looks and opens it.
     std::string choice =
-        "#{?" + left_column_known_format() + "," + popup_branch(zant, arguments, text_folder) +
-        "," + branch_literal("run-shell -b " + config_quoted(run_shell_command(zant, arguments))) +
-        "}";
+        "#{?" + popup_at_once_format() + "," + popup_branch(zant, arguments, text_folder) + "," +
+        branch_literal("run-shell -b " + config_quoted(run_shell_command(zant, arguments))) + "}";
     bool plain_key = true;
     for (char c : key)
         plain_key = plain_key && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');

@@ -147,7 +147,9 @@ int main(int argc, char** argv) {
     run({"sh", "-c",
          "cd '" + drive.string() + "' && '" VOCMAKE_BINARY "' '" WORDS_SOURCE "' WORDS.DIC"});
     std::string binding;
-    run({ZANT_BINARY, "--drive", drive.string(), (drive / "WORDS.DIC").string(), "--tmux-binding"},
+    // The folder for the pane's text in the benchmark's own.
+    run({"env", "XDG_STATE_HOME=" + (folder / "state").string(), ZANT_BINARY, "--drive",
+         drive.string(), (drive / "WORDS.DIC").string(), "--tmux-binding"},
         &binding);
     std::ofstream(folder / "tmux.conf") << "set -g status off\nset -g escape-time 0\n" << binding;
     measure(folder, 80, 25, runs);

@@ -48,7 +48,13 @@ TEST_F(PopupPlaceFormat, TheRowsAreZantsForEveryHeightAndCursorRow) {
 TEST_F(PopupPlaceFormat, TheCursorAndTheLinesAreThePanesOutsideCopyMode) {
     EXPECT_EQ(expanded(cursor_row_format()), expanded("#{cursor_y}"));
     EXPECT_EQ(expanded(cursor_column_format()), expanded("#{cursor_x}"));
-    EXPECT_EQ(expanded(left_column_known_format()), "1");
+    EXPECT_EQ(expanded(popup_at_once_format()), "1");
+    for (const char* size : {"79x30", "100x14"}) {
+        std::string s = size;
+        tmux({"resize-window", "-x", s.substr(0, s.find('x')), "-y", s.substr(s.find('x') + 1)});
+        EXPECT_EQ(expanded(popup_at_once_format()), "0")
+            << "zant says what a pane of " << s << " lacks";
+    }
     EXPECT_EQ(expanded(capture_line_format("7")), "7");
 }
 
