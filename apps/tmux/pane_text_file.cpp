@@ -46,7 +46,7 @@ bool make_private_folder(const fs::path& folder, std::string& error) {
     return false;
 }
 
-std::optional<std::string> take_pane_text(const fs::path& file) {
+std::optional<std::string> read_pane_text(const fs::path& file) {
     if (!is_private_folder(file.parent_path())) return std::nullopt;
     int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -61,7 +61,12 @@ std::optional<std::string> take_pane_text(const fs::path& file) {
         if (n < 0) text.reset();
     }
     close(fd);
-    unlink(file.c_str());
+    return text;
+}
+
+std::optional<std::string> take_pane_text(const fs::path& file) {
+    std::optional<std::string> text = read_pane_text(file);
+    if (is_private_folder(file.parent_path())) unlink(file.c_str());
     return text;
 }
 

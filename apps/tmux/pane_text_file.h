@@ -17,7 +17,9 @@ std::filesystem::path pane_text_folder();
 // it is not the user's own.
 bool make_private_folder(const std::filesystem::path& folder, std::string& error);
 
-// The text in `file` (then removed), when the file and its folder are the user's alone.
+// The text in `file`, when the file and its folder are the user's alone; taken, the file is
+// removed.
+std::optional<std::string> read_pane_text(const std::filesystem::path& file);
 std::optional<std::string> take_pane_text(const std::filesystem::path& file);
 
 } // namespace tmux

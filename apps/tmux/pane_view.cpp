@@ -65,6 +65,16 @@ bool has_popups(const std::string& version) {
     return major > 3 || (major == 3 && dot == '.' && minor >= 2);
 }
 
+std::string captured_line(const std::string& captured, int n) {
+    size_t start = 0;
+    for (; n > 0 && start != std::string::npos; --n) {
+        start = captured.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return {};
+    return captured.substr(start, captured.find('\n', start) - start);
+}
+
 void show_pane_text(const std::string& captured, terminal::ChildScreen& screen) {
     std::string bytes = kNoAutowrap;
     size_t start = 0;

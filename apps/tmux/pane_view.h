@@ -35,6 +35,9 @@ std::optional<PaneView> parse_pane_view(const std::string& printed);
 // Whether a tmux version ("3.3a", "next-3.4") is 3.2 or later.
 bool has_popups(const std::string& version);
 
+// Line `n` (from 0) of capture-pane's lines; empty past the last.
+std::string captured_line(const std::string& captured, int n);
+
 // The lines of capture-pane (with their colours) onto `screen`, row by row; a screen narrower than
 // the pane gets each line's left part, what lies beyond written over its last column.
 void show_pane_text(const std::string& captured, terminal::ChildScreen& screen);

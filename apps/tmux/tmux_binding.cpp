@@ -61,34 +61,44 @@ std::string branch_literal(const std::string& text) {
     return out;
 }
 
+// The file of `folder` for the pane's text, named after the pane and the client.
+std::string text_file_name() {
+    return std::string(kPaneFormat) + "-" + kClientFormat;
+}
+
 // run-shell's command: the shell becomes zant, which opens the pop-up itself.
-std::string run_shell_command(const std::string& zant, const std::vector<std::string>& arguments) {
+std::string run_shell_command(const std::string& zant, const std::vector<std::string>& arguments,
+                              const std::string& folder) {
     std::string command = "exec " + format_literal(shell_word(zant)) + " --tmux '" + kPaneFormat +
-                          "' --tmux-view '" + pane_view_format() + "'";
+                          "' --tmux-view '" + pane_view_format() + "' --tmux-text " +
+                          format_literal(shell_word(folder + "/")) + text_file_name();
     for (const std::string& a : arguments)
         command += " " + format_literal(shell_word(a));
     return command;
 }
 
-// The pane's rows under the PC's screen saved into a file of `folder` named after the pane and the
-// client, by tmux; then display-popup with zant in it. A branch of run-shell -C's text: the
-// formats are expanded as the key is pressed, and what they give (numbers, the pane's id, tmux's
-// version) is parsed as tmux's commands, the other words in tmux's quotes.
+// The pane's rows under the PC's screen saved by tmux into the file, as the start of run-shell
+// -C's text: the formats are expanded as the key is pressed, and what they give (numbers, the
+// pane's id, tmux's version) is parsed as tmux's commands, the other words in tmux's quotes.
+std::string capture_commands(const std::string& folder) {
+    std::string pane = std::string("'") + kPaneFormat + "'";
+    std::string buffer = "'zant-" + text_file_name() + "'";
+    std::string file =
+        "\"" + format_literal(config_escaped(folder + "/")) + text_file_name() + "\"";
+    std::string first = capture_line_format(pc_top_format("#{pane_height}", cursor_row_format()));
+    std::string last = "#{e|+:" + first + "," + std::to_string(terminal::kPcMaxRows - 1) + "}";
+    return "capture-pane -b " + buffer + " -e -N -t " + pane + " -S '" + first + "' -E '" + last +
+           "' ; save-buffer -b " + buffer + " " + file + " ; delete-buffer -b " + buffer + " ; ";
+}
+
+// display-popup with zant in it, as a branch of run-shell -C's choice.
 std::string popup_branch(const std::string& zant, const std::vector<std::string>& arguments,
                          const std::string& folder) {
     std::string pane = branch_literal("'") + kPaneFormat + branch_literal("'");
-    std::string buffer =
-        branch_literal("'zant-") + kPaneFormat + "-" + kClientFormat + branch_literal("'");
-    std::string file = branch_literal("\"" + config_escaped(folder + "/")) + kPaneFormat + "-" +
-                       kClientFormat + branch_literal("\"");
-    std::string first = capture_line_format(pc_top_format("#{pane_height}", cursor_row_format()));
-    std::string last = "#{e|+:" + first + "," + std::to_string(terminal::kPcMaxRows - 1) + "}";
+    std::string file = branch_literal("\"" + config_escaped(folder + "/")) + text_file_name() +
+                       branch_literal("\"");
     std::string branch =
-        branch_literal("capture-pane -b ") + buffer + branch_literal(" -e -N -t ") + pane +
-        branch_literal(" -S '") + first + branch_literal("' -E '") + last +
-        branch_literal("' ; save-buffer -b ") + buffer + " " + file +
-        branch_literal(" ; delete-buffer -b ") + buffer +
-        branch_literal(" ; display-popup -EE -B -t ") + pane +
+        branch_literal("display-popup -EE -B -t ") + pane +
         branch_literal(" -x '#{popup_pane_left}' -y '#{e|+:#{popup_pane_top},") +
         pc_top_format("#{pane_height}", cursor_row_format()) +
         branch_literal("}' -w " + std::to_string(terminal::kPcColumns) + " -h " +
@@ -136,14 +146,17 @@ std::string tmux_binding(const std::string& key, const std::string& zant,
     // With the cursor in the PC's 80 columns the pop-up's place follows from the view: tmux opens
     // it at once with zant in it. Else the word at the cursor decides it: zant, in the background
     // (run-shell -b, so that the client's keys reach the pop-up), looks and opens it.
-    std::string choice =
-        "#{?" + popup_at_once_format() + "," + popup_branch(zant, arguments, text_folder) + "," +
-        branch_literal("run-shell -b " + config_quoted(run_shell_command(zant, arguments))) + "}";
+    std::string text =
+        capture_commands(text_folder) + "#{?" + popup_at_once_format() + "," +
+        popup_branch(zant, arguments, text_folder) + "," +
+        branch_literal("run-shell -b " +
+                       config_quoted(run_shell_command(zant, arguments, text_folder))) +
+        "}";
     bool plain_key = true;
     for (char c : key)
         plain_key = plain_key && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
     return "bind-key -n " + (plain_key ? key : config_quoted(key)) + " run-shell -C " +
-           config_quoted(choice) + "\n";
+           config_quoted(text) + "\n";
 }
 
 } // namespace tmux

@@ -124,6 +124,7 @@ TmuxCommand popup_command(const std::string& pane, const std::string& told, cons
                          told,
                          "--tmux-popup",
                          std::to_string(place.window.left)};
+    if (options.tmux_text) popup.insert(popup.end(), {"--tmux-text", *options.tmux_text});
     std::vector<std::string> carried = carried_arguments(options);
     popup.insert(popup.end(), carried.begin(), carried.end());
     return popup;
@@ -222,14 +223,25 @@ int open_popup(const terminal::TerminalOptions& options, const std::string& pane
                const std::string& told, const PaneView& view) {
     std::optional<terminal::ChildScreen> cursor_row;
     if (place_needs_text(view)) {
-        TmuxResult text = run_tmux({pane_text_query(pane, view, view.cursor.row, 1)});
-        if (text.exit_code != 0) return fail("tmux cannot show pane " + pane);
+        std::string line;
+        std::optional<std::string> saved;
+        // The saved rows begin at the PC's top row; the zant in the pop-up takes them.
+        if (options.tmux_text) saved = read_pane_text(*options.tmux_text);
+        if (saved) {
+            line = captured_line(*saved, view.cursor.row - popup_place(view, 0).window.top);
+        } else {
+            TmuxResult text = run_tmux({pane_text_query(pane, view, view.cursor.row, 1)});
+            if (text.exit_code != 0) return fail("tmux cannot show pane " + pane);
+            line = text.output;
+        }
         cursor_row.emplace(1, view.columns);
-        show_pane_text(text.output, *cursor_row);
+        show_pane_text(line, *cursor_row);
     }
     PopupPlace place = popup_place(view, pc_left_column(view, cursor_row ? &*cursor_row : nullptr));
-    if (run_tmux({popup_command(pane, told, place, options)}).exit_code != 0)
+    if (run_tmux({popup_command(pane, told, place, options)}).exit_code != 0) {
+        if (options.tmux_text) take_pane_text(*options.tmux_text); // no pop-up took it
         return fail("tmux could not open a pop-up over pane " + pane);
+    }
     return 0;
 }
 
@@ -268,7 +280,10 @@ int tmux_main(const terminal::TerminalOptions& options) {
     }
     std::string error;
     std::optional<PaneView> view = checked_view(told, error);
-    if (!view) return fail(error);
+    if (!view) {
+        if (options.tmux_text) take_pane_text(*options.tmux_text); // no pop-up will take it
+        return fail(error);
+    }
     if (options.tmux_popup_left) return popup_main(options, pane, *view);
     return open_popup(options, pane, told, *view);
 }

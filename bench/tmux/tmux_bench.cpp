@@ -1,10 +1,12 @@
 // tmux_bench: zant over a tmux pane, measured in one run against tmux's own pop-up. In a private
 // tmux server with the binding of `zant --tmux-binding`, a client attached on a pseudo-terminal
-// of the pane's size, and bash in the pane with "echo house" typed:
+// of the pane's size, and bash in the pane with a command line typed ("echo house"):
 //   zant:     from Alt-Space written to the client until the client has drawn ZANT's window
 //             (its top line has arrived), then Esc;
 //   baseline: the time `tmux display-popup -E true` takes, run as a command on the same client.
-// Both in turn, `--runs` times, at 80x25 and 300x100; the medians (the machine's other work only
+// Both in turn, `--runs` times, at 80x25 and 300x100, and at 200x25 with the word right of column
+// 80
+// ("echo", 100 spaces, "house"); the medians (the machine's other work only
 // ever adds time, and the median keeps a rare stall out) and their ratio.
 #include "apps/terminal/child_process.h"
 
@@ -27,6 +29,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kTopLine[] = "ESC - ";
+constexpr char kLine[] = "echo house";
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -95,7 +98,8 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void measure(const fs::path& folder, int columns, int rows, int runs) {
+// One pane size, with `line` typed at bash's prompt.
+void measure(const fs::path& folder, int columns, int rows, int runs, const std::string& line) {
     std::string socket = (folder / ("tmux-" + std::to_string(columns))).string();
     std::vector<std::string> tmux = {"tmux", "-S", socket, "-f", (folder / "tmux.conf").string()};
     auto with = [&](std::vector<std::string> more) {
@@ -105,9 +109,9 @@ void measure(const fs::path& folder, int columns, int rows, int runs) {
     };
     run(with({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s",
               "b", "env PS1='$ ' bash --norc --noprofile"}));
-    run(with({"send-keys", "-t", "b", "-l", "echo house"}));
+    run(with({"send-keys", "-t", "b", "-l", line}));
     Client client(with({"attach-session", "-t", "b"}), columns, rows);
-    client.until("echo house", 5000);
+    client.until("house", 5000);
     std::vector<double> zant, baseline;
     for (int i = 0; i < runs; ++i) {
         auto start = Clock::now();
@@ -152,7 +156,9 @@ int main(int argc, char** argv) {
          drive.string(), (drive / "WORDS.DIC").string(), "--tmux-binding"},
         &binding);
     std::ofstream(folder / "tmux.conf") << "set -g status off\nset -g escape-time 0\n" << binding;
-    measure(folder, 80, 25, runs);
-    measure(folder, 300, 100, runs);
+    measure(folder, 80, 25, runs, kLine);
+    measure(folder, 300, 100, runs, kLine);
+    // The word right of column 80: zant looks at it before it opens the pop-up.
+    measure(folder, 200, 25, runs, "echo" + std::string(100, ' ') + "house");
     fs::remove_all(folder);
 }

@@ -28,11 +28,13 @@ class PaneTextFile : public ::testing::Test {
     fs::path file_ = folder_ / "%3-1234";
 };
 
-TEST_F(PaneTextFile, IsReadOnceAndRemoved) {
+TEST_F(PaneTextFile, IsTakenOnceAndRemoved) {
     struct stat s;
     ASSERT_EQ(stat(folder_.c_str(), &s), 0);
     EXPECT_EQ(s.st_mode & 0777, 0700u);
     temp_.write("state/zant/tmux/%3-1234", "$ echo house\n\x1b[31mred\n");
+    EXPECT_EQ(read_pane_text(file_), "$ echo house\n\x1b[31mred\n");
+    EXPECT_TRUE(fs::exists(file_)) << "read, it stays for the pop-up";
     EXPECT_EQ(take_pane_text(file_), "$ echo house\n\x1b[31mred\n");
     EXPECT_FALSE(fs::exists(file_));
     EXPECT_EQ(take_pane_text(file_), std::nullopt);

@@ -46,33 +46,41 @@ std::string config_unquoted(const std::string& text) {
 TEST(TmuxBinding, QuotesEachArgumentForTmuxOrTheShellThenForFormatsThenForTheConfiguration) {
     std::string line =
         tmux_binding("M-Space", "/opt/z ant/zant",
-                     {"--drive", "/home/u/it's #1, {x} $HOME \\ \"x\"", "WORDS.DIC"}, "/run/s");
+                     {"--drive", "/home/u/it's #1, {x} $HOME \\ \"x\"", "WORDS.DIC"}, "/run/s #2");
     std::string start = "bind-key -n M-Space run-shell -C \"";
     ASSERT_EQ(line.rfind(start, 0), 0u) << line;
     ASSERT_EQ(line.substr(line.size() - 2), "\"\n");
-    // run-shell -C's text: a choice of the pop-up opened by tmux, or zant run by run-shell.
-    std::string choice = config_unquoted(line.substr(start.size(), line.size() - start.size() - 2));
+    // run-shell -C's text: the pane's rows saved, then a choice of the pop-up opened by tmux, or
+    // zant run by run-shell.
+    std::string text = config_unquoted(line.substr(start.size(), line.size() - start.size() - 2));
+    std::string file = "\"/run/s ##2/#{pane_id}-#{client_pid}\"";
+    EXPECT_EQ(text.rfind("capture-pane -b 'zant-#{pane_id}-#{client_pid}' -e -N -t '#{pane_id}' "
+                         "-S '",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("' ; save-buffer -b 'zant-#{pane_id}-#{client_pid}' " + file +
+                        " ; delete-buffer -b 'zant-#{pane_id}-#{client_pid}' ; #{?"),
+              std::string::npos)
+        << text;
     // In the choice's branches '#', ',' and '}' come out of the expansion as '##', '#,' and '#}'.
     std::string popup_drive = R"("/home/u/it's ##1#, {x#} \$HOME \\ \"x\"")";
-    EXPECT_NE(choice.find(" ; display-popup -EE -B -t '#{pane_id}' "), std::string::npos);
-    EXPECT_NE(choice.find("-w 80 -h 15 \"/opt/z ant/zant\" --tmux '#{pane_id}' --tmux-view '" +
-                          std::string(pane_view_format()) +
-                          "' --tmux-popup 0 --tmux-text \"/run/s/#{pane_id}-#{client_pid}\" "
-                          "\"--drive\" " +
-                          popup_drive + " \"WORDS.DIC\","),
+    EXPECT_NE(text.find(",display-popup -EE -B -t '#{pane_id}' "), std::string::npos);
+    EXPECT_NE(text.find("-w 80 -h 15 \"/opt/z ant/zant\" --tmux '#{pane_id}' --tmux-view '" +
+                        std::string(pane_view_format()) + "' --tmux-popup 0 --tmux-text " + file +
+                        " \"--drive\" " + popup_drive + " \"WORDS.DIC\","),
               std::string::npos)
-        << choice;
-    EXPECT_NE(choice.find("save-buffer -b 'zant-#{pane_id}-#{client_pid}' "
-                          "\"/run/s/#{pane_id}-#{client_pid}\" ; "),
-              std::string::npos);
+        << text;
     // For the shell, then for the formats of the inner run-shell, then for tmux's quotes.
     std::string shell_drive = R"('/home/u/it'\\''s ####1#, {x#} \$HOME \\ \"x\"')";
-    EXPECT_NE(choice.find(",run-shell -b \"exec '/opt/z ant/zant' --tmux '##{pane_id#}' "),
+    EXPECT_NE(text.find(",run-shell -b \"exec '/opt/z ant/zant' --tmux '##{pane_id#}' "),
               std::string::npos)
-        << choice;
-    EXPECT_NE(choice.find(" --drive " + shell_drive + " WORDS.DIC\"}"), std::string::npos)
-        << choice;
-    EXPECT_EQ(choice.back(), '}');
+        << text;
+    EXPECT_NE(text.find(" --tmux-text '/run/s ####2/'##{pane_id#}-##{client_pid#} --drive " +
+                        shell_drive + " WORDS.DIC\"}"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.back(), '}');
     EXPECT_EQ(tmux_binding("C-\\", "zant", {}, "/s").rfind("bind-key -n \"C-\\\\\" run-shell", 0),
               0u);
 }
@@ -139,6 +147,15 @@ TEST(PaneView, TheCapturedLinesFillTheScreenWithTheirColours) {
     EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg));
     EXPECT_EQ(char_at(screen, 2, 2), uint32_t('e'));
     EXPECT_EQ(char_at(screen, 0, 2), 0u);
+}
+
+TEST(PaneView, ALineOfTheCapturedOnesByItsNumber) {
+    struct Case {
+        int n;
+        const char* line;
+    } cases[] = {{0, "a"}, {1, "b c"}, {2, ""}, {3, "\x1b[1md"}, {4, ""}, {9, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(captured_line("a\nb c\n\n\x1b[1md", c.n), c.line) << c.n;
 }
 
 TEST(PaneView, LinesLongerThanTheScreenKeepTheirRows) {
