@@ -164,6 +164,20 @@ TEST_F(ZantOverTmuxPane, InCopyModeTheWordAtCopyModesCursorIsLookedUp) {
     EXPECT_EQ(tmux_.tmux({"display-message", "-p", "-t", "t", "#{pane_in_mode}"}), "0\n");
 }
 
+TEST_F(ZantOverTmuxPane, InCopyModeScrolledUpTheWordComesFromTheHistory) {
+    tmux_.type("echo water\n");
+    ASSERT_TRUE(tmux_.wait_for_text("$ echo water\nwater\n$")) << tmux_.screen();
+    tmux_.type("seq 40\n"); // "water" goes 19 lines up into the history
+    ASSERT_TRUE(tmux_.wait_for_text("40\n$")) << tmux_.screen();
+    attach("17");
+    tmux_.tmux({"copy-mode", "-t", "t"});
+    tmux_.tmux({"send-keys", "-t", "t", "-X", "search-backward", "water"});
+    ASSERT_NE(tmux_.tmux({"display-message", "-p", "-t", "t", "#{scroll_position}"}), "0\n");
+    pop_up("water");
+    client_->send(kEsc);
+    EXPECT_TRUE(window_closed());
+}
+
 TEST_F(ZantOverTmuxPane, ThePanesProcessIsTheShellItself) {
     command_line("echo house");
     EXPECT_EQ(tmux_.tmux({"display-message", "-p", "-t", "t", "#{pane_current_command}"}),
