@@ -35,10 +35,8 @@ pid_t spawn_tmux(const std::vector<TmuxCommand>& commands, int output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (output >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, output);
-    }
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output);
     pid_t child = -1;
     if (posix_spawnp(&child, kTmuxProgram, &actions, nullptr, argv.data(), environ) != 0)
         child = -1;
@@ -46,22 +44,19 @@ pid_t spawn_tmux(const std::vector<TmuxCommand>& commands, int output) {
     return child;
 }
 
-} // namespace
-
-std::string tmux_argument(const std::string& word) {
-    if (word.empty() || word.back() != ';') return word;
-    return word.substr(0, word.size() - 1) + "\\;";
-}
-
-pid_t start_tmux(const std::vector<TmuxCommand>& commands) {
-    return spawn_tmux(commands, -1);
-}
-
+// The exit code of a started tmux (-1 when a signal ended it); waits for it.
 int wait_for_tmux(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+std::string tmux_argument(const std::string& word) {
+    if (word.empty() || word.back() != ';') return word;
+    return word.substr(0, word.size() - 1) + "\\;";
 }
 
 RunningTmux start_tmux_reading(const std::vector<TmuxCommand>& commands) {

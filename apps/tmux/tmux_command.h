@@ -30,12 +30,6 @@ RunningTmux start_tmux_reading(const std::vector<TmuxCommand>& commands);
 // Its output and exit code, once it has ended.
 TmuxResult finish_tmux(RunningTmux& running);
 
-// Starts tmux with `commands` without waiting for it; its output is ours. -1 when it cannot start.
-pid_t start_tmux(const std::vector<TmuxCommand>& commands);
-
-// The exit code of a started tmux (-1 when a signal ended it); waits for it.
-int wait_for_tmux(pid_t child);
-
 // An argument as tmux's command line keeps it: tmux takes an argument that ends in ';' as the end
 // of a command, and one that ends in "\;" as ending in ';'.
 std::string tmux_argument(const std::string& word);
