@@ -95,7 +95,7 @@ PopupPlace popup_place(const PaneView& view, int left) {
     place.window =
         terminal::place_pc_window(view.rows, view.columns, terminal::pc_rows_for(view.rows),
                                   cursor.row, cursor.column, cursor.column, cursor.column);
-    place.window.left = left;
+    place.window.left = std::clamp(left, 0, view.columns - kPcColumns);
     place.rows = std::min(kWindowRows, view.rows - place.window.top);
     return place;
 }

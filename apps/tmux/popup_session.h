@@ -44,7 +44,8 @@ bool place_needs_text(const PaneView& view);
 // The PC's left column on the pane: 0, or around the word at the cursor, for which `cursor_row`
 // holds the pane's row of the cursor (a screen of one row) when the place needs the text.
 int pc_left_column(const PaneView& view, const terminal::ChildScreen* cursor_row);
-// The PC's screen with its left column at `left`; its rows follow from the cursor's row alone.
+// The PC's screen with its left column at `left` (within the pane); its rows follow from the
+// cursor's row alone. The pane has at least the PC's 80 columns.
 PopupPlace popup_place(const PaneView& view, int left);
 // The pane's rows under the PC's screen (from `place.window.top` on) and its columns from 0 up to
 // those right of the PC's screen: all of the pane's text that the pop-up needs.

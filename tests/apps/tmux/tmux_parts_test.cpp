@@ -205,6 +205,7 @@ TEST(PopupPlace, LiesOverThePaneAsTheWrappersPcScreen) {
     EXPECT_EQ(pc_columns_on_pane(v, p), 142);
     v.columns = 141;
     EXPECT_EQ(pc_columns_on_pane(v, popup_place(v, 60)), 141);
+    EXPECT_EQ(popup_place(v, 62).window.left, 61) << "the PC's screen within the pane";
 }
 
 TEST(PaneTyping, TypesTextLiterallyAndNamedKeysByName) {
