@@ -109,6 +109,13 @@ void measure(const fs::path& folder, int columns, int rows, int runs, const std:
     };
     run(with({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s",
               "b", "env PS1='$ ' bash --norc --noprofile"}));
+    // Typed once bash reads it: before, the terminal would echo it where bash then draws.
+    std::string shown;
+    for (auto end = Clock::now() + std::chrono::seconds(5);
+         shown.find('$') == std::string::npos && Clock::now() < end;) {
+        shown.clear();
+        run(with({"capture-pane", "-p", "-t", "b"}), &shown);
+    }
     run(with({"send-keys", "-t", "b", "-l", line}));
     Client client(with({"attach-session", "-t", "b"}), columns, rows);
     client.until("house", 5000);
