@@ -101,7 +101,7 @@ std::optional<PaneView> checked_view(const std::string& told, std::string& error
 }
 
 // The pop-up at `place` with zant in it (an argument vector: no shell), as the binding opens it
-// for a cursor within the PC's 80 columns.
+// itself for a cursor within the PC's 80 columns.
 TmuxCommand popup_command(const std::string& pane, const std::string& told, const PopupPlace& place,
                           const terminal::TerminalOptions& options) {
     TmuxCommand popup = {"display-popup",
@@ -168,8 +168,9 @@ bool look_up_in_popup(const terminal::TerminalOptions& options, const std::strin
             return false;
         }
         // tmux could not save the text there: the folder is made again for the next time.
+        std::string unmade;
         if (options.tmux_text)
-            make_private_folder(fs::path(*options.tmux_text).parent_path(), error);
+            make_private_folder(fs::path(*options.tmux_text).parent_path(), unmade);
     }
     terminal::ChildScreen screen(rows, pc_columns_on_pane(view, place));
 
