@@ -92,12 +92,11 @@ PopupPlace popup_place(const PaneView& view, const terminal::ChildScreen* screen
 }
 
 PopupSession::PopupSession(sim::Machine& pc, const PaneView& view, const PopupPlace& place,
-                           const terminal::ChildScreen& screen, PopupSetup setup)
-    : pc_(pc), setup_(std::move(setup)), cursor_(clamped_cursor(view)),
+                           terminal::ChildScreen& screen, PopupSetup setup)
+    : pc_(pc), setup_(std::move(setup)), cursor_(clamped_cursor(view)), mirror_(screen),
       decoder_(terminal::kEscapeTimeMs, setup_.eight_bit_alt), popup_rows_(place.rows),
       pane_frame_(place.rows, view.columns), popup_frame_(place.rows, kPcColumns) {
-    mirror_.resize(view.rows, view.columns);
-    mirror_.place(screen, place.window, video_);
+    mirror_.place(place.window, video_);
 }
 
 // Video memory and the cursor as the pane shows them.
@@ -224,7 +223,8 @@ void PopupSession::draw() {
                 cursor.row == drawn_cursor_.row && cursor.column == drawn_cursor_.column &&
                 cursor.visible == drawn_cursor_.visible;
     if (!same) {
-        mirror_.compose_rows(shown_, cursor, w.top, pane_frame_);
+        mirror_.look(shown_, cursor);
+        mirror_.compose_rows(w.top, pane_frame_);
         for (int r = 0; r < popup_rows_; ++r)
             for (int c = 0; c < kPcColumns; ++c) {
                 int column = w.left + c;

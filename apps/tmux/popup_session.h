@@ -47,9 +47,9 @@ PopupPlace popup_place(const PaneView& view, const terminal::ChildScreen* screen
 
 class PopupSession final : public terminal::BridgeHost {
   public:
-    // `screen` holds the pane's text (`show_pane_text`).
+    // `screen` holds the pane's text (`show_pane_text`); the session reads it while it runs.
     PopupSession(platform::sim::Machine& pc, const PaneView& view, const PopupPlace& place,
-                 const terminal::ChildScreen& screen, PopupSetup setup);
+                 terminal::ChildScreen& screen, PopupSetup setup);
 
     // The pop-up's terminal, asked for when ZANT's window is ready to be drawn; -1 with `error`
     // when there is none.
