@@ -22,8 +22,10 @@ class ScreenChanges {
 
     // The program wrote rows [top, bottom): they are to be copied and drawn.
     void program_changed(int top, int bottom) {
+        // Most writes fall on a row marked already: a line's characters, one after another.
+        if (bottom == top + 1 && size_t(top) < rows_.size() && rows_[size_t(top)] == kBoth) return;
         grow(bottom);
-        std::memset(rows_.data() + top, kUncopied | kUndrawn, size_t(bottom - top));
+        std::memset(rows_.data() + top, kBoth, size_t(bottom - top));
         add(uncopied_, top, bottom);
         add(undrawn_, top, bottom);
     }
@@ -58,7 +60,7 @@ class ScreenChanges {
     }
 
   private:
-    static constexpr uint8_t kUncopied = 1, kUndrawn = 2;
+    static constexpr uint8_t kUncopied = 1, kUndrawn = 2, kBoth = kUncopied | kUndrawn;
 
     bool has(int row, uint8_t mark) const {
         return row >= 0 && size_t(row) < rows_.size() && (rows_[size_t(row)] & mark);
