@@ -295,11 +295,8 @@ void TerminalSession::put_pc_cursor(CursorState c) {
     uint16_t position = uint16_t((row << 8) | column);
     uint16_t shape = c.visible ? kVisibleCursorShape : kHiddenCursorShape;
     uint8_t page = pc_.read_byte(bios(bda::kActivePage));
-    FarAddress position_at = bios(uint16_t(bda::kCursorPositions + 2 * page));
-    if (pc_.read_word(position_at) != position || pc_.read_word(bios(bda::kCursorShape)) != shape) {
-        pc_.write_word(position_at, position);
-        pc_.write_word(bios(bda::kCursorShape), shape);
-    }
+    pc_.write_word(bios(uint16_t(bda::kCursorPositions + 2 * page)), position);
+    pc_.write_word(bios(bda::kCursorShape), shape);
 }
 
 // The cursor the user sees: the program's, or while a pop-up is open the PC's.
