@@ -97,11 +97,10 @@ struct Session {
     ChildScreen screen{24, 80};
     ProgramModes modes;
     KeyDecoder decoder{kEscapeTimeMs, true};
-    ScreenMirror mirror;
+    ScreenMirror mirror{screen};
     ScreenRenderer renderer;
     std::vector<FrameCell> line;
     std::array<uint8_t, kVideoBytes> video{};
-    Frame frame;
     long long now = 0;
 
     Session() {
@@ -127,7 +126,6 @@ struct Session {
 
     void resize(int rows, int columns) {
         screen.resize(rows, columns);
-        mirror.resize(rows, columns);
         renderer.invalidate();
         check_screen();
     }
@@ -150,29 +148,29 @@ struct Session {
 
     // As zant draws: only on a screen of the size it works in.
     void draw() {
-        ScreenRect area = screen.take_damage();
         if (screen.rows() < kMinimumRows || screen.columns() < kMinimumColumns) return;
         CursorState c = screen.cursor();
         PcWindow window =
             place_pc_window(screen.rows(), screen.columns(), pc_rows_for(screen.rows()), c.row,
                             c.column, c.column, c.column);
-        if (!(window == mirror.window()))
-            mirror.place(screen, window, video);
+        if (mirror.needs_place(window))
+            mirror.place(window, video);
         else
-            mirror.copy(screen, area, video);
-        mirror.compose(video, c, frame);
-        renderer.draw(frame);
+            mirror.copy(video);
+        mirror.look(video, c);
+        renderer.draw(mirror);
+        mirror.drawn();
     }
 
     void check_screen() {
         CursorState c = screen.cursor();
         check(c.row >= 0 && c.row < screen.rows() && c.column >= 0 && c.column < screen.columns(),
               "the cursor stays on the screen");
-        ScreenRect d = screen.take_damage();
-        check(d.empty() || (d.top >= 0 && d.left >= 0 && d.bottom <= screen.rows() &&
-                            d.right <= screen.columns()),
-              "the damage lies within the screen");
-        if (!d.empty()) screen.damage_all();
+        ScreenChanges::Rows copy = mirror.changes().uncopied_rows();
+        ScreenChanges::Rows draw = mirror.changes().undrawn_rows();
+        check((copy.empty() || (copy.top >= 0 && copy.bottom <= screen.rows())) &&
+                  (draw.empty() || (draw.top >= 0 && draw.bottom <= screen.rows())),
+              "the rows changed lie within the screen");
     }
 };
 

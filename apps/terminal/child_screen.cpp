@@ -32,7 +32,6 @@ ChildScreen::ChildScreen(int rows, int columns)
     grid_.on_scrolled_off(
         [this](const VTermScreenCell* cells, int columns) { scrolled_off(cells, columns); });
     vterm_state_reset(state_, 1);
-    damage_all();
 }
 
 ChildScreen::~ChildScreen() {
@@ -45,7 +44,7 @@ void ChildScreen::resize(int rows, int columns) {
     filter_.set_columns(columns_);
     vterm_set_size(vt_, rows_, columns_);
     keep_cursor_on_screen(true);
-    damage_all();
+    grid_.damage_all();
 }
 
 // libvterm moves the cursor up with the rows a smaller screen scrolls off (above the screen when it
@@ -241,14 +240,6 @@ std::string ChildScreen::take_input() {
     std::string out;
     out.swap(input_);
     return out;
-}
-
-ScreenRect ChildScreen::take_damage() {
-    return grid_.take_damage();
-}
-
-void ChildScreen::damage_all() {
-    grid_.damage_all();
 }
 
 void ChildScreen::cell(int row, int column, VTermScreenCell& out) const {

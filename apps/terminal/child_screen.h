@@ -39,7 +39,7 @@ class ChildScreen {
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-    // The program's terminal has a new size; the whole screen is damaged. Lines the emulator
+    // The program's terminal has a new size; every row is marked changed. Lines the emulator
     // moves off the top to keep the cursor on the screen are not reported as scrolled off.
     void resize(int rows, int columns);
 
@@ -69,10 +69,8 @@ class ChildScreen {
     std::string take_input();
     bool has_input() const { return !input_.empty(); }
 
-    // The cells changed since the last call, as one rectangle (empty when none), and forgets them.
-    ScreenRect take_damage();
-    // Marks the whole screen as changed.
-    void damage_all();
+    // The rows the emulator changes are marked in `changes` (none when null).
+    void report_changes_to(ScreenChanges* changes) { grid_.report_changes_to(changes); }
 
     void cell(int row, int column, VTermScreenCell& out) const;
     CursorState cursor() const;

@@ -1,11 +1,12 @@
-// One picture of the user's terminal as zant draws it: each cell's characters and style, and the
-// cursor.
+// Pictures of the user's terminal as zant draws them: each cell's characters and style, and the
+// cursor; a whole one (`Frame`), or one given a row at a time (`Picture`).
 #pragma once
 
 #include "apps/terminal/child_screen.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace terminal {
@@ -64,6 +65,21 @@ struct Frame {
 
     FrameCell& at(int row, int column) { return cells[size_t(row * columns + column)]; }
     const FrameCell& at(int row, int column) const { return cells[size_t(row * columns + column)]; }
+};
+
+// A picture composed a row at a time, which knows the rows that may differ from the picture drawn
+// before: only those need be composed.
+class Picture {
+  public:
+    virtual int rows() const = 0;
+    virtual int columns() const = 0;
+    virtual CursorState cursor() const = 0;
+    virtual bool row_changed(int row) const = 0;
+    // Row `row`, as many cells as the picture has columns.
+    virtual void compose_row(int row, std::span<FrameCell> out) const = 0;
+
+  protected:
+    ~Picture() = default;
 };
 
 } // namespace terminal

@@ -54,22 +54,13 @@ VTermScreenCell ScreenGrid::pen_glyph(uint32_t character) const {
     return c;
 }
 
-ScreenRect ScreenGrid::take_damage() {
-    ScreenRect r = damage_;
-    damage_ = {};
-    return r;
+void ScreenGrid::add_damage(const VTermRect& r) {
+    int top = std::max(r.start_row, 0), bottom = std::min(r.end_row, rows_);
+    if (changes_ && top < bottom && r.start_col < r.end_col) changes_->program_changed(top, bottom);
 }
 
-void ScreenGrid::add_damage(const VTermRect& r) {
-    if (r.start_row >= r.end_row || r.start_col >= r.end_col) return;
-    if (damage_.empty()) {
-        damage_ = {r.start_row, r.start_col, r.end_row, r.end_col};
-        return;
-    }
-    damage_.top = std::min(damage_.top, r.start_row);
-    damage_.left = std::min(damage_.left, r.start_col);
-    damage_.bottom = std::max(damage_.bottom, r.end_row);
-    damage_.right = std::max(damage_.right, r.end_col);
+void ScreenGrid::damage_all() {
+    if (changes_) changes_->all_changed(rows_);
 }
 
 void ScreenGrid::put(const VTermGlyphInfo& info, VTermPos pos) {

@@ -6,17 +6,14 @@
 // the reverse screen (DECSCNM), and a resize that keeps the cursor's row on the screen.
 #pragma once
 
+#include "apps/terminal/screen_changes.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
 #include <vterm.h>
 
 namespace terminal {
-
-struct ScreenRect {
-    int top = 0, left = 0, bottom = 0, right = 0; // bottom and right exclusive
-    bool empty() const { return top >= bottom || left >= right; }
-};
 
 class ScreenGrid {
   public:
@@ -41,9 +38,9 @@ class ScreenGrid {
     bool alternate() const { return alternate_; }
     bool reverse() const { return reverse_; }
 
-    // The cells changed since the last call, as one rectangle (empty when none), and forgets them.
-    ScreenRect take_damage();
-    void damage_all() { damage_ = {0, 0, rows_, columns_}; }
+    // The rows it changes are marked in `changes` (none when null).
+    void report_changes_to(ScreenChanges* changes) { changes_ = changes; }
+    void damage_all();
 
     // libvterm's state callbacks.
     void put(const VTermGlyphInfo& info, VTermPos pos);
@@ -79,7 +76,7 @@ class ScreenGrid {
     bool alternate_ = false;
     bool reverse_ = false;
     VTermScreenCell pen_{};
-    ScreenRect damage_;
+    ScreenChanges* changes_ = nullptr;
     LineSink scrolled_off_;
     std::vector<VTermScreenCell> given_; // a line for the sink
 };

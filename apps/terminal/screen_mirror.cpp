@@ -1,18 +1,23 @@
 #include "apps/terminal/screen_mirror.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace terminal {
 
 namespace {
 
+// A video memory cell is two bytes, character then attribute: rows compare as bytes.
+static_assert(sizeof(PcCell) == 2);
+constexpr size_t kRowBytes = kPcColumns * sizeof(PcCell);
+
 PcCell video_cell(std::span<const uint8_t> video, int index) {
-    return {video[2 * index], video[2 * index + 1]};
+    return {video[size_t(2 * index)], video[size_t(2 * index + 1)]};
 }
 
 void put_video_cell(std::span<uint8_t> video, int index, PcCell cell) {
-    video[2 * index] = cell.character;
-    video[2 * index + 1] = cell.attribute;
+    video[size_t(2 * index)] = cell.character;
+    video[size_t(2 * index + 1)] = cell.attribute;
 }
 
 // A half of a wide character whose other half is not shown: a space in its style.
@@ -22,103 +27,150 @@ FrameCell lone_half(const FrameCell& half) {
     return c;
 }
 
+bool same_cursor(const CursorState& a, const CursorState& b) {
+    return a.row == b.row && a.column == b.column && a.visible == b.visible;
+}
+
 } // namespace
 
-ScreenMirror::ScreenMirror() {
-    copied_.fill(PcCell{});
-    resize(rows_, columns_);
+ScreenMirror::ScreenMirror(ChildScreen& screen) : screen_(screen) {
+    held_.fill(PcCell{});
+    programs_.fill(true);
+    screen_.report_changes_to(&changes_);
+    changes_.all_changed(screen_.rows());
 }
 
-void ScreenMirror::resize(int rows, int columns) {
-    rows_ = rows;
-    columns_ = columns;
-    program_cells_.assign(size_t(rows * columns), FrameCell{});
+ScreenMirror::~ScreenMirror() {
+    screen_.report_changes_to(nullptr);
 }
 
-void ScreenMirror::place(const ChildScreen& screen, PcWindow window, std::span<uint8_t> video) {
-    window_ = window;
-    copied_.fill(PcCell{});
-    for (int i = 0; i < int(video.size() / 2); ++i)
-        put_video_cell(video, i, PcCell{});
-    copy(screen, {window.top, window.left, window.top + window.rows, window.left + kPcColumns},
-         video);
+bool ScreenMirror::needs_place(const PcWindow& window) const {
+    return !placed_ || !(window == window_) || placed_rows_ != screen_.rows();
 }
 
-ScreenRect ScreenMirror::copy(const ChildScreen& screen, ScreenRect area,
-                              std::span<uint8_t> video) {
-    int top = std::max(area.top, 0), bottom = std::min(area.bottom, rows_);
-    int left = std::max(area.left, 0), right = std::min(area.right, columns_);
-    int video_rows = std::min(window_.rows, int(video.size()) / (2 * kPcColumns));
-    ScreenRect pc;
-    VTermScreenCell cell;
-    for (int row = top; row < bottom; ++row) {
-        for (int column = left; column < right; ++column) {
-            screen.cell(row, column, cell);
-            program_cells_[size_t(row * columns_ + column)] = frame_cell_of(cell);
-            int r = row - window_.top, c = column - window_.left;
-            if (r < 0 || r >= video_rows || c < 0 || c >= kPcColumns) continue;
-            PcCell p;
-            if (!is_wide_continuation(cell)) {
-                p = pc_cell_of(cell, screen);
-            } else if (column > 0) {
-                VTermScreenCell left_half;
-                screen.cell(row, column - 1, left_half);
-                p = pc_continuation_of(pc_cell_of(left_half, screen));
-            }
-            copied_[r * kPcColumns + c] = p;
-            put_video_cell(video, r * kPcColumns + c, p);
-        }
-    }
-    pc.top = std::max(top - window_.top, 0);
-    pc.bottom = std::min(bottom - window_.top, video_rows);
-    pc.left = std::max(left - window_.left, 0);
-    pc.right = std::min(right - window_.left, kPcColumns);
-    return pc.empty() ? ScreenRect{} : pc;
+int ScreenMirror::shown_rows() const {
+    bool fits = window_.top >= 0 && window_.left >= 0 && window_.left + kPcColumns <= columns();
+    return fits ? std::min(window_.rows, rows() - window_.top) : 0;
 }
 
 int ScreenMirror::shown_rows(std::span<const uint8_t> video) const {
-    return std::min({window_.rows, rows_ - window_.top, int(video.size()) / (2 * kPcColumns)});
+    return std::min(shown_rows(), int(video.size() / kRowBytes));
 }
 
-void ScreenMirror::compose(std::span<const uint8_t> video, CursorState cursor, Frame& out) const {
-    if (out.rows != rows_ || out.columns != columns_) out = Frame(rows_, columns_);
-    compose_rows(video, cursor, 0, out);
+void ScreenMirror::window_changed() {
+    int top = std::max(window_.top, 0);
+    changes_.picture_changed(top, std::min(window_.top + window_.rows, screen_.rows()));
 }
 
-void ScreenMirror::compose_rows(std::span<const uint8_t> video, CursorState cursor, int top,
-                                Frame& out) const {
-    auto first = program_cells_.begin() + top * columns_;
-    std::copy(first, first + out.rows * columns_, out.cells.begin());
-    out.cursor = cursor;
+void ScreenMirror::place(PcWindow window, std::span<uint8_t> video) {
+    if (placed_) window_changed(); // where the PC's screen was, the program's cells come back
+    window_ = window;
+    placed_ = true;
+    placed_rows_ = screen_.rows();
+    held_.fill(PcCell{});
+    programs_.fill(true);
+    for (int i = 0; i < int(video.size() / 2); ++i)
+        put_video_cell(video, i, PcCell{});
+    for (int r = 0; r < shown_rows(video); ++r)
+        copy_row(r, video);
+    changes_.copied();
+    window_changed();
+}
+
+void ScreenMirror::move(PcWindow window) {
+    window_changed();
+    window_ = window;
+    window_changed();
+}
+
+PcCell ScreenMirror::pc_cell_at(int row, int column) const {
+    VTermScreenCell cell;
+    screen_.cell(row, column, cell);
+    if (!is_wide_continuation(cell)) return pc_cell_of(cell, screen_);
+    if (column == 0) return PcCell{};
+    screen_.cell(row, column - 1, cell);
+    return pc_continuation_of(pc_cell_of(cell, screen_));
+}
+
+void ScreenMirror::copy_row(int pc_row, std::span<uint8_t> video) {
+    for (int c = 0; c < kPcColumns; ++c) {
+        int i = pc_row * kPcColumns + c;
+        PcCell p = pc_cell_at(window_.top + pc_row, window_.left + c);
+        held_[size_t(i)] = p;
+        programs_[size_t(i)] = true;
+        put_video_cell(video, i, p);
+    }
+}
+
+void ScreenMirror::copy(std::span<uint8_t> video) {
     if (video.empty()) return;
-    // The PC's rows within `out`.
-    int from = std::max(0, top - window_.top);
-    int to = std::min(shown_rows(video), top + out.rows - window_.top);
-    int shift = window_.top - top;
+    ScreenChanges::Rows rows = changes_.uncopied_rows();
+    int from = std::max(rows.top - window_.top, 0);
+    int to = std::min(rows.bottom - window_.top, shown_rows(video));
     for (int r = from; r < to; ++r)
-        for (int c = 0; c < kPcColumns; ++c) {
-            int i = r * kPcColumns + c;
-            PcCell now = video_cell(video, i);
-            if (!(now == copied_[i])) out.at(shift + r, window_.left + c) = frame_cell_of(now);
-        }
-    for (int r = from; r < to; ++r)
-        mend_wide_halves(video, r, shift + r, out);
+        if (changes_.uncopied(window_.top + r)) copy_row(r, video);
+    changes_.copied();
 }
 
-// A wide character shows whole or not at all: both halves must still be the program's.
-void ScreenMirror::mend_wide_halves(std::span<const uint8_t> video, int pc_row, int row,
-                                    Frame& out) const {
+void ScreenMirror::look(std::span<const uint8_t> video, CursorState cursor) {
+    if (!same_cursor(cursor, cursor_)) {
+        cursor_ = cursor;
+        changes_.cursor_moved();
+    }
+    if (!placed_) return;
+    for (int r = 0; r < shown_rows(video); ++r) {
+        PcCell* held = &held_[size_t(r * kPcColumns)];
+        if (std::memcmp(video.data() + r * kRowBytes, held, kRowBytes) == 0) continue;
+        int row = window_.top + r;
+        for (int c = 0; c < kPcColumns; ++c) {
+            PcCell now = video_cell(video, r * kPcColumns + c);
+            if (now == held[c]) continue;
+            held[c] = now;
+            programs_[size_t(r * kPcColumns + c)] = now == pc_cell_at(row, window_.left + c);
+        }
+        changes_.picture_changed(row, row + 1);
+    }
+}
+
+void ScreenMirror::show_program_alone() {
+    programs_.fill(true);
+    window_changed();
+}
+
+void ScreenMirror::compose_row(int row, std::span<FrameCell> out) const {
+    VTermScreenCell cell;
+    for (int column = 0; column < columns(); ++column) {
+        screen_.cell(row, column, cell);
+        out[size_t(column)] = frame_cell_of(cell);
+    }
+    int pc_row = row - window_.top;
+    if (!placed_ || pc_row < 0 || pc_row >= shown_rows()) return;
+    for (int c = 0; c < kPcColumns; ++c) {
+        int i = pc_row * kPcColumns + c;
+        if (!programs_[size_t(i)]) out[size_t(window_.left + c)] = frame_cell_of(held_[size_t(i)]);
+    }
+    mend_wide_halves(pc_row, out);
+}
+
+void ScreenMirror::compose_rows(int top, Frame& out) const {
+    for (int r = 0; r < out.rows; ++r)
+        compose_row(top + r, std::span(&out.at(r, 0), size_t(out.columns)));
+    out.cursor = cursor_;
+}
+
+// Both halves of a wide character must still be the program's, else neither shows as its.
+void ScreenMirror::mend_wide_halves(int pc_row, std::span<FrameCell> out) const {
     int first = std::max(window_.left - 1, 0);
-    int last = std::min(window_.left + kPcColumns, columns_ - 1);
+    int last = std::min(window_.left + kPcColumns, columns() - 1);
     for (int column = first; column <= last; ++column) {
-        FrameCell& c = out.at(row, column);
+        FrameCell& c = out[size_t(column)];
         bool broken =
-            (c.width == 2 && (column == columns_ - 1 || out.at(row, column + 1).width != 0)) ||
-            (c.width == 0 && (column == 0 || out.at(row, column - 1).width != 2));
+            (c.width == 2 && (column == columns() - 1 || out[size_t(column) + 1].width != 0)) ||
+            (c.width == 0 && (column == 0 || out[size_t(column) - 1].width != 2));
         if (!broken) continue;
         int pc_column = column - window_.left;
         if (pc_column >= 0 && pc_column < kPcColumns)
-            c = frame_cell_of(video_cell(video, pc_row * kPcColumns + pc_column));
+            c = frame_cell_of(held_[size_t(pc_row * kPcColumns + pc_column)]);
         else
             c = lone_half(c);
     }

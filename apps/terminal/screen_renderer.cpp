@@ -193,9 +193,9 @@ void ScreenRenderer::scroll_up(std::string& out, int count) {
     out.append(size_t(count), '\n');
 }
 
-void ScreenRenderer::scroll_lines(std::string& out) {
+bool ScreenRenderer::scroll_lines(std::string& out) {
     size_t unseen = scrolled_starts_.size();
-    if (scrolled_shown_ == 0 && unseen == 0) return;
+    if (scrolled_shown_ == 0 && unseen == 0) return false;
     if (valid_) {
         // New lines come in blank in the style that writes them.
         set_style(out, CellStyle{});
@@ -223,19 +223,7 @@ void ScreenRenderer::scroll_lines(std::string& out) {
     scrolled_shown_ = 0;
     scrolled_bytes_.clear();
     scrolled_starts_.clear();
-}
-
-void ScreenRenderer::mark_changes(const Frame& next) {
-    size_t cells = next.cells.size();
-    changed_.assign(cells, true);
-    if (valid_)
-        for (size_t i = 0; i < cells; ++i)
-            changed_[i] = !(next.cells[i] == drawn_.cells[i]);
-    // The two halves of a wide character, before or after, are drawn together.
-    for (size_t i = 0; i + 1 < cells; ++i) {
-        bool pair = next.cells[i].width == 2 || (valid_ && drawn_.cells[i].width == 2);
-        if (pair && (changed_[i] || changed_[i + 1])) changed_[i] = changed_[i + 1] = true;
-    }
+    return true;
 }
 
 void ScreenRenderer::move_to(std::string& out, int row, int column) {
@@ -276,40 +264,83 @@ void ScreenRenderer::place_cursor(std::string& out, const CursorState& cursor) {
     }
 }
 
-std::string ScreenRenderer::draw(const Frame& next) {
+void ScreenRenderer::draw_row(std::string& out, int row, bool all, bool& any) {
+    int columns = drawn_.columns;
+    FrameCell* drawn = &drawn_.at(row, 0);
+    const FrameCell* next = next_row_.data();
+    auto differs = [&](int c) { return all || !(next[c] == drawn[c]); };
+    // The two halves of a wide character, before or after, are drawn together.
+    bool with_last = false;
+    for (int c = 0; c < columns; ++c) {
+        bool pair = next[c].width == 2 || drawn[c].width == 2;
+        bool changed = with_last || differs(c) || (pair && c + 1 < columns && differs(c + 1));
+        with_last = pair && changed;
+        if (!changed || (next[c].width == 0 && c > 0 && next[c - 1].width == 2))
+            continue; // the right half is drawn with its left half
+        if (!any && cursor_shown_) {
+            out += seq::kHideCursor; // no flicker of the cursor across the screen
+            cursor_shown_ = false;
+        }
+        any = true;
+        move_to(out, row, c);
+        set_style(out, next[c].style);
+        put_cell(out, next[c]);
+    }
+    std::copy(next, next + columns, drawn);
+}
+
+std::string ScreenRenderer::draw(const Picture& next) {
     std::string out;
-    if (valid_ && (next.rows != drawn_.rows || next.columns != drawn_.columns)) valid_ = false;
-    scroll_lines(out);
+    int rows = next.rows(), columns = next.columns();
+    if (valid_ && (rows != drawn_.rows || columns != drawn_.columns)) valid_ = false;
+    bool moved = scroll_lines(out);
     if (!valid_) {
         out += seq::kFullScrollRegion;
         out += seq::kHideCursor;
         cursor_shown_ = false;
         row_ = column_ = -1;
         style_known_ = false;
+        if (rows != drawn_.rows || columns != drawn_.columns) drawn_ = Frame(rows, columns);
     }
-    mark_changes(next);
-    bool cursor_moved = !valid_ || !(next.cursor.row == drawn_.cursor.row &&
-                                     next.cursor.column == drawn_.cursor.column &&
-                                     next.cursor.visible == drawn_.cursor.visible);
-    drawn_ = next; // the terminal's size for positioning from here on
+    CursorState cursor = next.cursor();
+    bool cursor_moved =
+        !valid_ || !(cursor.row == drawn_.cursor.row && cursor.column == drawn_.cursor.column &&
+                     cursor.visible == drawn_.cursor.visible);
+    drawn_.cursor = cursor;
+    next_row_.resize(size_t(columns));
     bool any = false;
-    for (size_t i = 0; i < next.cells.size(); ++i) {
-        if (!changed_[i]) continue;
-        const FrameCell& cell = next.cells[i];
-        if (cell.width == 0 && i > 0 && next.cells[i - 1].width == 2)
-            continue; // drawn with its left half
-        if (!any && cursor_shown_) {
-            out += seq::kHideCursor; // no flicker of the cursor across the screen
-            cursor_shown_ = false;
-        }
-        any = true;
-        move_to(out, int(i) / next.columns, int(i) % next.columns);
-        set_style(out, cell.style);
-        put_cell(out, cell);
+    for (int row = 0; row < rows; ++row) {
+        if (valid_ && !moved && !next.row_changed(row)) continue;
+        next.compose_row(row, next_row_);
+        draw_row(out, row, !valid_, any);
     }
-    if (any || cursor_moved) place_cursor(out, next.cursor);
+    if (any || cursor_moved) place_cursor(out, cursor);
     valid_ = true;
     return out;
+}
+
+namespace {
+
+// A whole frame as a picture: every row may have changed.
+class WholeFrame final : public Picture {
+  public:
+    explicit WholeFrame(const Frame& frame) : frame_(frame) {}
+    int rows() const override { return frame_.rows; }
+    int columns() const override { return frame_.columns; }
+    CursorState cursor() const override { return frame_.cursor; }
+    bool row_changed(int) const override { return true; }
+    void compose_row(int row, std::span<FrameCell> out) const override {
+        std::copy_n(&frame_.at(row, 0), frame_.columns, out.begin());
+    }
+
+  private:
+    const Frame& frame_;
+};
+
+} // namespace
+
+std::string ScreenRenderer::draw(const Frame& next) {
+    return draw(WholeFrame(next));
 }
 
 std::string ScreenRenderer::leave(const CursorState& cursor) {

@@ -1,7 +1,9 @@
-// Draws frames on the user's terminal, on its normal screen: only the cells that differ from the
-// frame drawn before, with the fewest cursor moves and style changes, in one piece of output per
-// frame. The lines that scroll off the top of the program's screen are scrolled off the top of the
-// terminal's screen too, in order, so that they reach the terminal's own scrollback.
+// Draws pictures on the user's terminal, on its normal screen: only the cells that differ from the
+// picture drawn before (the one picture kept, of what the terminal shows), with the fewest cursor
+// moves and style changes, in one piece of output per picture. Of a picture only the rows that it
+// says may have changed are composed, into one row, and compared. The lines that scroll off the
+// top of the program's screen are scrolled off the top of the terminal's screen too, in order, so
+// that they reach the terminal's own scrollback.
 #pragma once
 
 #include "apps/terminal/frame.h"
@@ -23,19 +25,26 @@ class ScreenRenderer {
     void scrolled_off(const std::vector<FrameCell>& line);
     void scrolled_off(const VTermScreenCell* cells, int columns);
     // The bytes that scroll the lines given since into the scrollback and turn the terminal's
-    // picture (the last frame drawn) into `next`. The first call, and the first after
+    // picture (the last one drawn) into `next`: its rows that may have changed, and every row
+    // once the lines scrolled have moved the terminal's. The first call, and the first after
     // `invalidate`, draws every cell.
+    std::string draw(const Picture& next);
+    // A whole frame, every row compared.
     std::string draw(const Frame& next);
     // The terminal's picture is unknown (it was resized or covered by a message).
     void invalidate() { valid_ = false; }
+    bool valid() const { return valid_; }
     // The bytes that leave the terminal as a program would at its end: default colours, the
     // cursor shown where `cursor` is.
     std::string leave(const CursorState& cursor);
 
   private:
-    void scroll_lines(std::string& out);
+    // Whether lines were scrolled, moving the picture drawn.
+    bool scroll_lines(std::string& out);
     void scroll_up(std::string& out, int count);
-    void mark_changes(const Frame& next);
+    // Draws `next_row_` over row `row` of the picture drawn: every cell when `all`. `any`: a cell
+    // has been written.
+    void draw_row(std::string& out, int row, bool all, bool& any);
     void move_to(std::string& out, int row, int column);
     void set_style(std::string& out, const CellStyle& style);
     void put_cell(std::string& out, const FrameCell& cell);
@@ -43,7 +52,7 @@ class ScreenRenderer {
 
     Frame drawn_;
     bool valid_ = false;
-    std::vector<bool> changed_;
+    std::vector<FrameCell> next_row_; // the row of the next picture being drawn
     // Lines scrolled off since the last frame: the first `scrolled_shown_` are the top rows of the
     // last frame, still on the terminal's screen; the rest follow in `scrolled_bytes_`, encoded,
     // each starting where `scrolled_starts_` says.

@@ -127,9 +127,9 @@ bool TerminalSession::run(std::string& error) {
 // and its cursor.
 void TerminalSession::leave_program_screen() {
     if (popup_open()) {
-        mirror_.copy(screen_, screen_.take_damage(), {});
-        mirror_.compose({}, screen_.cursor(), frame_);
-        user_.write(renderer_.draw(frame_));
+        mirror_.show_program_alone();
+        mirror_.look({}, screen_.cursor());
+        user_.write(renderer_.draw(mirror_));
     }
     user_.write(renderer_.leave(screen_.cursor()));
 }
@@ -158,7 +158,7 @@ bool TerminalSession::idle() {
             draw(now);
             return false;
         }
-        if (changed_ && pacer_.due(now)) draw(now);
+        if (pacer_.due(now) && picture_due()) draw(now);
         // One piece of the program's output at a time, so that the picture, the keys and the
         // clock keep their turns while a program writes without pause.
         if (!popup_open() && read_program_output()) continue;
@@ -170,7 +170,6 @@ bool TerminalSession::give_due_tick(long long now) {
     if (now - start_ms_ < tick_time_ms(ticks_given_ + 1)) return false;
     ++ticks_given_;
     pc_.events().tick();
-    changed_ = true;
     return true;
 }
 
@@ -214,7 +213,6 @@ bool TerminalSession::type_on_pc(const TerminalKey& key) {
     else if (!queue_pc_keys(key, pc_.events()))
         return false;
     slot_keys_[slot_index(tail)] = key;
-    changed_ = true;
     return true;
 }
 
@@ -271,14 +269,8 @@ void TerminalSession::send_to_emulator(const EmulatorKey& key) {
 }
 
 void TerminalSession::copy_program_screen() {
-    ScreenRect area = screen_.take_damage();
-    if (!area.empty()) changed_ = true;
-    if (popup_open()) {
-        // ZANT's window is in video memory: only the program's own cells are kept up.
-        window_stale_ = window_stale_ || !area.empty();
-        mirror_.copy(screen_, area, {});
-        return;
-    }
+    // ZANT's window is in video memory: what the program changes waits until it has closed.
+    if (popup_open()) return;
     // The text mode that the terminal's height allows, also after a resize under a pop-up.
     int pc_rows = pc_rows_for(screen_.rows());
     if (pc_.rows() != pc_rows) pc_.set_text_rows(pc_rows);
@@ -287,12 +279,10 @@ void TerminalSession::copy_program_screen() {
     word_at_cursor(screen_, c, word_start, word_end);
     PcWindow window = place_pc_window(screen_.rows(), screen_.columns(), pc_.rows(), c.row,
                                       c.column, word_start, word_end);
-    if (window_stale_ || !(window == mirror_.window())) {
-        mirror_.place(screen_, window, pc_.text_cells());
-        window_stale_ = false;
-        changed_ = true;
-    }
-    mirror_.copy(screen_, area, pc_.text_cells());
+    if (mirror_.needs_place(window))
+        mirror_.place(window, pc_.text_cells());
+    else
+        mirror_.copy(pc_.text_cells());
     put_pc_cursor(c);
     bells_ += unsigned(screen_.take_bells());
 }
@@ -305,12 +295,8 @@ void TerminalSession::put_pc_cursor(CursorState c) {
     uint16_t position = uint16_t((row << 8) | column);
     uint16_t shape = c.visible ? kVisibleCursorShape : kHiddenCursorShape;
     uint8_t page = pc_.read_byte(bios(bda::kActivePage));
-    FarAddress position_at = bios(uint16_t(bda::kCursorPositions + 2 * page));
-    if (pc_.read_word(position_at) != position || pc_.read_word(bios(bda::kCursorShape)) != shape) {
-        pc_.write_word(position_at, position);
-        pc_.write_word(bios(bda::kCursorShape), shape);
-        changed_ = true;
-    }
+    pc_.write_word(bios(uint16_t(bda::kCursorPositions + 2 * page)), position);
+    pc_.write_word(bios(bda::kCursorShape), shape);
 }
 
 // The cursor the user sees: the program's, or while a pop-up is open the PC's.
@@ -321,13 +307,20 @@ CursorState TerminalSession::shown_cursor() {
     return {c.row + w.top, c.column + w.left, c.visible()};
 }
 
+bool TerminalSession::picture_due() {
+    if (too_small_) return false;
+    mirror_.look(pc_.text_cells(), shown_cursor());
+    return mirror_.changed() || bells_ > 0 || !renderer_.valid();
+}
+
 void TerminalSession::draw(long long now) {
     copy_program_screen();
-    changed_ = false;
     if (too_small_) return;
-    // The renderer draws only what differs from the picture before: nothing when nothing did.
-    mirror_.compose(pc_.text_cells(), shown_cursor(), frame_);
-    std::string out = renderer_.draw(frame_);
+    // The renderer draws only the rows that changed, and of them what differs from the picture
+    // before: nothing when nothing did.
+    mirror_.look(pc_.text_cells(), shown_cursor());
+    std::string out = renderer_.draw(mirror_);
+    mirror_.drawn();
     if (bells_ > 0) {
         out += seq::kBell;
         bells_ = 0;
@@ -340,7 +333,7 @@ void TerminalSession::draw(long long now) {
 void TerminalSession::wait_for_host(long long now, bool popup) {
     long long deadline = start_ms_ + tick_time_ms(ticks_given_ + 1);
     if (decoder_.deadline() >= 0) deadline = std::min(deadline, decoder_.deadline());
-    if (changed_) deadline = std::min(deadline, pacer_.next_ms());
+    if (picture_due()) deadline = std::min(deadline, pacer_.next_ms());
     int timeout = int(std::max(0LL, deadline - now));
     pollfd fds[4] = {{signals_.fd(), POLLIN, 0},
                      {user_.input(), POLLIN, 0},
@@ -376,7 +369,6 @@ bool TerminalSession::read_program_output() {
         screen_.feed(at, piece);
 
         output_at_ += piece;
-        changed_ = true;
         pass_reports_on();
     }
     // The emulator's replies to the program's queries.
@@ -460,7 +452,6 @@ void TerminalSession::check_size() {
     TerminalSize size = user_.size();
     too_small_ = size.columns < kMinimumColumns || size.rows < kMinimumRows;
     renderer_.invalidate();
-    changed_ = true;
     if (too_small_) {
         user_.write(std::string(seq::kDefaultStyle) + seq::kCursorHome + kTooSmall +
                     seq::kEraseBelow);
@@ -475,8 +466,6 @@ void TerminalSession::check_size() {
 void TerminalSession::resize_program(TerminalSize size) {
     child_.resize(size.columns, size.rows);
     screen_.resize(size.rows, size.columns);
-    mirror_.resize(size.rows, size.columns);
-    window_stale_ = true;
     if (!popup_open()) return;
     PcWindow w = mirror_.window();
     w.top = std::min(w.top, std::max(0, size.rows - w.rows));

@@ -73,9 +73,14 @@ class TerminalSession final : public BridgeHost {
     void send_to_emulator(const EmulatorKey& key);
     // The program's modes for the user's terminal's reports, and the title it set, passed on.
     void pass_reports_on();
+    // The program's screen copied into video memory where it lies under the PC's screen, unless
+    // a pop-up is open.
     void copy_program_screen();
     void put_pc_cursor(CursorState cursor);
     CursorState shown_cursor();
+    // Whether the picture on the user's terminal is behind: what the program or the PC changed,
+    // the cursor, a bell, or a terminal whose picture is unknown.
+    bool picture_due();
     void draw(long long now);
     void wait_for_host(long long now, bool popup);
     // Feeds a piece of what the program has written to the emulator; true when there was one.
@@ -108,7 +113,7 @@ class TerminalSession final : public BridgeHost {
     size_t output_at_ = 0;
     std::string to_program_;
     ChildScreen screen_{kMinimumRows, kMinimumColumns};
-    ScreenMirror mirror_;
+    ScreenMirror mirror_{screen_};
     ScreenRenderer renderer_;
     KeyDecoder decoder_;
     ProgramModes modes_;
@@ -123,17 +128,13 @@ class TerminalSession final : public BridgeHost {
     long long start_ms_ = 0;
     unsigned long long ticks_given_ = 0;
     FramePacer pacer_;
-    bool changed_ = true;
     unsigned bells_ = 0;
     bool program_output_closed_ = false;
     bool output_paused_ = false;
     bool too_small_ = false;
-    // The program's screen changed under an open pop-up: the PC's screen is copied anew after it.
-    bool window_stale_ = true;
     std::vector<FrameCell> scrolled_line_;
     bool stop_ = false;
     int ending_signal_ = 0;
-    Frame frame_;
 };
 
 // Milliseconds of the monotonic clock.

@@ -113,15 +113,14 @@ int pc_columns_on_pane(const PaneView& view, const PopupPlace& place) {
 // The screen holds the pane's rows from the PC's top on, as far to the right as the pop-up needs:
 // the mirror and the cursor count from there.
 PopupSession::PopupSession(sim::Machine& pc, const PaneView& view, const PopupPlace& place,
-                           const terminal::ChildScreen& screen, PopupSetup setup)
-    : pc_(pc), setup_(std::move(setup)), cursor_(clamped_cursor(view)),
+                           terminal::ChildScreen& screen, PopupSetup setup)
+    : pc_(pc), setup_(std::move(setup)), cursor_(clamped_cursor(view)), mirror_(screen),
       decoder_(terminal::kEscapeTimeMs, setup_.eight_bit_alt), popup_rows_(place.rows),
       pane_frame_(place.rows, screen.columns()), popup_frame_(place.rows, kPcColumns) {
     terminal::PcWindow window = place.window;
     cursor_.row -= window.top;
     window.top = 0;
-    mirror_.resize(screen.rows(), screen.columns());
-    mirror_.place(screen, window, video_);
+    mirror_.place(window, video_);
 }
 
 // Video memory and the cursor as the pane shows them.
@@ -244,7 +243,8 @@ void PopupSession::draw() {
                 cursor.row == drawn_cursor_.row && cursor.column == drawn_cursor_.column &&
                 cursor.visible == drawn_cursor_.visible;
     if (!same) {
-        mirror_.compose_rows(shown_, cursor, w.top, pane_frame_);
+        mirror_.look(shown_, cursor);
+        mirror_.compose_rows(w.top, pane_frame_);
         for (int r = 0; r < popup_rows_; ++r)
             for (int c = 0; c < kPcColumns; ++c) {
                 int column = w.left + c;

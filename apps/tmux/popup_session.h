@@ -55,9 +55,10 @@ int pc_columns_on_pane(const PaneView& view, const PopupPlace& place);
 class PopupSession final : public terminal::BridgeHost {
   public:
     // `screen` holds the pane's text under the PC's screen (`show_pane_text` of its
-    // `pc_rows_on_pane` and `pc_columns_on_pane`), its row 0 the pane's row `place.window.top`.
+    // `pc_rows_on_pane` and `pc_columns_on_pane`), its row 0 the pane's row `place.window.top`;
+    // the session reads it while it runs.
     PopupSession(platform::sim::Machine& pc, const PaneView& view, const PopupPlace& place,
-                 const terminal::ChildScreen& screen, PopupSetup setup);
+                 terminal::ChildScreen& screen, PopupSetup setup);
 
     // Runs the PC from the hotkey until ZANT's window has closed and the bridge has read what was
     // typed, drawing on and reading keys from `terminal`, the pop-up's. False with `error` when the

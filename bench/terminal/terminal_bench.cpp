@@ -352,7 +352,6 @@ double zant_emulation_seconds(const std::string& bytes, Size size) {
     screen.on_scrolled_off([&](const VTermScreenCell*, int) { ++lines; });
     for (size_t at = 0; at < bytes.size(); at += kChunk)
         screen.feed(bytes.data() + at, std::min(kChunk, bytes.size() - at));
-    screen.take_damage();
     return seconds_since(t0);
 }
 

@@ -88,26 +88,39 @@ TEST(ChildScreen, KeysAreEncodedForTheProgramsCursorKeyMode) {
     EXPECT_EQ(s.take_input(), "\x1b[D");
 }
 
-TEST(ChildScreen, DamageCoversWhatChangedAndIsTakenOnce) {
+// The rows changed, marked in the record given: to be copied and drawn, each forgotten once done.
+TEST(ChildScreen, TheRowsWrittenAreMarkedUntilCopiedAndDrawn) {
     Screen s;
-    s.take_damage();
+    ScreenChanges changes;
+    s.report_changes_to(&changes);
     s.feed("\x1b[5;10Hx");
-    ScreenRect r = s.take_damage();
-    EXPECT_EQ(r.top, 4);
-    EXPECT_EQ(r.bottom, 5);
-    EXPECT_EQ(r.left, 9);
-    EXPECT_EQ(r.right, 10);
-    EXPECT_TRUE(s.take_damage().empty());
+    EXPECT_EQ(changes.uncopied_rows().top, 4);
+    EXPECT_EQ(changes.uncopied_rows().bottom, 5);
+    EXPECT_EQ(changes.undrawn_rows().top, 4);
+    EXPECT_EQ(changes.undrawn_rows().bottom, 5);
+    EXPECT_TRUE(changes.undrawn(4));
+    EXPECT_FALSE(changes.undrawn(3));
+    changes.copied();
+    EXPECT_TRUE(changes.uncopied_rows().empty());
+    EXPECT_FALSE(changes.uncopied(4));
+    EXPECT_TRUE(changes.undrawn(4)) << "copied, not drawn yet";
+    changes.drawn();
+    EXPECT_FALSE(changes.picture_changed());
+    s.report_changes_to(nullptr);
+    s.feed("y");
+    EXPECT_FALSE(changes.picture_changed()) << "no longer reported";
 }
 
-TEST(ChildScreen, ScrollingDamagesTheScrolledRows) {
+TEST(ChildScreen, ScrollingMarksTheScrolledRows) {
     Screen s;
     s.feed("\x1b[25;1Hbottom");
-    s.take_damage();
+    ScreenChanges changes;
+    s.report_changes_to(&changes);
     s.feed("\r\nnext");
-    ScreenRect r = s.take_damage();
-    EXPECT_EQ(r.top, 0);
-    EXPECT_EQ(r.bottom, 25);
+    EXPECT_EQ(changes.undrawn_rows().top, 0);
+    EXPECT_EQ(changes.undrawn_rows().bottom, 25);
+    for (int row = 0; row < 25; ++row)
+        EXPECT_TRUE(changes.uncopied(row) && changes.undrawn(row)) << row;
     EXPECT_EQ(s.row_text(23, 6), "bottom");
     EXPECT_EQ(s.row_text(24, 4), "next");
 }
@@ -226,6 +239,8 @@ TEST(ChildScreen, PlainLinesAreWholeLinesOfOneColumnCharactersShorterThanTheScre
 
 TEST(ChildScreen, LinesScrollOffTheNormalScreenOnlyAndNotWhenTheTerminalShrinks) {
     Screen s;
+    ScreenChanges changes;
+    s.report_changes_to(&changes);
     std::vector<std::string> off;
     s.on_scrolled_off([&](const VTermScreenCell* cells, int columns) {
         std::string t;
@@ -246,9 +261,9 @@ TEST(ChildScreen, LinesScrollOffTheNormalScreenOnlyAndNotWhenTheTerminalShrinks)
     EXPECT_EQ(s.rows(), 20);
     EXPECT_EQ(s.cursor().row, 19);
     EXPECT_EQ(s.row_text(18, 2), "27");
-    ScreenRect all = s.take_damage();
-    EXPECT_EQ(all.bottom, 20);
-    EXPECT_EQ(all.right, 80);
+    EXPECT_EQ(changes.undrawn_rows().top, 0);
+    EXPECT_EQ(changes.undrawn_rows().bottom, 20) << "every row, of the screen it now has";
+    EXPECT_EQ(changes.uncopied_rows().bottom, 20);
 }
 
 // What once crashed libvterm (an argument array overrun, a negative width in insert mode) or hung
