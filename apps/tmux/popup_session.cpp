@@ -117,19 +117,16 @@ PopupSession::PopupSession(sim::Machine& pc, const PaneView& view, const PopupPl
     : pc_(pc), setup_(std::move(setup)), cursor_(clamped_cursor(view)), mirror_(screen),
       decoder_(terminal::kEscapeTimeMs, setup_.eight_bit_alt), popup_rows_(place.rows),
       pane_frame_(place.rows, screen.columns()), popup_frame_(place.rows, kPcColumns) {
-    terminal::PcWindow window = place.window;
-    cursor_.row -= window.top;
-    window.top = 0;
-    mirror_.place(window, video_);
+    window_ = place.window;
+    cursor_.row -= window_.top;
+    window_.top = 0;
 }
 
 // Video memory and the cursor as the pane shows them.
 void PopupSession::fill_pc_screen() {
-    const terminal::PcWindow& w = mirror_.window();
+    const terminal::PcWindow& w = window_;
     if (pc_.rows() != w.rows) pc_.set_text_rows(w.rows);
-    uint16_t base = pc_.read_word(bios(bda::kPageStart));
-    for (int i = 0; i < 2 * kPcColumns * w.rows; ++i)
-        pc_.write_byte({uint16_t(base + i), platform::segment::kColourText}, video_[i]);
+    mirror_.place(w, pc_.text_cells());
     int row = std::clamp(cursor_.row - w.top, 0, w.rows - 1);
     int column = std::clamp(cursor_.column - w.left, 0, kPcColumns - 1);
     uint8_t page = pc_.read_byte(bios(bda::kActivePage));
@@ -231,35 +228,23 @@ bool PopupSession::take_keys(long long now) {
 // The pane's picture with video memory over it, as the wrapper composes it, cut to the rows and
 // columns of the pop-up.
 void PopupSession::draw() {
-    const terminal::PcWindow& w = mirror_.window();
-    int video_bytes = 2 * kPcColumns * w.rows;
-    uint16_t base = pc_.read_word(bios(bda::kPageStart));
-    for (int i = 0; i < video_bytes; ++i)
-        shown_[i] = pc_.read_byte({uint16_t(base + i), platform::segment::kColourText});
     sim::Cursor pc_cursor = pc_.cursor();
-    CursorState cursor{pc_cursor.row, pc_cursor.column,
-                       pc_cursor.visible() && pc_cursor.row < popup_rows_};
-    bool same = drawn_ && std::equal(shown_, shown_ + video_bytes, video_) &&
-                cursor.row == drawn_cursor_.row && cursor.column == drawn_cursor_.column &&
-                cursor.visible == drawn_cursor_.visible;
-    if (!same) {
-        mirror_.look(shown_, cursor);
-        mirror_.compose_rows(w.top, pane_frame_);
+    mirror_.look(pc_.text_cells(), {pc_cursor.row, pc_cursor.column,
+                                    pc_cursor.visible() && pc_cursor.row < popup_rows_});
+    if (mirror_.changed()) {
+        mirror_.compose_rows(window_.top, pane_frame_);
         for (int r = 0; r < popup_rows_; ++r)
             for (int c = 0; c < kPcColumns; ++c) {
-                int column = w.left + c;
+                int column = window_.left + c;
                 terminal::FrameCell cell = column < pane_frame_.columns ? pane_frame_.at(r, column)
                                                                         : terminal::FrameCell{};
                 if ((c == 0 && cell.width == 0) || (c == kPcColumns - 1 && cell.width == 2))
                     cell = lone_half(cell);
                 popup_frame_.at(r, c) = cell;
             }
-        popup_frame_.cursor = cursor;
-        std::string out = renderer_.draw(popup_frame_);
-        write_to_terminal(out);
-        std::copy(shown_, shown_ + video_bytes, video_);
-        drawn_cursor_ = cursor;
-        drawn_ = true;
+        popup_frame_.cursor = mirror_.cursor();
+        write_to_terminal(renderer_.draw(popup_frame_));
+        mirror_.drawn();
     }
     if (bells_ > 0) {
         write_to_terminal(terminal::seq::kBell);

@@ -84,6 +84,8 @@ class PopupSession final : public terminal::BridgeHost {
     platform::sim::Machine& pc_;
     PopupSetup setup_;
     terminal::CursorState cursor_;
+    // The PC's screen on the pane's rows that the screen holds (its top the screen's row 0).
+    terminal::PcWindow window_;
     terminal::ScreenMirror mirror_;
     terminal::ScreenRenderer renderer_;
     terminal::KeyDecoder decoder_;
@@ -100,10 +102,6 @@ class PopupSession final : public terminal::BridgeHost {
     unsigned long long ticks_given_ = 0;
     unsigned bells_ = 0;
     std::vector<uint16_t> typed_;
-    uint8_t video_[terminal::kVideoBytes]{};
-    uint8_t shown_[terminal::kVideoBytes]{};
-    bool drawn_ = false;
-    terminal::CursorState drawn_cursor_;
     terminal::Frame pane_frame_, popup_frame_;
 };
 
