@@ -4,6 +4,7 @@
 #include "apps/terminal/screen_charset.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace terminal {
 
@@ -19,6 +20,10 @@ constexpr char kReplacement[] = "\xef\xbf\xbd"; // U+FFFD
 // The character sets the emulator knows: DEC line drawing, British, ASCII.
 constexpr char kKnownCharsets[] = "0AB";
 constexpr char kDesignators[] = "()*+"; // G0 to G3
+// The intermediates that designate a set (of 94 or 96 characters), and the finals of the shifts
+// (single shifts, and locking ones into GL and GR).
+constexpr std::string_view kAnyDesignator = "()*+-./";
+constexpr std::string_view kShifts = "NOno|}~";
 // DECCOLM's clearing: margins reset, screen erased, cursor home.
 constexpr char kColumnModeClear[] = "\x1b[r\x1b[2J\x1b[H";
 constexpr char kSaveCursor[] = "\x1b"
@@ -161,6 +166,7 @@ size_t OutputFilter::ground(size_t at, size_t size) {
 void OutputFilter::note_control(uint8_t c) {
     if (c == kShiftOut) charsets_.left = 1;
     if (c == kShiftIn) charsets_.left = 0;
+    if (c == kShiftOut || c == kShiftIn) charsets_chosen_ = true;
     may_combine_ = false;
 }
 
@@ -335,6 +341,9 @@ void OutputFilter::end_escape(size_t at, uint8_t final) {
         drop_sequence(at);
         return;
     }
+    if (intermediate_count_ > 0 ? kAnyDesignator.find(intermediates_[0]) != std::string_view::npos
+                                : kShifts.find(char(final)) != std::string_view::npos)
+        charsets_chosen_ = true;
     std::string after;
     if (intermediate_count_ == 1) {
         const char* designator = std::char_traits<char>::find(kDesignators, 4, intermediates_[0]);

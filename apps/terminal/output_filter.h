@@ -35,6 +35,10 @@ class OutputFilter {
     void on_cursor_restored(std::function<void()> hook) { cursor_restored_ = std::move(hook); }
     // The screen's width, which bounds a repeat.
     void set_columns(int columns) { columns_ = columns; }
+    // Whether the output read so far has chosen a character set or shifted one in (SO, SI, the
+    // single shifts, a designation): from then on a letter may show as another. Set before the
+    // bytes that choose it are passed on.
+    bool charsets_chosen() const { return charsets_chosen_; }
 
     static constexpr int kMostArguments = 16;
     static constexpr long kLargestArgument = 65535;
@@ -134,6 +138,7 @@ class OutputFilter {
     int marks_ = 0;
     bool may_combine_ = false;
     Charsets charsets_, saved_;
+    bool charsets_chosen_ = false;
     bool margins_mode_ = false; // DECLRMM: CSI s sets the left and right margins
 };
 

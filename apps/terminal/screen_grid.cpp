@@ -34,10 +34,16 @@ void ScreenGrid::cell(int row, int column, VTermScreenCell& out) const {
     out.attrs.reverse ^= reverse_;
 }
 
+// The row copied whole, then each cell's width and the screen's reverse set as `cell` sets them.
 void ScreenGrid::give_row(int row) {
-    given_.resize(size_t(columns_));
-    for (int column = 0; column < columns_; ++column)
-        cell(row, column, given_[size_t(column)]);
+    given_ = line(row).cells;
+    size_t last = size_t(columns_) - 1;
+    for (size_t column = 0; column < last; ++column) {
+        given_[column].width = given_[column + 1].chars[0] == kContinuation ? 2 : 1;
+        given_[column].attrs.reverse ^= reverse_;
+    }
+    given_[last].width = 1;
+    given_[last].attrs.reverse ^= reverse_;
     scrolled_off_(given_.data(), columns_);
 }
 
@@ -88,7 +94,7 @@ void ScreenGrid::put(const VTermGlyphInfo& info, VTermPos pos) {
     l.guarded[size_t(pos.col)] = info.protected_cell;
     for (int k = 1; k < info.width && pos.col + k < columns_; ++k)
         l.cells[size_t(pos.col + k)].chars[0] = kContinuation;
-    add_damage({pos.row, pos.row + 1, pos.col, pos.col + info.width});
+    damage_cells(pos.row, pos.col, info.width);
 }
 
 // An erased cell of `row`: the pen's colours and attributes, the row's line size.

@@ -60,6 +60,11 @@ class ScreenGrid {
     struct Line {
         std::vector<VTermScreenCell> cells;
         std::vector<uint8_t> guarded; // protected against a selective erase (DECSCA)
+        // A scroll rotates rows: swapping their buffers is all it takes.
+        friend void swap(Line& a, Line& b) noexcept {
+            a.cells.swap(b.cells);
+            a.guarded.swap(b.guarded);
+        }
     };
     using Buffer = std::vector<Line>;
 
@@ -70,6 +75,13 @@ class ScreenGrid {
     void erase_cells(VTermRect rect, bool selective);
     void move_cells(VTermRect dest, VTermRect src);
     void add_damage(const VTermRect& rect);
+    // A glyph's cells: most often inside the damage already.
+    void damage_cells(int row, int column, int width) {
+        if (row >= damage_.top && row < damage_.bottom && column >= damage_.left &&
+            column + width <= damage_.right)
+            return;
+        add_damage({row, row + 1, column, column + width});
+    }
     void resize_buffer(Buffer& buffer, int rows, int columns);
 
     const VTermState* state_;

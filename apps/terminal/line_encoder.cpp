@@ -1,0 +1,85 @@
+#include "apps/terminal/line_encoder.h"
+
+#include <utility>
+
+namespace terminal {
+
+LineEncoder::~LineEncoder() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void LineEncoder::add(const VTermScreenCell* cells, int columns) {
+    filling_.cells.insert(filling_.cells.end(), cells, cells + columns);
+    filling_.sizes.push_back(size_t(columns));
+    ++count_;
+    if (filling_.sizes.size() >= kBatchLines) hand_over();
+}
+
+void LineEncoder::hand_over() {
+    if (filling_.sizes.empty()) return;
+    Batch next;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queued_.push_back(std::move(filling_));
+        if (!spare_.empty()) {
+            next = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    changed_.notify_all();
+    filling_ = std::move(next);
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
+void LineEncoder::take(std::string& bytes, std::vector<size_t>& starts) {
+    hand_over();
+    count_ = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return queued_.empty() && !busy_; });
+    size_t base = bytes.size();
+    for (size_t start : starts_)
+        starts.push_back(base + start);
+    bytes += bytes_;
+    bytes_.clear();
+    starts_.clear();
+}
+
+void LineEncoder::run() {
+    std::vector<Batch> taken;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
+        if (queued_.empty()) return;
+        taken.swap(queued_);
+        busy_ = true;
+        lock.unlock();
+        for (Batch& batch : taken) {
+            encode(batch);
+            batch.cells.clear();
+            batch.sizes.clear();
+        }
+        lock.lock();
+        busy_ = false;
+        for (Batch& batch : taken)
+            spare_.push_back(std::move(batch));
+        taken.clear();
+        changed_.notify_all();
+    }
+}
+
+void LineEncoder::encode(const Batch& batch) {
+    const VTermScreenCell* line = batch.cells.data();
+    for (size_t size : batch.sizes) {
+        starts_.push_back(bytes_.size());
+        encode_(line, size, bytes_);
+        line += size;
+    }
+}
+
+} // namespace terminal

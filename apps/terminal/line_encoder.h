@@ -1,0 +1,60 @@
+// The lines that scroll off the program's screen unseen, encoded for the user's terminal on a
+// thread of their own: the main thread only copies each line's cells and goes on with the
+// program's output, and takes the bytes when it draws. A line takes several times longer to
+// encode than to copy, so on output that scrolls without pause this is a large part of the main
+// thread's work taken off it.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+#include <vterm.h>
+
+namespace terminal {
+
+class LineEncoder {
+  public:
+    // Appends one line of `size` cells, encoded, to `out`.
+    using Encode = void (*)(const VTermScreenCell* cells, size_t size, std::string& out);
+
+    explicit LineEncoder(Encode encode) : encode_(encode) {}
+    LineEncoder(const LineEncoder&) = delete;
+    LineEncoder& operator=(const LineEncoder&) = delete;
+    ~LineEncoder();
+
+    // Lines handed to the thread at once: few wake-ups, and little waiting at a draw.
+    static constexpr size_t kBatchLines = 32;
+
+    void add(const VTermScreenCell* cells, int columns);
+    // Lines added since the last `take`.
+    size_t count() const { return count_; }
+    // Waits until every line added is encoded, and appends their bytes to `bytes` and where each
+    // begins in it to `starts`.
+    void take(std::string& bytes, std::vector<size_t>& starts);
+
+  private:
+    struct Batch {
+        std::vector<VTermScreenCell> cells;
+        std::vector<size_t> sizes; // of each line
+    };
+    void hand_over();
+    void run();
+    void encode(const Batch& batch);
+
+    Encode encode_;
+    size_t count_ = 0;
+    Batch filling_; // the main thread's, until handed over
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Batch> queued_, spare_;
+    bool busy_ = false, stopping_ = false;
+    // The thread's while it encodes, the main thread's once it is idle with nothing queued.
+    std::string bytes_;
+    std::vector<size_t> starts_;
+    std::thread thread_; // started with the first batch
+};
+
+} // namespace terminal
