@@ -18,7 +18,7 @@ void LineEncoder::add(const VTermScreenCell* cells, int columns) {
     filling_.cells.insert(filling_.cells.end(), cells, cells + columns);
     filling_.sizes.push_back(size_t(columns));
     ++count_;
-    if (filling_.sizes.size() >= kBatchLines) hand_over();
+    if (filling_.cells.size() >= kBatchCells) hand_over();
 }
 
 void LineEncoder::hand_over() {
@@ -38,16 +38,23 @@ void LineEncoder::hand_over() {
 }
 
 void LineEncoder::take(std::string& bytes, std::vector<size_t>& starts) {
-    hand_over();
     count_ = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return queued_.empty() && !busy_; });
-    size_t base = bytes.size();
-    for (size_t start : starts_)
-        starts.push_back(base + start);
-    bytes += bytes_;
-    bytes_.clear();
-    starts_.clear();
+    encode(filling_, tail_, tail_starts_);
+    clear(filling_);
+    auto append = [&](std::string& from, std::vector<size_t>& from_starts) {
+        size_t base = bytes.size();
+        for (size_t start : from_starts)
+            starts.push_back(base + start);
+        bytes += from;
+        from.clear();
+        from_starts.clear();
+    };
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return queued_.empty() && !busy_; });
+        append(bytes_, starts_);
+    }
+    append(tail_, tail_starts_);
 }
 
 void LineEncoder::run() {
@@ -60,9 +67,8 @@ void LineEncoder::run() {
         busy_ = true;
         lock.unlock();
         for (Batch& batch : taken) {
-            encode(batch);
-            batch.cells.clear();
-            batch.sizes.clear();
+            encode(batch, bytes_, starts_);
+            clear(batch);
         }
         lock.lock();
         busy_ = false;
@@ -73,13 +79,19 @@ void LineEncoder::run() {
     }
 }
 
-void LineEncoder::encode(const Batch& batch) {
+void LineEncoder::encode(const Batch& batch, std::string& bytes,
+                         std::vector<size_t>& starts) const {
     const VTermScreenCell* line = batch.cells.data();
     for (size_t size : batch.sizes) {
-        starts_.push_back(bytes_.size());
-        encode_(line, size, bytes_);
+        starts.push_back(bytes.size());
+        encode_(line, size, bytes);
         line += size;
     }
+}
+
+void LineEncoder::clear(Batch& batch) {
+    batch.cells.clear();
+    batch.sizes.clear();
 }
 
 } // namespace terminal

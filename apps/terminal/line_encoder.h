@@ -25,14 +25,14 @@ class LineEncoder {
     LineEncoder& operator=(const LineEncoder&) = delete;
     ~LineEncoder();
 
-    // Lines handed to the thread at once: few wake-ups, and little waiting at a draw.
-    static constexpr size_t kBatchLines = 32;
+    // The cells handed to the thread at once: a wake-up costs as much as encoding a few lines.
+    static constexpr size_t kBatchCells = 16 * 1024;
 
     void add(const VTermScreenCell* cells, int columns);
     // Lines added since the last `take`.
     size_t count() const { return count_; }
-    // Waits until every line added is encoded, and appends their bytes to `bytes` and where each
-    // begins in it to `starts`.
+    // Appends the bytes of every line added to `bytes` and where each begins in it to `starts`:
+    // those not handed over yet are encoded here while the thread finishes the rest.
     void take(std::string& bytes, std::vector<size_t>& starts);
 
   private:
@@ -42,16 +42,19 @@ class LineEncoder {
     };
     void hand_over();
     void run();
-    void encode(const Batch& batch);
+    void encode(const Batch& batch, std::string& bytes, std::vector<size_t>& starts) const;
+    static void clear(Batch& batch);
 
     Encode encode_;
     size_t count_ = 0;
-    Batch filling_; // the main thread's, until handed over
+    Batch filling_; // the caller's, until handed over
+    std::string tail_;
+    std::vector<size_t> tail_starts_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Batch> queued_, spare_;
     bool busy_ = false, stopping_ = false;
-    // The thread's while it encodes, the main thread's once it is idle with nothing queued.
+    // The thread's while it encodes, the caller's once it is idle with nothing queued.
     std::string bytes_;
     std::vector<size_t> starts_;
     std::thread thread_; // started with the first batch

@@ -98,13 +98,12 @@ SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
 
 void SgrRewriter::pass_reset(const char* p, size_t size) {
     faint_ = conceal_ = false;
-    reset_.assign("\x1b[");
+    gathered_ += "\x1b[";
     if (size == 0)
-        reset_ += '0';
+        gathered_ += '0';
     else
-        reset_.append(p, size);
-    reset_ += ";10m";
-    sink_(reset_.data(), reset_.size());
+        gathered_.append(p, size);
+    gathered_ += ";10m";
 }
 
 void SgrRewriter::write(const char* bytes, size_t size) {
@@ -133,8 +132,8 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
         Sequence s = sequence_at(at, size_t(end - at));
         if (s.length == 0) {
             if (size_t(end - at) < kLongestHeld) {
-                if (at > from) sink_(from, size_t(at - from));
                 held_.assign(at, size_t(end - at));
+                flush(from, size_t(at - from));
                 return;
             }
             at += 1; // too long to be one: the escape passes alone
@@ -142,7 +141,7 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
         }
         Verdict v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
         if (v != Verdict::unchanged) {
-            if (at > from) sink_(from, size_t(at - from));
+            emit(from, size_t(at - from));
             if (v == Verdict::reset)
                 pass_reset(at + 2, s.parameters);
             else
@@ -151,7 +150,17 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
         }
         at += s.length;
     }
-    if (end > from) sink_(from, size_t(end - from));
+    flush(from, size_t(end - from));
+}
+
+void SgrRewriter::flush(const char* bytes, size_t size) {
+    if (gathered_.empty()) {
+        if (size > 0) sink_(bytes, size);
+        return;
+    }
+    gathered_.append(bytes, size);
+    sink_(gathered_.data(), gathered_.size());
+    gathered_.clear();
 }
 
 // A sequence broken off by a byte that is no part of one passes up to that byte: the emulator
@@ -197,7 +206,7 @@ SgrRewriter::Parameter SgrRewriter::parameter(size_t i) const {
 void SgrRewriter::add(const long* values, size_t count, char separator) {
     if (arguments_ > 0 && arguments_ + int(count) > OutputFilter::kMostArguments) {
         out_ += 'm';
-        sink_(out_.data(), out_.size());
+        emit(out_.data(), out_.size());
         out_.resize(2);
         arguments_ = 0;
     }
@@ -256,7 +265,7 @@ void SgrRewriter::rewrite(const char* text, size_t size) {
     if (font_changed) add(&font, 1, ';');
     if (arguments_ == 0) return; // nothing left for the emulator
     out_ += 'm';
-    sink_(out_.data(), out_.size());
+    emit(out_.data(), out_.size());
 }
 
 } // namespace terminal

@@ -29,7 +29,8 @@ TEST(LineEncoder, GivesEveryLineAddedInOrderAtEachTake) {
     std::string bytes = "before";
     std::vector<size_t> starts;
     size_t taken = 0;
-    for (size_t take : {size_t(1), LineEncoder::kBatchLines, 3 * LineEncoder::kBatchLines + 5,
+    // Lines of 4 to 10 cells: about one batch, then several.
+    for (size_t take : {size_t(1), LineEncoder::kBatchCells / 7, LineEncoder::kBatchCells / 2 + 5,
                         size_t(0), size_t(2)}) {
         std::vector<std::string> lines;
         for (size_t i = 0; i < take; ++i) {

@@ -208,7 +208,8 @@ TEST(ScreenRenderer, LinesScrolledOffTheProgramsScreenScrollOffTheTerminalsInOrd
     std::mt19937 random(7);
     for (int step = 0; step < 300; ++step) {
         // Now and then more lines than the renderer encodes at once.
-        int lines = int(random() % 9) + (step % 40 == 0 ? 3 * int(LineEncoder::kBatchLines) : 0);
+        int lines =
+            int(random() % 9) + (step % 60 == 0 ? 2 * int(LineEncoder::kBatchCells) / columns : 0);
         for (int i = lines; i > 0; --i) {
             // ASCII, Cyrillic, a combining accent, a wide character.
             const char* kWords[] = {"line ", "строка ", "e\u0301 ", "\u4e00 "};
