@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 namespace terminal {
 
@@ -15,8 +16,8 @@ constexpr uint32_t kContinuation = 0xFFFFFFFF;
 
 ScreenGrid::ScreenGrid(const VTermState* state, int rows, int columns)
     : state_(state), rows_(rows), columns_(columns) {
-    primary_.assign(size_t(rows), blank_line(columns));
-    alternate_buffer_ = primary_;
+    set_rows(primary_, rows, columns);
+    set_rows(alternate_buffer_, rows, columns);
 }
 
 ScreenGrid::Line ScreenGrid::blank_line(int columns) const {
@@ -180,7 +181,8 @@ void ScreenGrid::scroll(VTermRect rect, int downward, int rightward) {
         if (downward > 0 && rect.start_row == 0 && !alternate_ && scrolled_off_)
             for (int row = 0; row < downward; ++row)
                 give_row(row);
-        auto first = buffer_->begin() + rect.start_row, last = buffer_->begin() + rect.end_row;
+        auto first = buffer_->order.begin() + rect.start_row,
+             last = buffer_->order.begin() + rect.end_row;
         std::rotate(first, downward > 0 ? first + downward : last + downward, last);
     } else {
         VTermRect dest = rect, src = rect;
@@ -259,12 +261,23 @@ void ScreenGrid::set_line_info(int row, const VTermLineInfo& now, const VTermLin
     if (now.doublewidth) erase_cells({row, row + 1, columns_ / 2, columns_}, false);
 }
 
+void ScreenGrid::set_rows(Buffer& buffer, int rows, int columns) const {
+    std::vector<Line> lines;
+    lines.reserve(size_t(rows));
+    for (uint32_t i : buffer.order)
+        if (lines.size() < size_t(rows)) lines.push_back(std::move(buffer.lines[i]));
+    lines.resize(size_t(rows), blank_line(columns));
+    buffer.lines = std::move(lines);
+    buffer.order.resize(size_t(rows));
+    std::iota(buffer.order.begin(), buffer.order.end(), 0u);
+}
+
 void ScreenGrid::resize_buffer(Buffer& buffer, int rows, int columns) {
-    for (Line& l : buffer) {
+    for (Line& l : buffer.lines) {
         l.cells.resize(size_t(columns), pen_);
         l.guarded.resize(size_t(columns), 0);
     }
-    buffer.resize(size_t(rows), blank_line(columns));
+    set_rows(buffer, rows, columns);
 }
 
 void ScreenGrid::resize(int rows, int columns, VTermPos cursor, VTermPos& delta) {
@@ -280,7 +293,7 @@ void ScreenGrid::resize(int rows, int columns, VTermPos cursor, VTermPos& delta)
         }
         int up = row + 1 - rows;
         if (up > 0) {
-            std::rotate(primary_.begin(), primary_.begin() + up, primary_.end());
+            std::rotate(primary_.order.begin(), primary_.order.begin() + up, primary_.order.end());
             delta.row -= up;
         }
     }

@@ -60,13 +60,14 @@ class ScreenGrid {
     struct Line {
         std::vector<VTermScreenCell> cells;
         std::vector<uint8_t> guarded; // protected against a selective erase (DECSCA)
-        // A scroll rotates rows: swapping their buffers is all it takes.
-        friend void swap(Line& a, Line& b) noexcept {
-            a.cells.swap(b.cells);
-            a.guarded.swap(b.guarded);
-        }
     };
-    using Buffer = std::vector<Line>;
+    // The lines, and which of them each row of the screen shows: a scroll rotates only the order.
+    struct Buffer {
+        std::vector<Line> lines;
+        std::vector<uint32_t> order;
+        Line& operator[](size_t row) { return lines[order[row]]; }
+        const Line& operator[](size_t row) const { return lines[order[row]]; }
+    };
 
     Line& line(int row) { return (*buffer_)[size_t(row)]; }
     const Line& line(int row) const { return (*buffer_)[size_t(row)]; }
@@ -83,6 +84,8 @@ class ScreenGrid {
         add_damage({row, row + 1, column, column + width});
     }
     void resize_buffer(Buffer& buffer, int rows, int columns);
+    // Its lines in the screen's order, as many as `rows`.
+    void set_rows(Buffer& buffer, int rows, int columns) const;
 
     const VTermState* state_;
     int rows_, columns_;
