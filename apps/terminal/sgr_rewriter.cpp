@@ -64,24 +64,27 @@ bool is_rewritten(long code) {
 // colour's arguments (38;5;n, 38;2;r;g;b) whole. A reset among them (0, or nothing at all) ends
 // faint and conceal, and the font that stands for them is set after it, unless that would take
 // the sequence past the arguments the emulator holds: the rewriting splits it then.
-SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
-    bool reset = false, kind_next = false;
+// The parameters at `p` are read up to the first byte before `end` that is neither a digit nor a
+// semicolon, where `stop` is left; it is left null when the verdict came before it (rewritten).
+SgrRewriter::Verdict SgrRewriter::verdict(const char* p, const char* end, const char*& stop) const {
+    bool reset = false, kind_next = false, empty = false;
     int arguments = 0; // of a colour, still to come
     int count = 0;
-    for (size_t i = 0;; ++i, ++count) {
-        size_t start = i;
+    stop = nullptr;
+    for (const char* at = p;; ++at, ++count) {
+        const char* start = at;
         long value = 0;
-        for (; i < size && p[i] >= '0' && p[i] <= '9' && value < 1000; ++i)
-            value = value * 10 + (p[i] - '0');
-        if (i < size && p[i] != ';') return Verdict::rewritten;
+        for (; at < end && *at >= '0' && *at <= '9' && value < 1000; ++at)
+            value = value * 10 + (*at - '0');
+        if (at < end && *at >= '0' && *at <= '9') return Verdict::rewritten; // too large
         if (kind_next) {
             if (value != 2 && value != 5) return Verdict::rewritten;
             arguments = value == 5 ? 1 : 3;
             kind_next = false;
         } else if (arguments > 0) {
             --arguments;
-        } else if (i == start && size > 0) {
-            return Verdict::rewritten; // an empty one among others
+        } else if (at == start) {
+            empty = reset = true;
         } else if (value == 0) {
             reset = true;
         } else if (is_rewritten(value)) {
@@ -89,11 +92,21 @@ SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
         } else if (value == 38 || value == 48) {
             kind_next = true;
         }
-        if (i >= size) break;
+        if (at >= end || *at != ';') {
+            stop = at;
+            break;
+        }
     }
+    if (empty && stop > p) return Verdict::rewritten; // an empty one among others
     if (kind_next || arguments > 0) return Verdict::rewritten;
     if (!reset) return Verdict::unchanged;
     return count + 1 >= OutputFilter::kMostArguments ? Verdict::rewritten : Verdict::reset;
+}
+
+SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
+    const char* stop;
+    Verdict v = verdict(p, p + size, stop);
+    return stop == p + size ? v : Verdict::rewritten;
 }
 
 void SgrRewriter::pass_reset(const char* p, size_t size) {
@@ -129,17 +142,25 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
             at += 1;
             continue;
         }
-        Sequence s = sequence_at(at, size_t(end - at));
-        if (s.length == 0) {
-            if (size_t(end - at) < kLongestHeld) {
-                held_.assign(at, size_t(end - at));
-                flush(from, size_t(at - from));
-                return;
+        // The common SGR is judged in the scan that finds its end; anything else looked at again.
+        const char* stop;
+        Verdict v = at + 2 < end ? verdict(at + 2, end, stop) : Verdict::rewritten;
+        Sequence s;
+        if (at + 2 < end && stop && stop < end && *stop == 'm') {
+            s = {size_t(stop + 1 - at), size_t(stop - at - 2), true};
+        } else {
+            s = sequence_at(at, size_t(end - at));
+            if (s.length == 0) {
+                if (size_t(end - at) < kLongestHeld) {
+                    held_.assign(at, size_t(end - at));
+                    flush(from, size_t(at - from));
+                    return;
+                }
+                at += 1; // too long to be one: the escape passes alone
+                continue;
             }
-            at += 1; // too long to be one: the escape passes alone
-            continue;
+            v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
         }
-        Verdict v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
         if (v != Verdict::unchanged) {
             emit(from, size_t(at - from));
             if (v == Verdict::reset)

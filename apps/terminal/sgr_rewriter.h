@@ -54,6 +54,7 @@ class SgrRewriter {
     void emit(const char* bytes, size_t size) { gathered_.append(bytes, size); }
     static Sequence sequence_at(const char* bytes, size_t size);
     Verdict verdict(const char* parameters, size_t size) const;
+    Verdict verdict(const char* parameters, const char* end, const char*& stop) const;
     void pass_reset(const char* parameters, size_t size);
     void rewrite(const char* parameters, size_t size);
     void parse(const char* parameters, size_t size);
