@@ -83,10 +83,16 @@ void ScreenGrid::put(const VTermGlyphInfo& info, VTermPos pos) {
     if (pos.row < 0 || pos.row >= rows_ || pos.col < 0 || pos.col >= columns_) return;
     Line& l = line(pos.row);
     VTermScreenCell& c = l.cells[size_t(pos.col)];
-    int i = 0;
-    for (; i < VTERM_MAX_CHARS_PER_CELL && info.chars[i]; ++i)
-        c.chars[i] = info.chars[i];
-    if (i < VTERM_MAX_CHARS_PER_CELL) c.chars[i] = 0;
+    if (info.chars[0] != 0 && info.chars[1] == 0) {
+        // One character, no mark on it: nearly every glyph.
+        c.chars[0] = info.chars[0];
+        c.chars[1] = 0;
+    } else {
+        int i = 0;
+        for (; i < VTERM_MAX_CHARS_PER_CELL && info.chars[i]; ++i)
+            c.chars[i] = info.chars[i];
+        if (i < VTERM_MAX_CHARS_PER_CELL) c.chars[i] = 0;
+    }
     c.attrs = pen_.attrs;
     c.attrs.dwl = info.dwl;
     c.attrs.dhl = info.dhl;
