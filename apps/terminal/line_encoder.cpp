@@ -23,9 +23,11 @@ void LineEncoder::add(const VTermScreenCell* cells, int columns) {
 
 void LineEncoder::hand_over() {
     if (filling_.sizes.empty()) return;
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     Batch next;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return queued_.size() < kMostQueued; });
         queued_.push_back(std::move(filling_));
         if (!spare_.empty()) {
             next = std::move(spare_.back());
@@ -34,7 +36,6 @@ void LineEncoder::hand_over() {
     }
     changed_.notify_all();
     filling_ = std::move(next);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
 }
 
 void LineEncoder::take(std::string& bytes, std::vector<size_t>& starts) {
@@ -58,23 +59,19 @@ void LineEncoder::take(std::string& bytes, std::vector<size_t>& starts) {
 }
 
 void LineEncoder::run() {
-    std::vector<Batch> taken;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
         if (queued_.empty()) return;
-        taken.swap(queued_);
+        Batch batch = std::move(queued_.front());
+        queued_.pop_front();
         busy_ = true;
         lock.unlock();
-        for (Batch& batch : taken) {
-            encode(batch, bytes_, starts_);
-            clear(batch);
-        }
+        encode(batch, bytes_, starts_);
+        clear(batch);
         lock.lock();
         busy_ = false;
-        for (Batch& batch : taken)
-            spare_.push_back(std::move(batch));
-        taken.clear();
+        spare_.push_back(std::move(batch));
         changed_.notify_all();
     }
 }

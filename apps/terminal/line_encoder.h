@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,10 @@ class LineEncoder {
 
     // The cells handed to the thread at once: a wake-up costs as much as encoding a few lines.
     static constexpr size_t kBatchCells = 16 * 1024;
+    // Batches that may wait for the thread. Lines given faster than the thread encodes them (a
+    // run of plain lines taken in without emulating them) wait here for their turn, as they would
+    // be encoded here: what waits for a draw stays small, and so does the time a draw waits.
+    static constexpr size_t kMostQueued = 2;
 
     void add(const VTermScreenCell* cells, int columns);
     // Lines added since the last `take`.
@@ -52,7 +57,8 @@ class LineEncoder {
     std::vector<size_t> tail_starts_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<Batch> queued_, spare_;
+    std::deque<Batch> queued_;
+    std::vector<Batch> spare_;
     bool busy_ = false, stopping_ = false;
     // The thread's while it encodes, the caller's once it is idle with nothing queued.
     std::string bytes_;
