@@ -149,7 +149,7 @@ size_t OutputFilter::ground(size_t at, size_t size) {
         keep_glyph();
         if (c == kEscape) {
             if (size_t end = common_csi_end(at, size)) {
-                if (b[end - 1] != 'm') may_combine_ = false; // an SGR leaves the cursor be
+                if (b[end - 1] != 'm') may_combine_ = false; // after an SGR a mark still goes on
                 at = end;
                 continue;
             }

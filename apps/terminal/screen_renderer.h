@@ -41,6 +41,8 @@ class ScreenRenderer {
     void set_style(std::string& out, const CellStyle& style);
     void put_cell(std::string& out, const FrameCell& cell);
     void place_cursor(std::string& out, const CursorState& cursor);
+    // A line of the emulator's cells as it is written at the start of a row.
+    static void encode_cells(const VTermScreenCell* cells, size_t size, std::string& out);
 
     Frame drawn_;
     bool valid_ = false;
@@ -52,7 +54,6 @@ class ScreenRenderer {
     int scrolled_shown_ = 0;
     std::string scrolled_bytes_;
     std::vector<size_t> scrolled_starts_;
-    static void encode_cells(const VTermScreenCell* cells, size_t size, std::string& out);
     LineEncoder unseen_{&encode_cells};
     // Where the terminal's cursor stands and which style it writes with, while drawing; row -1:
     // unknown.
