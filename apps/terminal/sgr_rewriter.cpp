@@ -143,7 +143,7 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
             continue;
         }
         // The common SGR is judged in the scan that finds its end; anything else looked at again.
-        const char* stop;
+        const char* stop = nullptr;
         Verdict v = at + 2 < end ? verdict(at + 2, end, stop) : Verdict::rewritten;
         Sequence s;
         if (at + 2 < end && stop && stop < end && *stop == 'm') {
