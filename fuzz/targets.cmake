@@ -73,9 +73,9 @@ function(zant_add_fuzz_support name)
     else()
         find_package(PkgConfig REQUIRED)
         pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
-        foreach(part cell_convert child_screen combining_marks key_decoder output_filter pc_colors
-                pc_window program_keys program_modes screen_charset screen_grid screen_mirror
-                screen_renderer sgr_rewriter)
+        foreach(part cell_convert child_screen combining_marks key_decoder line_encoder
+                output_filter pc_colors pc_window program_keys program_modes screen_charset
+                screen_grid screen_mirror screen_renderer sgr_rewriter)
             target_sources(${name} PRIVATE ${ZANT_ROOT}/apps/terminal/${part}.cpp)
         endforeach()
         target_link_libraries(${name} PUBLIC PkgConfig::VTERM)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 namespace terminal {
 
@@ -86,7 +85,7 @@ size_t plain_lines_length(const char* bytes, size_t size, int columns) {
 }
 
 bool ChildScreen::skips_plain_lines() const {
-    return scrolled_off_ && !charsets_used_ && !grid_.alternate() && !grid_.reverse() &&
+    return scrolled_off_ && !filter_.charsets_chosen() && !grid_.alternate() && !grid_.reverse() &&
            cursor().row == rows_ - 1;
 }
 
@@ -95,30 +94,10 @@ void ChildScreen::feed(const char* bytes, size_t size) {
 }
 
 void ChildScreen::feed_filtered(const char* bytes, size_t size) {
-    note_charsets(bytes, size);
     if (plain_lines_length(bytes, size, columns_) == size)
         feed_plain_lines(bytes, size);
     else
         rewriter_.write(bytes, size);
-}
-
-// Shifts (SO, SI, single shifts) and designations of character sets: after them a letter may
-// show as another.
-void ChildScreen::note_charsets(const char* bytes, size_t size) {
-    static constexpr std::string_view kDesignations = "()*+-./NOno|}~";
-    auto chooses = [](char c, char next) {
-        // Most bytes are letters: one comparison tells them apart.
-        if (uint8_t(c) > 0x1b && c != '\xc2') return false;
-        return c == '\x0e' || c == '\x0f' || (c == '\xc2' && (next == '\x8e' || next == '\x8f')) ||
-               (c == '\x1b' && kDesignations.find(next) != std::string_view::npos);
-    };
-    if (charsets_used_ || size == 0) return;
-    // The pair of bytes across the end of the last piece, then those within this one.
-    charsets_used_ =
-        chooses(last_byte_, bytes[0]) || bytes[size - 1] == '\x0e' || bytes[size - 1] == '\x0f';
-    for (size_t i = 0; i + 1 < size && !charsets_used_; ++i)
-        charsets_used_ = chooses(bytes[i], bytes[i + 1]);
-    last_byte_ = bytes[size - 1];
 }
 
 void ChildScreen::feed_plain_lines(const char* bytes, size_t size) {
@@ -129,7 +108,8 @@ void ChildScreen::feed_plain_lines(const char* bytes, size_t size) {
     // emulator; of the rest, the last rows - 1 stay on the screen, and those before them would
     // scroll off unseen.
     size_t lines = line_ends_.size(), kept = size_t(rows_ - 1);
-    if (charsets_used_ || !scrolled_off_ || grid_.reverse() || rows_ < 3 || lines <= 3 + kept) {
+    if (filter_.charsets_chosen() || !scrolled_off_ || grid_.reverse() || rows_ < 3 ||
+        lines <= 3 + kept) {
         rewriter_.write(bytes, size);
         return;
     }

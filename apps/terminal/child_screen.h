@@ -98,7 +98,6 @@ class ChildScreen {
     void keep_cursor_on_screen(bool reset_margins);
     // The filtered output: plain lines, or through the SGR rewriter to the emulator.
     void feed_filtered(const char* bytes, size_t size);
-    void note_charsets(const char* bytes, size_t size);
     // Feeds `size` bytes of plain lines, skipping what scrolls off unseen when it safely can.
     void feed_plain_lines(const char* bytes, size_t size);
     // Whether the two rows above the cursor hold the plain lines `bytes` in one style, which is
@@ -119,11 +118,9 @@ class ChildScreen {
     int bells_ = 0;
     std::string input_;
     LineSink scrolled_off_;
-    bool quiet_ = false;         // lines scrolled off are not given: they were given already
-    int given_ = 0;              // lines given to the sink, counted
-    long long plain_taken_ = 0;  // lines taken in without emulating them
-    bool charsets_used_ = false; // the program has chosen a character set: text may not be plain
-    char last_byte_ = 0;         // of the last piece of output
+    bool quiet_ = false;        // lines scrolled off are not given: they were given already
+    int given_ = 0;             // lines given to the sink, counted
+    long long plain_taken_ = 0; // lines taken in without emulating them
     std::vector<size_t> line_ends_;
     std::vector<VTermScreenCell> line_; // a line for the sink
     int line_used_ = 0;                 // cells of `line_` that may not be blank

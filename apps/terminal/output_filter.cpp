@@ -4,6 +4,7 @@
 #include "apps/terminal/screen_charset.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace terminal {
 
@@ -19,6 +20,10 @@ constexpr char kReplacement[] = "\xef\xbf\xbd"; // U+FFFD
 // The character sets the emulator knows: DEC line drawing, British, ASCII.
 constexpr char kKnownCharsets[] = "0AB";
 constexpr char kDesignators[] = "()*+"; // G0 to G3
+// The intermediates that designate a set (of 94 or 96 characters), and the finals of the shifts
+// (single shifts, and locking ones into GL and GR).
+constexpr std::string_view kAnyDesignator = "()*+-./";
+constexpr std::string_view kShifts = "NOno|}~";
 // DECCOLM's clearing: margins reset, screen erased, cursor home.
 constexpr char kColumnModeClear[] = "\x1b[r\x1b[2J\x1b[H";
 constexpr char kSaveCursor[] = "\x1b"
@@ -143,6 +148,11 @@ size_t OutputFilter::ground(size_t at, size_t size) {
         }
         keep_glyph();
         if (c == kEscape) {
+            if (size_t end = common_csi_end(at, size)) {
+                if (b[end - 1] != 'm') may_combine_ = false; // after an SGR a mark still goes on
+                at = end;
+                continue;
+            }
             begin_sequence(at);
             return at + 1;
         }
@@ -158,9 +168,36 @@ size_t OutputFilter::ground(size_t at, size_t size) {
     return at;
 }
 
+// The bulk of the sequences (SGR, cursor moves, erases) passes as it came, and is read here in
+// one scan instead of byte by byte through the states: a CSI whole in this write, of numbers apart
+// by ';' or ':' within the bounds, with no leader or intermediate, whose final byte asks nothing
+// of the filter.
+size_t OutputFilter::common_csi_end(size_t at, size_t size) const {
+    const uint8_t* b = input_;
+    if (at + 2 >= size || b[at + 1] != '[') return 0;
+    int count = 1;
+    long value = 0;
+    for (size_t i = at + 2; i < size; ++i) {
+        uint8_t c = b[i];
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            if (value > kLargestArgument) return 0;
+        } else if (c == ';' || c == ':') {
+            if (++count > kMostArguments) return 0;
+            value = 0;
+        } else if (c >= 0x40 && c < kDelete) {
+            return c == 'b' || c == 's' || c == 'u' ? 0 : i + 1; // REP and cursor saves: done here
+        } else {
+            return 0;
+        }
+    }
+    return 0;
+}
+
 void OutputFilter::note_control(uint8_t c) {
     if (c == kShiftOut) charsets_.left = 1;
     if (c == kShiftIn) charsets_.left = 0;
+    if (c == kShiftOut || c == kShiftIn) charsets_chosen_ = true;
     may_combine_ = false;
 }
 
@@ -335,6 +372,9 @@ void OutputFilter::end_escape(size_t at, uint8_t final) {
         drop_sequence(at);
         return;
     }
+    if (intermediate_count_ > 0 ? kAnyDesignator.find(intermediates_[0]) != std::string_view::npos
+                                : kShifts.find(char(final)) != std::string_view::npos)
+        charsets_chosen_ = true;
     std::string after;
     if (intermediate_count_ == 1) {
         const char* designator = std::char_traits<char>::find(kDesignators, 4, intermediates_[0]);
@@ -402,35 +442,55 @@ size_t OutputFilter::csi_byte(size_t at, size_t size) {
         if (leader_ || digits_) bad_ = true;
         leader_ = char(c);
     } else {
-        // The arguments' bytes, the bulk of a sequence, taken in one go.
-        for (; at < size && input_[at] >= '0' && input_[at] <= ';'; ++at)
-            argument_byte(input_[at]);
-        return at;
+        return arguments(at, size);
     }
     return at + 1;
 }
 
-void OutputFilter::argument_byte(uint8_t c) {
+// The arguments' bytes, the bulk of a sequence, taken in one go: each number's digits in a loop of
+// their own.
+size_t OutputFilter::arguments(size_t at, size_t size) {
     digits_ = true;
-    if (argument_count_ > kMostArguments) return; // beyond the bound: dropped
-    if (c == ';' || c == ':') {
-        if (argument_count_ == kMostArguments) {
-            ++argument_count_;
-            changed_ = true;
-            return;
+    while (at < size) {
+        uint8_t c = input_[at];
+        if (c == ';' || c == ':') {
+            separator(c);
+            ++at;
+            continue;
         }
-        sub_[argument_count_ - 1] = c == ':';
-        arguments_[argument_count_] = -1;
-        sub_[argument_count_] = false;
+        size_t from = at;
+        while (at < size && input_[at] >= '0' && input_[at] <= '9')
+            ++at;
+        if (at == from) break;
+        if (argument_count_ <= kMostArguments) add_digits(from, at); // beyond the bound: dropped
+    }
+    return at;
+}
+
+void OutputFilter::add_digits(size_t from, size_t to) {
+    long& a = arguments_[argument_count_ - 1];
+    long value = std::max(a, 0L);
+    for (size_t i = from; i < to; ++i) {
+        value = value * 10 + (input_[i] - '0');
+        if (value > kLargestArgument) {
+            value = kLargestArgument;
+            changed_ = true;
+        }
+    }
+    a = value;
+}
+
+void OutputFilter::separator(uint8_t c) {
+    if (argument_count_ > kMostArguments) return; // beyond the bound: dropped
+    if (argument_count_ == kMostArguments) {
         ++argument_count_;
+        changed_ = true;
         return;
     }
-    long& a = arguments_[argument_count_ - 1];
-    a = std::max(a, 0L) * 10 + (c - '0');
-    if (a > kLargestArgument) {
-        a = kLargestArgument;
-        changed_ = true;
-    }
+    sub_[argument_count_ - 1] = c == ':';
+    arguments_[argument_count_] = -1;
+    sub_[argument_count_] = false;
+    ++argument_count_;
 }
 
 void OutputFilter::end_csi(size_t at, uint8_t final) {

@@ -35,6 +35,10 @@ class OutputFilter {
     void on_cursor_restored(std::function<void()> hook) { cursor_restored_ = std::move(hook); }
     // The screen's width, which bounds a repeat.
     void set_columns(int columns) { columns_ = columns; }
+    // Whether the output read so far has chosen a character set or shifted one in (SO, SI, the
+    // single shifts, a designation): from then on a letter may show as another. Set before the
+    // bytes that choose it are passed on.
+    bool charsets_chosen() const { return charsets_chosen_; }
 
     static constexpr int kMostArguments = 16;
     static constexpr long kLargestArgument = 65535;
@@ -67,6 +71,7 @@ class OutputFilter {
     void emit(const std::string& bytes) { sink_(bytes.data(), bytes.size()); }
     // Each handler takes the byte at `at` in its state and gives where to go on.
     size_t ground(size_t at, size_t size);
+    size_t common_csi_end(size_t at, size_t size) const;
     size_t text_character(size_t at, size_t size);
     size_t character_byte(size_t at);
     size_t escape_byte(size_t at);
@@ -83,7 +88,9 @@ class OutputFilter {
     bool begins_string(uint8_t c);
     // A C0 control inside a sequence: carried out before it, as terminals do.
     void control_inside(size_t at);
-    void argument_byte(uint8_t c);
+    size_t arguments(size_t at, size_t size);
+    void add_digits(size_t from, size_t to);
+    void separator(uint8_t c);
     void end_escape(size_t at, uint8_t final);
     void end_csi(size_t at, uint8_t final);
     // DECSET or DECRST of the arguments: what must follow it.
@@ -134,6 +141,7 @@ class OutputFilter {
     int marks_ = 0;
     bool may_combine_ = false;
     Charsets charsets_, saved_;
+    bool charsets_chosen_ = false;
     bool margins_mode_ = false; // DECLRMM: CSI s sets the left and right margins
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 namespace terminal {
 
@@ -15,8 +16,8 @@ constexpr uint32_t kContinuation = 0xFFFFFFFF;
 
 ScreenGrid::ScreenGrid(const VTermState* state, int rows, int columns)
     : state_(state), rows_(rows), columns_(columns) {
-    primary_.assign(size_t(rows), blank_line(columns));
-    alternate_buffer_ = primary_;
+    set_rows(primary_, rows, columns);
+    set_rows(alternate_buffer_, rows, columns);
 }
 
 ScreenGrid::Line ScreenGrid::blank_line(int columns) const {
@@ -34,10 +35,16 @@ void ScreenGrid::cell(int row, int column, VTermScreenCell& out) const {
     out.attrs.reverse ^= reverse_;
 }
 
+// The row copied whole, then each cell's width and the screen's reverse set as `cell` sets them.
 void ScreenGrid::give_row(int row) {
-    given_.resize(size_t(columns_));
-    for (int column = 0; column < columns_; ++column)
-        cell(row, column, given_[size_t(column)]);
+    given_ = line(row).cells;
+    size_t last = size_t(columns_) - 1;
+    for (size_t column = 0; column < last; ++column) {
+        given_[column].width = given_[column + 1].chars[0] == kContinuation ? 2 : 1;
+        given_[column].attrs.reverse ^= reverse_;
+    }
+    given_[last].width = 1;
+    given_[last].attrs.reverse ^= reverse_;
     scrolled_off_(given_.data(), columns_);
 }
 
@@ -67,10 +74,16 @@ void ScreenGrid::put(const VTermGlyphInfo& info, VTermPos pos) {
     if (pos.row < 0 || pos.row >= rows_ || pos.col < 0 || pos.col >= columns_) return;
     Line& l = line(pos.row);
     VTermScreenCell& c = l.cells[size_t(pos.col)];
-    int i = 0;
-    for (; i < VTERM_MAX_CHARS_PER_CELL && info.chars[i]; ++i)
-        c.chars[i] = info.chars[i];
-    if (i < VTERM_MAX_CHARS_PER_CELL) c.chars[i] = 0;
+    if (info.chars[0] != 0 && info.chars[1] == 0) {
+        // One character, no mark on it: nearly every glyph.
+        c.chars[0] = info.chars[0];
+        c.chars[1] = 0;
+    } else {
+        int i = 0;
+        for (; i < VTERM_MAX_CHARS_PER_CELL && info.chars[i]; ++i)
+            c.chars[i] = info.chars[i];
+        if (i < VTERM_MAX_CHARS_PER_CELL) c.chars[i] = 0;
+    }
     c.attrs = pen_.attrs;
     c.attrs.dwl = info.dwl;
     c.attrs.dhl = info.dhl;
@@ -79,7 +92,7 @@ void ScreenGrid::put(const VTermGlyphInfo& info, VTermPos pos) {
     l.guarded[size_t(pos.col)] = info.protected_cell;
     for (int k = 1; k < info.width && pos.col + k < columns_; ++k)
         l.cells[size_t(pos.col + k)].chars[0] = kContinuation;
-    add_damage({pos.row, pos.row + 1, pos.col, pos.col + info.width});
+    damage_row(pos.row);
 }
 
 // An erased cell of `row`: the pen's colours and attributes, the row's line size.
@@ -165,7 +178,8 @@ void ScreenGrid::scroll(VTermRect rect, int downward, int rightward) {
         if (downward > 0 && rect.start_row == 0 && !alternate_ && scrolled_off_)
             for (int row = 0; row < downward; ++row)
                 give_row(row);
-        auto first = buffer_->begin() + rect.start_row, last = buffer_->begin() + rect.end_row;
+        auto first = buffer_->order.begin() + rect.start_row,
+             last = buffer_->order.begin() + rect.end_row;
         std::rotate(first, downward > 0 ? first + downward : last + downward, last);
     } else {
         VTermRect dest = rect, src = rect;
@@ -244,12 +258,23 @@ void ScreenGrid::set_line_info(int row, const VTermLineInfo& now, const VTermLin
     if (now.doublewidth) erase_cells({row, row + 1, columns_ / 2, columns_}, false);
 }
 
+void ScreenGrid::set_rows(Buffer& buffer, int rows, int columns) const {
+    std::vector<Line> lines;
+    lines.reserve(size_t(rows));
+    for (uint32_t i : buffer.order)
+        if (lines.size() < size_t(rows)) lines.push_back(std::move(buffer.lines[i]));
+    lines.resize(size_t(rows), blank_line(columns));
+    buffer.lines = std::move(lines);
+    buffer.order.resize(size_t(rows));
+    std::iota(buffer.order.begin(), buffer.order.end(), 0u);
+}
+
 void ScreenGrid::resize_buffer(Buffer& buffer, int rows, int columns) {
-    for (Line& l : buffer) {
+    for (Line& l : buffer.lines) {
         l.cells.resize(size_t(columns), pen_);
         l.guarded.resize(size_t(columns), 0);
     }
-    buffer.resize(size_t(rows), blank_line(columns));
+    set_rows(buffer, rows, columns);
 }
 
 void ScreenGrid::resize(int rows, int columns, VTermPos cursor, VTermPos& delta) {
@@ -265,7 +290,7 @@ void ScreenGrid::resize(int rows, int columns, VTermPos cursor, VTermPos& delta)
         }
         int up = row + 1 - rows;
         if (up > 0) {
-            std::rotate(primary_.begin(), primary_.begin() + up, primary_.end());
+            std::rotate(primary_.order.begin(), primary_.order.begin() + up, primary_.order.end());
             delta.row -= up;
         }
     }

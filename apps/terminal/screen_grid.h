@@ -58,7 +58,13 @@ class ScreenGrid {
         std::vector<VTermScreenCell> cells;
         std::vector<uint8_t> guarded; // protected against a selective erase (DECSCA)
     };
-    using Buffer = std::vector<Line>;
+    // The lines, and which of them each row of the screen shows: a scroll rotates only the order.
+    struct Buffer {
+        std::vector<Line> lines;
+        std::vector<uint32_t> order;
+        Line& operator[](size_t row) { return lines[order[row]]; }
+        const Line& operator[](size_t row) const { return lines[order[row]]; }
+    };
 
     Line& line(int row) { return (*buffer_)[size_t(row)]; }
     const Line& line(int row) const { return (*buffer_)[size_t(row)]; }
@@ -67,7 +73,13 @@ class ScreenGrid {
     void erase_cells(VTermRect rect, bool selective);
     void move_cells(VTermRect dest, VTermRect src);
     void add_damage(const VTermRect& rect);
+    // A glyph's row, on the screen: most often marked already (the record's own fast path).
+    void damage_row(int row) {
+        if (changes_) changes_->program_changed(row, row + 1);
+    }
     void resize_buffer(Buffer& buffer, int rows, int columns);
+    // Its lines in the screen's order, as many as `rows`.
+    void set_rows(Buffer& buffer, int rows, int columns) const;
 
     const VTermState* state_;
     int rows_, columns_;

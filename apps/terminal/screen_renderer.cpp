@@ -161,13 +161,15 @@ std::string ScreenRenderer::take_over(int rows, int columns) {
     style_ = {};
     cursor_shown_ = true;
     scrolled_shown_ = 0;
+    unseen_.take(scrolled_bytes_, scrolled_starts_);
     scrolled_bytes_.clear();
     scrolled_starts_.clear();
     return out;
 }
 
 bool ScreenRenderer::may_still_show() const {
-    return valid_ && scrolled_starts_.empty() && scrolled_shown_ < drawn_.rows;
+    return valid_ && scrolled_starts_.empty() && unseen_.count() == 0 &&
+           scrolled_shown_ < drawn_.rows;
 }
 
 void ScreenRenderer::scrolled_off(const std::vector<FrameCell>& line) {
@@ -183,8 +185,11 @@ void ScreenRenderer::scrolled_off(const std::vector<FrameCell>& line) {
 }
 
 void ScreenRenderer::scrolled_off(const VTermScreenCell* cells, int columns) {
-    scrolled_starts_.push_back(scrolled_bytes_.size());
-    encode_line(cells, size_t(columns), scrolled_bytes_);
+    unseen_.add(cells, columns);
+}
+
+void ScreenRenderer::encode_cells(const VTermScreenCell* cells, size_t size, std::string& out) {
+    encode_line(cells, size, out);
 }
 
 // Scrolls the terminal's whole screen up by `count` lines, the top ones into its scrollback.
@@ -194,6 +199,7 @@ void ScreenRenderer::scroll_up(std::string& out, int count) {
 }
 
 bool ScreenRenderer::scroll_lines(std::string& out) {
+    if (unseen_.count() > 0) unseen_.take(scrolled_bytes_, scrolled_starts_);
     size_t unseen = scrolled_starts_.size();
     if (scrolled_shown_ == 0 && unseen == 0) return false;
     if (valid_) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "apps/terminal/frame.h"
+#include "apps/terminal/line_encoder.h"
 
 #include <string>
 #include <vector>
@@ -49,16 +50,20 @@ class ScreenRenderer {
     void set_style(std::string& out, const CellStyle& style);
     void put_cell(std::string& out, const FrameCell& cell);
     void place_cursor(std::string& out, const CursorState& cursor);
+    // A line of the emulator's cells as it is written at the start of a row.
+    static void encode_cells(const VTermScreenCell* cells, size_t size, std::string& out);
 
     Frame drawn_;
     bool valid_ = false;
     std::vector<FrameCell> next_row_; // the row of the next picture being drawn
     // Lines scrolled off since the last frame: the first `scrolled_shown_` are the top rows of the
     // last frame, still on the terminal's screen; the rest follow in `scrolled_bytes_`, encoded,
-    // each starting where `scrolled_starts_` says.
+    // each starting where `scrolled_starts_` says, and after them those given as the emulator's
+    // cells, which `unseen_` encodes.
     int scrolled_shown_ = 0;
     std::string scrolled_bytes_;
     std::vector<size_t> scrolled_starts_;
+    LineEncoder unseen_{&encode_cells};
     // Where the terminal's cursor stands and which style it writes with, while drawing; row -1:
     // unknown.
     int row_ = -1, column_ = -1;

@@ -64,24 +64,27 @@ bool is_rewritten(long code) {
 // colour's arguments (38;5;n, 38;2;r;g;b) whole. A reset among them (0, or nothing at all) ends
 // faint and conceal, and the font that stands for them is set after it, unless that would take
 // the sequence past the arguments the emulator holds: the rewriting splits it then.
-SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
-    bool reset = false, kind_next = false;
+// The parameters at `p` are read up to the first byte before `end` that is neither a digit nor a
+// semicolon, where `stop` is left; it is left null when the verdict came before it (rewritten).
+SgrRewriter::Verdict SgrRewriter::verdict(const char* p, const char* end, const char*& stop) const {
+    bool reset = false, kind_next = false, empty = false;
     int arguments = 0; // of a colour, still to come
     int count = 0;
-    for (size_t i = 0;; ++i, ++count) {
-        size_t start = i;
+    stop = nullptr;
+    for (const char* at = p;; ++at, ++count) {
+        const char* start = at;
         long value = 0;
-        for (; i < size && p[i] >= '0' && p[i] <= '9' && value < 1000; ++i)
-            value = value * 10 + (p[i] - '0');
-        if (i < size && p[i] != ';') return Verdict::rewritten;
+        for (; at < end && *at >= '0' && *at <= '9' && value < 1000; ++at)
+            value = value * 10 + (*at - '0');
+        if (at < end && *at >= '0' && *at <= '9') return Verdict::rewritten; // too large
         if (kind_next) {
             if (value != 2 && value != 5) return Verdict::rewritten;
             arguments = value == 5 ? 1 : 3;
             kind_next = false;
         } else if (arguments > 0) {
             --arguments;
-        } else if (i == start && size > 0) {
-            return Verdict::rewritten; // an empty one among others
+        } else if (at == start) {
+            empty = reset = true;
         } else if (value == 0) {
             reset = true;
         } else if (is_rewritten(value)) {
@@ -89,22 +92,31 @@ SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
         } else if (value == 38 || value == 48) {
             kind_next = true;
         }
-        if (i >= size) break;
+        if (at >= end || *at != ';') {
+            stop = at;
+            break;
+        }
     }
+    if (empty && stop > p) return Verdict::rewritten; // an empty one among others
     if (kind_next || arguments > 0) return Verdict::rewritten;
     if (!reset) return Verdict::unchanged;
     return count + 1 >= OutputFilter::kMostArguments ? Verdict::rewritten : Verdict::reset;
 }
 
+SgrRewriter::Verdict SgrRewriter::verdict(const char* p, size_t size) const {
+    const char* stop;
+    Verdict v = verdict(p, p + size, stop);
+    return stop == p + size ? v : Verdict::rewritten;
+}
+
 void SgrRewriter::pass_reset(const char* p, size_t size) {
     faint_ = conceal_ = false;
-    reset_.assign("\x1b[");
+    gathered_ += "\x1b[";
     if (size == 0)
-        reset_ += '0';
+        gathered_ += '0';
     else
-        reset_.append(p, size);
-    reset_ += ";10m";
-    sink_(reset_.data(), reset_.size());
+        gathered_.append(p, size);
+    gathered_ += ";10m";
 }
 
 void SgrRewriter::write(const char* bytes, size_t size) {
@@ -130,19 +142,27 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
             at += 1;
             continue;
         }
-        Sequence s = sequence_at(at, size_t(end - at));
-        if (s.length == 0) {
-            if (size_t(end - at) < kLongestHeld) {
-                if (at > from) sink_(from, size_t(at - from));
-                held_.assign(at, size_t(end - at));
-                return;
+        // The common SGR is judged in the scan that finds its end; anything else looked at again.
+        const char* stop = nullptr;
+        Verdict v = at + 2 < end ? verdict(at + 2, end, stop) : Verdict::rewritten;
+        Sequence s;
+        if (at + 2 < end && stop && stop < end && *stop == 'm') {
+            s = {size_t(stop + 1 - at), size_t(stop - at - 2), true};
+        } else {
+            s = sequence_at(at, size_t(end - at));
+            if (s.length == 0) {
+                if (size_t(end - at) < kLongestHeld) {
+                    held_.assign(at, size_t(end - at));
+                    flush(from, size_t(at - from));
+                    return;
+                }
+                at += 1; // too long to be one: the escape passes alone
+                continue;
             }
-            at += 1; // too long to be one: the escape passes alone
-            continue;
+            v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
         }
-        Verdict v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
         if (v != Verdict::unchanged) {
-            if (at > from) sink_(from, size_t(at - from));
+            emit(from, size_t(at - from));
             if (v == Verdict::reset)
                 pass_reset(at + 2, s.parameters);
             else
@@ -151,7 +171,17 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
         }
         at += s.length;
     }
-    if (end > from) sink_(from, size_t(end - from));
+    flush(from, size_t(end - from));
+}
+
+void SgrRewriter::flush(const char* bytes, size_t size) {
+    if (gathered_.empty()) {
+        if (size > 0) sink_(bytes, size);
+        return;
+    }
+    gathered_.append(bytes, size);
+    sink_(gathered_.data(), gathered_.size());
+    gathered_.clear();
 }
 
 // A sequence broken off by a byte that is no part of one passes up to that byte: the emulator
@@ -197,7 +227,7 @@ SgrRewriter::Parameter SgrRewriter::parameter(size_t i) const {
 void SgrRewriter::add(const long* values, size_t count, char separator) {
     if (arguments_ > 0 && arguments_ + int(count) > OutputFilter::kMostArguments) {
         out_ += 'm';
-        sink_(out_.data(), out_.size());
+        emit(out_.data(), out_.size());
         out_.resize(2);
         arguments_ = 0;
     }
@@ -256,7 +286,7 @@ void SgrRewriter::rewrite(const char* text, size_t size) {
     if (font_changed) add(&font, 1, ';');
     if (arguments_ == 0) return; // nothing left for the emulator
     out_ += 'm';
-    sink_(out_.data(), out_.size());
+    emit(out_.data(), out_.size());
 }
 
 } // namespace terminal

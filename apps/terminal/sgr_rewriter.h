@@ -8,8 +8,8 @@
 // - the underline colour (58, 59), which libvterm does not know, is dropped with its arguments,
 //   so that none of them is taken for an attribute of its own (5: blink).
 // A rewritten SGR holds at most OutputFilter::kMostArguments arguments (else it becomes two).
-// Everything else passes unchanged and uncopied; a sequence cut between two pieces of output is
-// held until its end arrives.
+// Everything else passes unchanged, uncopied unless a rewritten SGR is among it; a sequence cut
+// between two pieces of output is held until its end arrives.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +49,12 @@ class SgrRewriter {
     enum class Verdict { unchanged, reset, rewritten };
 
     void pass(const char* bytes, size_t size);
+    // Passes on what was gathered with `bytes` after it, in one piece.
+    void flush(const char* bytes, size_t size);
+    void emit(const char* bytes, size_t size) { gathered_.append(bytes, size); }
     static Sequence sequence_at(const char* bytes, size_t size);
     Verdict verdict(const char* parameters, size_t size) const;
+    Verdict verdict(const char* parameters, const char* end, const char*& stop) const;
     void pass_reset(const char* parameters, size_t size);
     void rewrite(const char* parameters, size_t size);
     void parse(const char* parameters, size_t size);
@@ -60,7 +64,9 @@ class SgrRewriter {
 
     Sink sink_;
     std::string held_;
-    std::string reset_; // a reset on its way, with the font
+    // What a piece passes on, gathered once some of it is rewritten: the emulator reads it in one
+    // write, as it reads a piece that passes whole.
+    std::string gathered_;
     bool faint_ = false, conceal_ = false;
     // The SGR being rewritten: its parameters' numbers, where each parameter starts (and where
     // the last ends), and the SGR written with the count of its arguments.

@@ -152,6 +152,9 @@ TEST(ChildScreen, ARunOfPlainLinesEndsAsWhenFedLineByLine) {
         {"a scroll region", "\x1b[5;20r\x1b[20;1H", false},
         {"the alternate screen", "\x1b[?1049h\x1b[25;1H", false},
         {"DEC line drawing", std::string(30, '\n') + "\x1b(0", false},
+        {"a shift out", std::string(30, '\n') + "\x0e", false},
+        {"a set of 96 designated", std::string(30, '\n') + "\x1b-A", false},
+        {"a locking shift into GR", std::string(30, '\n') + "\x1b}", false},
         {"a sequence cut short", std::string(30, '\n') + "\x1b[3"},
         {"a letter cut short", std::string(30, '\n') + "\xd0"}, // held by the filter until whole
         {"a line begun", std::string(30, '\n') + "begun "},

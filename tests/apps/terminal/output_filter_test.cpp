@@ -156,6 +156,39 @@ TEST(OutputFilter, ColumnModeClearsTheScreenAndHomesTheCursor) {
     EXPECT_EQ(filtered("\x1b[?7;3l"), "\x1b[?7;3l\x1b[r\x1b[2J\x1b[H");
 }
 
+TEST(OutputFilter, TellsWhenTheOutputHasChosenACharacterSet) {
+    const struct {
+        std::vector<std::string> pieces;
+        bool chosen;
+    } kCases[] = {
+        {{"plain text\r\n\x1b[1;31mred\x1b[m\x1b[?1049h\x1b#8\x1b"
+          "7\x1b"
+          "8"},
+         false},
+        {{"\x1b[2J\x1b(", "B"}, true}, // a designation cut between writes
+        {{"\x0e"}, true},
+        {{"\x1b[1\x0f;31m"}, true}, // a shift inside a sequence, carried out before it
+        {{"\x1b"
+          "N"},
+         true},
+        {{"\x1b"
+          "o"},
+         true},
+        {{"\x1b|"}, true},
+        {{"\x1b-A"}, true},
+        {{"\x1b"
+          "c"},
+         false},
+        {{"\x1b(\x1b[1m"}, false}, // broken off: the designation never reached the emulator
+    };
+    for (const auto& c : kCases) {
+        OutputFilter filter([](const char*, size_t) {});
+        for (const std::string& p : c.pieces)
+            filter.write(p.data(), p.size());
+        EXPECT_EQ(filter.charsets_chosen(), c.chosen) << testing::PrintToString(c.pieces);
+    }
+}
+
 TEST(OutputFilter, ACursorRestoreBringsBackTheCharacterSets) {
     // Saved with DEC line drawing in G0, restored after ASCII was chosen.
     EXPECT_EQ(filtered("\x1b(0\x1b"

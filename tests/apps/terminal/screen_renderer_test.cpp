@@ -207,7 +207,10 @@ TEST(ScreenRenderer, LinesScrolledOffTheProgramsScreenScrollOffTheTerminalsInOrd
     got.clear(); // what the terminal held before
     std::mt19937 random(7);
     for (int step = 0; step < 300; ++step) {
-        for (int i = int(random() % 9); i > 0; --i) {
+        // Now and then more lines than the renderer encodes at once.
+        int lines =
+            int(random() % 9) + (step % 60 == 0 ? 2 * int(LineEncoder::kBatchCells) / columns : 0);
+        for (int i = lines; i > 0; --i) {
             // ASCII, Cyrillic, a combining accent, a wide character.
             const char* kWords[] = {"line ", "строка ", "e\u0301 ", "\u4e00 "};
             std::string text =
