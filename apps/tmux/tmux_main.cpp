@@ -172,9 +172,8 @@ class RawTerminal {
 bool open_again(const terminal::TerminalOptions& options, const std::string& pane,
                 const std::string& told, const PaneView& view, int left, std::string& error) {
     TmuxCommand close = {"display-popup", "-C", "-t", pane};
-    if (run_tmux({close, popup_command(pane, told, popup_place(view, left), options)}).exit_code ==
-        0)
-        return true;
+    TmuxCommand popup = popup_command(pane, told, popup_place(view, left), options);
+    if (run_tmux({close, popup}).exit_code == 0) return true;
     error = "tmux could not open the pop-up again over pane " + pane;
     return false;
 }

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     std::ofstream(folder / "tmux.conf") << "set -g status off\nset -g escape-time 0\n" << binding;
     measure(folder, 80, 25, runs, kLine);
     measure(folder, 300, 100, runs, kLine);
-    // The word right of column 80: zant looks at it before it opens the pop-up.
+    // The word right of column 80, where the binding's formats place the PC's screen.
     measure(folder, 200, 25, runs, "echo" + std::string(100, ' ') + "house");
     // A word there that reaches further left than the binding's formats place the PC's screen.
     measure(folder, 200, 25, runs, "echo" + std::string(100, ' ') + "house" + std::string(45, 'x'),
