@@ -66,8 +66,12 @@ std::optional<std::string> read_pane_text(const fs::path& file) {
 
 std::optional<std::string> take_pane_text(const fs::path& file) {
     std::optional<std::string> text = read_pane_text(file);
-    if (is_private_folder(file.parent_path())) unlink(file.c_str());
+    remove_pane_text(file);
     return text;
+}
+
+void remove_pane_text(const fs::path& file) {
+    if (is_private_folder(file.parent_path())) unlink(file.c_str());
 }
 
 } // namespace tmux

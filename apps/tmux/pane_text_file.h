@@ -21,5 +21,6 @@ bool make_private_folder(const std::filesystem::path& folder, std::string& error
 // removed.
 std::optional<std::string> read_pane_text(const std::filesystem::path& file);
 std::optional<std::string> take_pane_text(const std::filesystem::path& file);
+void remove_pane_text(const std::filesystem::path& file);
 
 } // namespace tmux

@@ -47,10 +47,8 @@ std::string cursor_column_format() {
 }
 
 std::string popup_at_once_format() {
-    std::string left_known = "#{e|<:" + cursor_column_format() + "," + number(kPcColumns) + "}";
-    std::string large_enough = "#{&&:#{e|>=:#{pane_width}," + number(terminal::kMinimumColumns) +
-                               "},#{e|>=:#{pane_height}," + number(kWindowRows) + "}}";
-    return "#{&&:" + left_known + "," + large_enough + "}";
+    return "#{&&:#{e|>=:#{pane_width}," + number(terminal::kMinimumColumns) +
+           "},#{e|>=:#{pane_height}," + number(kWindowRows) + "}}";
 }
 
 // As terminal::place_pc_window: the cursor's row just below ZANT's window, the PC's rows within
@@ -59,6 +57,14 @@ std::string pc_top_format(const std::string& height, const std::string& row) {
     std::string below_window = "#{e|-:" + row + "," + number(kWindowRows) + "}";
     std::string lowest = "#{e|-:" + height + "," + pc_rows_format(height) + "}";
     return larger("0", smaller(below_window, lowest));
+}
+
+// As terminal::place_pc_window with the word's start and end at the cursor.
+std::string pc_left_format(const std::string& width, const std::string& column) {
+    std::string centred = "#{e|-:" + column + "," + number(kPcColumns / 2) + "}";
+    std::string rightmost = "#{e|-:" + width + "," + number(kPcColumns) + "}";
+    return "#{?#{e|<:" + column + "," + number(kPcColumns) + "},0," +
+           larger("0", smaller(centred, rightmost)) + "}";
 }
 
 std::string capture_line_format(const std::string& row) {

@@ -18,7 +18,6 @@ namespace modifier = terminal::modifier;
 
 constexpr char kPaneFormat[] = "#{pane_id}";
 constexpr char kClientFormat[] = "#{client_pid}";
-constexpr char kPopupOption[] = " --tmux-popup 0";
 
 // Named keys in the order of NamedKey, from Up.
 constexpr const char* kNamedKeys[] = {
@@ -97,14 +96,16 @@ std::string popup_branch(const std::string& zant, const std::vector<std::string>
     std::string pane = branch_literal("'") + kPaneFormat + branch_literal("'");
     std::string file = branch_literal("\"" + config_escaped(folder + "/")) + text_file_name() +
                        branch_literal("\"");
+    std::string left = pc_left_format("#{pane_width}", cursor_column_format());
     std::string branch =
         branch_literal("display-popup -EE -B -t ") + pane +
-        branch_literal(" -x '#{popup_pane_left}' -y '#{e|+:#{popup_pane_top},") +
+        branch_literal(" -x '#{e|+:#{popup_pane_left},") + left +
+        branch_literal("}' -y '#{e|+:#{popup_pane_top},") +
         pc_top_format("#{pane_height}", cursor_row_format()) +
         branch_literal("}' -w " + std::to_string(terminal::kPcColumns) + " -h " +
                        std::to_string(kWindowRows) + " " + config_quoted(zant) + " --tmux ") +
         pane + branch_literal(" --tmux-view '") + pane_view_format() +
-        branch_literal(std::string("'") + kPopupOption + " --tmux-text ") + file;
+        branch_literal("' --tmux-popup ") + left + branch_literal(" --tmux-text ") + file;
     for (const std::string& a : arguments)
         branch += branch_literal(" " + config_quoted(a));
     return branch;
@@ -143,9 +144,9 @@ std::string shell_word(const std::string& word) {
 std::string tmux_binding(const std::string& key, const std::string& zant,
                          const std::vector<std::string>& arguments,
                          const std::string& text_folder) {
-    // With the cursor in the PC's 80 columns the pop-up's place follows from the view: tmux opens
-    // it at once with zant in it. Else the word at the cursor decides it: zant, in the background
-    // (run-shell -b, so that the client's keys reach the pop-up), looks and opens it.
+    // The pop-up's place follows from the view (but for a long word right of column 80, which the
+    // zant in it finds): tmux opens it at once with zant in it. A pane too small for ZANT's window
+    // has zant, in the background, say so.
     std::string text =
         capture_commands(text_folder) + "#{?" + popup_at_once_format() + "," +
         popup_branch(zant, arguments, text_folder) + "," +

@@ -1,13 +1,13 @@
 // The line for tmux.conf that makes a key open ZANT over the pane it is pressed in:
-//   bind-key -n M-Space run-shell -C "#{?CURSOR-IN-80-COLUMNS,capture-pane ... ; save-buffer ... ;
-//       display-popup ... /usr/bin/zant --tmux '#{pane_id}' --tmux-view '...' --tmux-popup 0 ...,
-//       run-shell -b \"exec /usr/bin/zant --tmux ...\"}"
+//   bind-key -n M-Space run-shell -C "capture-pane ... ; save-buffer ... ; #{?PANE-LARGE-ENOUGH,
+//       display-popup ... /usr/bin/zant --tmux '#{pane_id}' --tmux-view '...' --tmux-popup LEFT
+//       ..., run-shell -b \"exec /usr/bin/zant --tmux ...\"}"
 // run-shell -C expands formats (display-popup does not) and runs the result as tmux's commands:
 // tmux saves the pane's text and opens the pop-up with zant in it at once, its place computed in
-// formats; only when the word at the cursor decides the place does zant start first, in the
-// background (so that the client's keys reach the pop-up), to open it. What the user gave zant
-// with --tmux-binding (the drive, the dictionary, the hotkey) is carried into both, quoted for the
-// shell or tmux's commands, then for tmux's formats and its configuration file.
+// formats (the zant in it opens it again where a long word right of column 80 puts it); only a
+// pane too small for ZANT's window has zant start in the background, to say so. What the user gave
+// zant with --tmux-binding (the drive, the dictionary, the hotkey) is carried into both, quoted for
+// the shell or tmux's commands, then for tmux's formats and its configuration file.
 #pragma once
 
 #include "apps/terminal_key.h"

@@ -100,8 +100,22 @@ std::optional<PaneView> checked_view(const std::string& told, std::string& error
     return view;
 }
 
+// The PC's left column as the wrapper places it, `line` the pane's row of the cursor.
+int left_by_cursor_row(const PaneView& view, const std::string& line) {
+    terminal::ChildScreen cursor_row(1, view.columns);
+    show_pane_text(line, cursor_row);
+    return pc_left_column(view, &cursor_row);
+}
+
+// The same from the pane's rows from the PC's top on, as the binding saves them.
+int left_by_pc_rows(const PaneView& view, const std::string& rows) {
+    if (!place_needs_text(view)) return 0;
+    return left_by_cursor_row(
+        view, captured_line(rows, view.cursor.row - popup_place(view, 0).window.top));
+}
+
 // The pop-up at `place` with zant in it (an argument vector: no shell), as the binding opens it
-// itself for a cursor within the PC's 80 columns.
+// itself.
 TmuxCommand popup_command(const std::string& pane, const std::string& told, const PopupPlace& place,
                           const terminal::TerminalOptions& options) {
     TmuxCommand popup = {"display-popup",
@@ -152,14 +166,29 @@ class RawTerminal {
     termios cooked_{};
 };
 
+// The pop-up where the word at the cursor puts it, when the binding's formats (which know no
+// word) put it elsewhere: tmux opens no pop-up over a client's open one, so this one is closed
+// first, which ends this zant; the new one's zant takes the pane's text on.
+bool open_again(const terminal::TerminalOptions& options, const std::string& pane,
+                const std::string& told, const PaneView& view, int left, std::string& error) {
+    TmuxCommand close = {"display-popup", "-C", "-t", pane};
+    TmuxCommand popup = popup_command(pane, told, popup_place(view, left), options);
+    if (run_tmux({close, popup}).exit_code == 0) return true;
+    error = "tmux could not open the pop-up again over pane " + pane;
+    return false;
+}
+
 // In the pop-up, its terminal zant's own: the look-up and then the typing into the pane. The
 // pane's text under the PC's screen comes while the PC loads ZANT. False with `error`.
 bool look_up_in_popup(const terminal::TerminalOptions& options, const std::string& pane,
-                      const PaneView& view, std::string& error) {
+                      const std::string& told, const PaneView& view, std::string& error) {
     PopupPlace place = popup_place(view, *options.tmux_popup_left);
     int rows = pc_rows_on_pane(view, place);
     std::optional<std::string> saved;
-    if (options.tmux_text) saved = take_pane_text(*options.tmux_text);
+    if (options.tmux_text) saved = read_pane_text(*options.tmux_text);
+    int exact = saved ? left_by_pc_rows(view, *saved) : place.window.left;
+    if (exact != place.window.left) return open_again(options, pane, told, view, exact, error);
+    if (options.tmux_text) remove_pane_text(*options.tmux_text);
     RunningTmux text;
     if (!saved) {
         text = start_tmux_reading({pane_text_query(pane, view, place.window.top, rows)});
@@ -192,6 +221,8 @@ bool look_up_in_popup(const terminal::TerminalOptions& options, const std::strin
             return false;
         }
         saved = captured.output;
+        exact = left_by_pc_rows(view, *saved);
+        if (exact != place.window.left) return open_again(options, pane, told, view, exact, error);
     }
     show_pane_text(*saved, screen);
 
@@ -208,12 +239,12 @@ bool look_up_in_popup(const terminal::TerminalOptions& options, const std::strin
 // The keys typed while ZANT loads wait for it, unechoed; a message comes with the modes as
 // they were.
 int popup_main(const terminal::TerminalOptions& options, const std::string& pane,
-               const PaneView& view) {
+               const std::string& told, const PaneView& view) {
     std::string error;
     bool done;
     {
         RawTerminal raw(STDIN_FILENO);
-        done = look_up_in_popup(options, pane, view, error);
+        done = look_up_in_popup(options, pane, told, view, error);
     }
     return done ? 0 : fail(error);
 }
@@ -222,23 +253,18 @@ int popup_main(const terminal::TerminalOptions& options, const std::string& pane
 // the pop-up with zant in it and waits until it has closed.
 int open_popup(const terminal::TerminalOptions& options, const std::string& pane,
                const std::string& told, const PaneView& view) {
-    std::optional<terminal::ChildScreen> cursor_row;
-    if (place_needs_text(view)) {
-        std::string line;
-        std::optional<std::string> saved;
-        // The saved rows begin at the PC's top row; the zant in the pop-up takes them.
-        if (options.tmux_text) saved = read_pane_text(*options.tmux_text);
-        if (saved) {
-            line = captured_line(*saved, view.cursor.row - popup_place(view, 0).window.top);
-        } else {
-            TmuxResult text = run_tmux({pane_text_query(pane, view, view.cursor.row, 1)});
-            if (text.exit_code != 0) return fail("tmux cannot show pane " + pane);
-            line = text.output;
-        }
-        cursor_row.emplace(1, view.columns);
-        show_pane_text(line, *cursor_row);
+    int left = 0;
+    std::optional<std::string> saved;
+    // The saved rows begin at the PC's top row; the zant in the pop-up takes them.
+    if (options.tmux_text) saved = read_pane_text(*options.tmux_text);
+    if (saved) {
+        left = left_by_pc_rows(view, *saved);
+    } else if (place_needs_text(view)) {
+        TmuxResult text = run_tmux({pane_text_query(pane, view, view.cursor.row, 1)});
+        if (text.exit_code != 0) return fail("tmux cannot show pane " + pane);
+        left = left_by_cursor_row(view, text.output);
     }
-    PopupPlace place = popup_place(view, pc_left_column(view, cursor_row ? &*cursor_row : nullptr));
+    PopupPlace place = popup_place(view, left);
     if (run_tmux({popup_command(pane, told, place, options)}).exit_code != 0) {
         if (options.tmux_text) take_pane_text(*options.tmux_text); // no pop-up took it
         return fail("tmux could not open a pop-up over pane " + pane);
@@ -285,7 +311,7 @@ int tmux_main(const terminal::TerminalOptions& options) {
         if (options.tmux_text) take_pane_text(*options.tmux_text); // no pop-up will take it
         return fail(error);
     }
-    if (options.tmux_popup_left) return popup_main(options, pane, *view);
+    if (options.tmux_popup_left) return popup_main(options, pane, told, *view);
     return open_popup(options, pane, told, *view);
 }
 

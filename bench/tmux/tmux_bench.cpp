@@ -5,9 +5,9 @@
 //             (its top line has arrived), then Esc;
 //   baseline: the time `tmux display-popup -E true` takes, run as a command on the same client.
 // Both in turn, `--runs` times, at 80x25 and 300x100, and at 200x25 with the word right of column
-// 80
-// ("echo", 100 spaces, "house"); the medians (the machine's other work only
-// ever adds time, and the median keeps a rare stall out) and their ratio.
+// 80 ("echo", 100 spaces, "house"), and with a word there of 50 letters, which has the pop-up
+// opened again; the medians (the machine's other work only ever adds time, and the median keeps a
+// rare stall out) and their ratio.
 #include "apps/terminal/child_process.h"
 
 #include <algorithm>
@@ -98,9 +98,10 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// One pane size, with `line` typed at bash's prompt.
-void measure(const fs::path& folder, int columns, int rows, int runs, const std::string& line) {
-    std::string socket = (folder / ("tmux-" + std::to_string(columns))).string();
+// One pane size, with `line` typed at bash's prompt; `label` names the case.
+void measure(const fs::path& folder, int columns, int rows, int runs, const std::string& line,
+             const std::string& label = "") {
+    std::string socket = (folder / ("tmux-" + std::to_string(columns) + label)).string();
     std::vector<std::string> tmux = {"tmux", "-S", socket, "-f", (folder / "tmux.conf").string()};
     auto with = [&](std::vector<std::string> more) {
         std::vector<std::string> a = tmux;
@@ -138,9 +139,10 @@ void measure(const fs::path& folder, int columns, int rows, int runs, const std:
     }
     run(with({"kill-server"}));
     double z = median(zant), b = median(baseline);
-    std::printf("%dx%d  key to ZANT's window %6.2f ms   display-popup -E true %6.2f ms   "
+    std::printf("%dx%d%s  key to ZANT's window %6.2f ms   display-popup -E true %6.2f ms   "
                 "ratio %.2f   (medians of %d; best %.2f and %.2f)\n",
-                columns, rows, z, b, z / b, runs, *std::min_element(zant.begin(), zant.end()),
+                columns, rows, label.c_str(), z, b, z / b, runs,
+                *std::min_element(zant.begin(), zant.end()),
                 *std::min_element(baseline.begin(), baseline.end()));
 }
 
@@ -165,7 +167,10 @@ int main(int argc, char** argv) {
     std::ofstream(folder / "tmux.conf") << "set -g status off\nset -g escape-time 0\n" << binding;
     measure(folder, 80, 25, runs, kLine);
     measure(folder, 300, 100, runs, kLine);
-    // The word right of column 80: zant looks at it before it opens the pop-up.
+    // The word right of column 80, where the binding's formats place the PC's screen.
     measure(folder, 200, 25, runs, "echo" + std::string(100, ' ') + "house");
+    // A word there that reaches further left than the binding's formats place the PC's screen.
+    measure(folder, 200, 25, runs, "echo" + std::string(100, ' ') + "house" + std::string(45, 'x'),
+            " long word");
     fs::remove_all(folder);
 }

@@ -225,6 +225,23 @@ TEST_F(ZantOverTmuxPane, ACursorRightOfColumn80HasTheWindowOverTheWord) {
     EXPECT_TRUE(window_closed());
 }
 
+TEST_F(ZantOverTmuxPane, ALongWordRightOfColumn80HasThePopUpOpenedAgainOverTheWord) {
+    tmux_.resize(200, 25);
+    // A word of 50 letters at columns 106 to 155, the cursor after it: the PC's screen begins at
+    // the word, not 40 columns left of the cursor as the binding's formats put it.
+    std::string line = "echo" + std::string(100, ' ') + "house" + std::string(45, 'x');
+    command_line(line);
+    attach("$ echo", 200, 25);
+    client_->send(kAltSpace);
+    ASSERT_TRUE(client_->until_row_has(0, kTopLine)) << client_->row(0);
+    EXPECT_EQ(client_->row(0).find(kTopLine), 106u);
+    client_->send(kEsc);
+    EXPECT_TRUE(window_closed()) << client_->row(0);
+    // The pane's text handed on to the second pop-up's zant, which took it.
+    EXPECT_TRUE(fs::is_empty(root_ / "state" / "zant" / "tmux"));
+    EXPECT_TRUE(tmux_.wait_for_text("$ " + line)) << tmux_.screen();
+}
+
 TEST(ZantTmuxCommandLine, OutsideTmuxTmuxSaysSoAndFails) {
     support::ProcessResult r = support::run_process(
         "env", {"-u", "TMUX", ZANT_BINARY, "--tmux", "%1"}, {.with_errors = true});

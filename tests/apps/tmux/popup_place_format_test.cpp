@@ -45,6 +45,21 @@ TEST_F(PopupPlaceFormat, TheRowsAreZantsForEveryHeightAndCursorRow) {
         }
 }
 
+TEST_F(PopupPlaceFormat, TheLeftColumnIsZantsForACursorAloneForEveryWidthAndColumn) {
+    for (int width : {80, 81, 100, 119, 120, 121, 200, 300})
+        for (int column : {0, 39, 79, 80, 81, 100, 119, 120, 121, 160, 199, 200, 250, 299}) {
+            if (column >= width) continue;
+            PaneView view;
+            view.columns = width;
+            view.rows = 25;
+            view.cursor = {3, column, true};
+            std::string left =
+                expanded(pc_left_format(std::to_string(width), std::to_string(column)));
+            EXPECT_EQ(left, std::to_string(pc_left_column(view, nullptr)))
+                << width << " columns, the cursor in column " << column;
+        }
+}
+
 TEST_F(PopupPlaceFormat, TheCursorAndTheLinesAreThePanesOutsideCopyMode) {
     EXPECT_EQ(expanded(cursor_row_format()), expanded("#{cursor_y}"));
     EXPECT_EQ(expanded(cursor_column_format()), expanded("#{cursor_x}"));

@@ -1,5 +1,6 @@
 #include "apps/tmux/pane_typing.h"
 #include "apps/tmux/pane_view.h"
+#include "apps/tmux/popup_place_format.h"
 #include "apps/tmux/popup_session.h"
 #include "apps/tmux/tmux_binding.h"
 #include "apps/tmux/tmux_command.h"
@@ -65,10 +66,15 @@ TEST(TmuxBinding, QuotesEachArgumentForTmuxOrTheShellThenForFormatsThenForTheCon
         << text;
     // In the choice's branches '#', ',' and '}' come out of the expansion as '##', '#,' and '#}'.
     std::string popup_drive = R"("/home/u/it's ##1#, {x#} \$HOME \\ \"x\"")";
-    EXPECT_NE(text.find(",display-popup -EE -B -t '#{pane_id}' "), std::string::npos);
+    // The PC's left column is expanded by run-shell -C, popup_pane_left by display-popup.
+    std::string left = pc_left_format("#{pane_width}", cursor_column_format());
+    EXPECT_NE(text.find(",display-popup -EE -B -t '#{pane_id}' -x '##{e|+:##{popup_pane_left#}#," +
+                        left + "#}' "),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("-w 80 -h 15 \"/opt/z ant/zant\" --tmux '#{pane_id}' --tmux-view '" +
-                        std::string(pane_view_format()) + "' --tmux-popup 0 --tmux-text " + file +
-                        " \"--drive\" " + popup_drive + " \"WORDS.DIC\","),
+                        std::string(pane_view_format()) + "' --tmux-popup " + left +
+                        " --tmux-text " + file + " \"--drive\" " + popup_drive + " \"WORDS.DIC\","),
               std::string::npos)
         << text;
     // For the shell, then for the formats of the inner run-shell, then for tmux's quotes.
