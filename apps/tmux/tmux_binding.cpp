@@ -24,25 +24,25 @@ constexpr const char* kNamedKeys[] = {
     "Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "IC",  "DC",  "F1",
     "F2", "F3",   "F4",   "F5",    "F6",   "F7",  "F8",    "F9",    "F10", "F11", "F12"};
 
-// What run-shell expands as a format: every '#' of ours doubled.
-std::string format_literal(const std::string& text) {
+// `text` with `escape` before each of its characters in `specials`.
+std::string escaped(const std::string& text, std::string_view specials, char escape) {
     std::string out;
     for (char c : text) {
+        if (specials.find(c) != std::string_view::npos) out += escape;
         out += c;
-        if (c == '#') out += '#';
     }
     return out;
+}
+
+// What run-shell expands as a format: every '#' of ours doubled.
+std::string format_literal(const std::string& text) {
+    return escaped(text, "#", '#');
 }
 
 // The inside of a double-quoted string of tmux's commands (and of its configuration), where '\'
 // escapes and '$' begins a variable.
 std::string config_escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"' || c == '\\' || c == '$') out += '\\';
-        out += c;
-    }
-    return out;
+    return escaped(text, "\"\\$", '\\');
 }
 
 std::string config_quoted(const std::string& text) {
@@ -52,12 +52,7 @@ std::string config_quoted(const std::string& text) {
 // Text of a branch of a format's choice (#{?...,A,B}) that comes out as it is: there ',' and '}'
 // would end the branch.
 std::string branch_literal(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '#' || c == ',' || c == '}') out += '#';
-        out += c;
-    }
-    return out;
+    return escaped(text, "#,}", '#');
 }
 
 // The file of `folder` for the pane's text, named after the pane and the client.
