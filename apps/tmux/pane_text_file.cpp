@@ -48,7 +48,8 @@ bool make_private_folder(const fs::path& folder, std::string& error) {
 
 std::optional<std::string> read_pane_text(const fs::path& file) {
     if (!is_private_folder(file.parent_path())) return std::nullopt;
-    int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Never blocks in open (a FIFO put there); only a regular file is read.
+    int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat s;
     std::optional<std::string> text;

@@ -62,6 +62,12 @@ TEST_F(PaneTextFile, ALinkIsNotFollowed) {
     EXPECT_NE(error.find(linked_folder.string()), std::string::npos) << error;
 }
 
+TEST_F(PaneTextFile, AFifoIsNotWaitedOn) {
+    ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+    EXPECT_EQ(take_pane_text(file_), std::nullopt);
+    EXPECT_FALSE(fs::exists(file_));
+}
+
 TEST(PaneTextFolder, LiesInTheUsersStateFolder) {
     const char* was = std::getenv("XDG_STATE_HOME");
     std::optional<std::string> state = was ? std::optional<std::string>(was) : std::nullopt;
