@@ -96,6 +96,8 @@ void ChildScreen::feed(const char* bytes, size_t size) {
 void ChildScreen::feed_filtered(const char* bytes, size_t size) {
     if (plain_lines_length(bytes, size, columns_) == size)
         feed_plain_lines(bytes, size);
+    else if (const std::vector<uint32_t>* sgrs = filter_.sgrs_to_look_at())
+        rewriter_.write(bytes, size, *sgrs);
     else
         rewriter_.write(bytes, size);
 }

@@ -2,6 +2,7 @@
 
 #include "apps/terminal/combining_marks.h"
 #include "apps/terminal/screen_charset.h"
+#include "apps/terminal/sgr_rewriter.h"
 
 #include <algorithm>
 #include <string_view>
@@ -86,6 +87,10 @@ void OutputFilter::write(const char* bytes, size_t size) {
     input_ = reinterpret_cast<const uint8_t*>(bytes);
     from_ = 0;
     in_this_write_ = false;
+    // A sequence held from the write before passes rebuilt, not among the bytes that pass as they
+    // came; they are judged from the first cut on.
+    slow_from_ = state_ == State::ground || state_ == State::character ? kNowhere : 0;
+    sgrs_.clear();
     size_t at = 0;
     while (at < size) {
         switch (state_) {
@@ -119,7 +124,17 @@ void OutputFilter::write(const char* bytes, size_t size) {
 }
 
 void OutputFilter::cut(size_t at, size_t to) {
-    if (at > from_) sink_(reinterpret_cast<const char*>(input_ + from_), at - from_);
+    if (at > from_) {
+        if (at <= slow_from_) {
+            for (uint32_t& sgr : sgrs_)
+                sgr -= uint32_t(from_);
+            piece_sgrs_ = &sgrs_;
+        }
+        sink_(reinterpret_cast<const char*>(input_ + from_), at - from_);
+        piece_sgrs_ = nullptr;
+    }
+    sgrs_.clear();
+    slow_from_ = state_ == State::ground ? kNowhere : to;
     from_ = to;
 }
 
@@ -148,8 +163,12 @@ size_t OutputFilter::ground(size_t at, size_t size) {
         }
         keep_glyph();
         if (c == kEscape) {
-            if (size_t end = common_csi_end(at, size)) {
-                if (b[end - 1] != 'm') may_combine_ = false; // after an SGR a mark still goes on
+            bool passes = false;
+            if (size_t end = common_csi_end(at, size, passes)) {
+                if (b[end - 1] != 'm')
+                    may_combine_ = false; // after an SGR a mark still goes on
+                else if (!passes)
+                    sgrs_.push_back(uint32_t(at));
                 at = end;
                 continue;
             }
@@ -172,20 +191,28 @@ size_t OutputFilter::ground(size_t at, size_t size) {
 // one scan instead of byte by byte through the states: a CSI whole in this write, of numbers apart
 // by ';' or ':' within the bounds, with no leader or intermediate, whose final byte asks nothing
 // of the filter.
-size_t OutputFilter::common_csi_end(size_t at, size_t size) const {
+size_t OutputFilter::common_csi_end(size_t at, size_t size, bool& passes) const {
     const uint8_t* b = input_;
     if (at + 2 >= size || b[at + 1] != '[') return 0;
     int count = 1;
     long value = 0;
+    bool digits = false;
+    SgrRewriter::Judgement sgr;
     for (size_t i = at + 2; i < size; ++i) {
         uint8_t c = b[i];
         if (c >= '0' && c <= '9') {
             value = value * 10 + (c - '0');
+            digits = true;
             if (value > kLargestArgument) return 0;
         } else if (c == ';' || c == ':') {
             if (++count > kMostArguments) return 0;
+            sgr.argument(value, !digits);
+            if (c == ':') sgr.colon();
             value = 0;
+            digits = false;
         } else if (c >= 0x40 && c < kDelete) {
+            sgr.argument(value, !digits);
+            passes = sgr.passes();
             return c == 'b' || c == 's' || c == 'u' ? 0 : i + 1; // REP and cursor saves: done here
         } else {
             return 0;
@@ -271,6 +298,7 @@ size_t OutputFilter::character_byte(size_t at) {
 }
 
 void OutputFilter::begin_sequence(size_t at) {
+    slow_from_ = std::min(slow_from_, at);
     state_ = State::escape;
     start_ = at;
     in_this_write_ = true;

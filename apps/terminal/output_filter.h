@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace terminal {
 
@@ -39,6 +40,10 @@ class OutputFilter {
     // single shifts, a designation): from then on a letter may show as another. Set before the
     // bytes that choose it are passed on.
     bool charsets_chosen() const { return charsets_chosen_; }
+    // While a piece is passed on: when every sequence in it is a common CSI read in the filter's
+    // one scan, the offsets of the SGRs among them that the rewriter may change (the rest surely
+    // pass as they came); else null.
+    const std::vector<uint32_t>* sgrs_to_look_at() const { return piece_sgrs_; }
 
     static constexpr int kMostArguments = 16;
     static constexpr long kLargestArgument = 65535;
@@ -71,7 +76,9 @@ class OutputFilter {
     void emit(const std::string& bytes) { sink_(bytes.data(), bytes.size()); }
     // Each handler takes the byte at `at` in its state and gives where to go on.
     size_t ground(size_t at, size_t size);
-    size_t common_csi_end(size_t at, size_t size) const;
+    // The end of the common CSI at `at` (0 when it is none); `passes` tells whether an SGR surely
+    // passes the rewriter as it came.
+    size_t common_csi_end(size_t at, size_t size, bool& passes) const;
     size_t text_character(size_t at, size_t size);
     size_t character_byte(size_t at);
     size_t escape_byte(size_t at);
@@ -114,6 +121,12 @@ class OutputFilter {
     int columns_ = 80;
     const uint8_t* input_ = nullptr;
     size_t from_ = 0; // the start of what passes as it came
+    // Since `from_`: where the first sequence read byte by byte begins (the common CSIs before it
+    // are judged in one scan), and where the SGRs to look at again begin.
+    static constexpr size_t kNowhere = SIZE_MAX;
+    size_t slow_from_ = kNowhere;
+    std::vector<uint32_t> sgrs_;
+    const std::vector<uint32_t>* piece_sgrs_ = nullptr;
     State state_ = State::ground;
     // The sequence began in this write, at `start_`, and passes as it came unless `changed_`.
     bool in_this_write_ = false;

@@ -72,8 +72,13 @@ void ScreenGrid::damage_all() {
 
 void ScreenGrid::put(const VTermGlyphInfo& info, VTermPos pos) {
     if (pos.row < 0 || pos.row >= rows_ || pos.col < 0 || pos.col >= columns_) return;
-    Line& l = line(pos.row);
-    VTermScreenCell& c = l.cells[size_t(pos.col)];
+    if (pos.row != put_row_) {
+        Line& l = line(pos.row);
+        put_row_ = pos.row;
+        put_cells_ = l.cells.data();
+        put_guarded_ = l.guarded.data();
+    }
+    VTermScreenCell& c = put_cells_[pos.col];
     if (info.chars[0] != 0 && info.chars[1] == 0) {
         // One character, no mark on it: nearly every glyph.
         c.chars[0] = info.chars[0];
@@ -89,9 +94,9 @@ void ScreenGrid::put(const VTermGlyphInfo& info, VTermPos pos) {
     c.attrs.dhl = info.dhl;
     c.fg = pen_.fg;
     c.bg = pen_.bg;
-    l.guarded[size_t(pos.col)] = info.protected_cell;
+    put_guarded_[pos.col] = info.protected_cell;
     for (int k = 1; k < info.width && pos.col + k < columns_; ++k)
-        l.cells[size_t(pos.col + k)].chars[0] = kContinuation;
+        put_cells_[pos.col + k].chars[0] = kContinuation;
     damage_row(pos.row);
 }
 
@@ -159,6 +164,7 @@ void ScreenGrid::move_cells(VTermRect dest, VTermRect src) {
 }
 
 void ScreenGrid::scroll(VTermRect rect, int downward, int rightward) {
+    forget_put_row();
     // A scroll region left from a larger screen reaches past this one's edge: only the part on
     // the screen moves (libvterm's screen would read and write outside its cells).
     rect.start_row = std::max(rect.start_row, 0);
@@ -278,6 +284,7 @@ void ScreenGrid::resize_buffer(Buffer& buffer, int rows, int columns) {
 }
 
 void ScreenGrid::resize(int rows, int columns, VTermPos cursor, VTermPos& delta) {
+    forget_put_row();
     if (!alternate_ && rows < rows_) {
         // Fewer rows: the screen moves up as far as it must to keep the cursor's row and every
         // row above the blank ones at its foot.
@@ -302,6 +309,7 @@ void ScreenGrid::resize(int rows, int columns, VTermPos cursor, VTermPos& delta)
 }
 
 void ScreenGrid::use_alternate(bool on) {
+    forget_put_row();
     alternate_ = on;
     buffer_ = on ? &alternate_buffer_ : &primary_;
     if (!on) damage_all(); // turning it on erases it, which damages it

@@ -77,6 +77,7 @@ class ScreenGrid {
     void damage_row(int row) {
         if (changes_) changes_->program_changed(row, row + 1);
     }
+    void forget_put_row() { put_row_ = -1; }
     void resize_buffer(Buffer& buffer, int rows, int columns);
     // Its lines in the screen's order, as many as `rows`.
     void set_rows(Buffer& buffer, int rows, int columns) const;
@@ -88,6 +89,11 @@ class ScreenGrid {
     bool alternate_ = false;
     bool reverse_ = false;
     VTermScreenCell pen_{};
+    // The row the last glyph went to, and its cells: the next glyph mostly goes to the same row.
+    // Forgotten whenever the rows move or their cells are reallocated.
+    int put_row_ = -1;
+    VTermScreenCell* put_cells_ = nullptr;
+    uint8_t* put_guarded_ = nullptr;
     ScreenChanges* changes_ = nullptr;
     LineSink scrolled_off_;
     std::vector<VTermScreenCell> given_; // a line for the sink

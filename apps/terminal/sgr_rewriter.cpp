@@ -52,12 +52,6 @@ void append_number(std::string& out, long value) {
     out.append(digits, end);
 }
 
-// The codes that are rewritten: faint, conceal and their ends, the fonts, the underline colour.
-bool is_rewritten(long code) {
-    return code == 2 || code == 8 || code == 22 || code == 28 || (code >= 10 && code <= 19) ||
-           code == 58 || code == 59;
-}
-
 } // namespace
 
 // The common SGR goes through as it came: numbers apart by semicolons, none of them rewritten, a
@@ -87,7 +81,7 @@ SgrRewriter::Verdict SgrRewriter::verdict(const char* p, const char* end, const 
             empty = reset = true;
         } else if (value == 0) {
             reset = true;
-        } else if (is_rewritten(value)) {
+        } else if (rewrites(value)) {
             return Verdict::rewritten;
         } else if (value == 38 || value == 48) {
             kind_next = true;
@@ -142,36 +136,51 @@ void SgrRewriter::pass(const char* bytes, size_t size) {
             at += 1;
             continue;
         }
-        // The common SGR is judged in the scan that finds its end; anything else looked at again.
-        const char* stop = nullptr;
-        Verdict v = at + 2 < end ? verdict(at + 2, end, stop) : Verdict::rewritten;
-        Sequence s;
-        if (at + 2 < end && stop && stop < end && *stop == 'm') {
-            s = {size_t(stop + 1 - at), size_t(stop - at - 2), true};
-        } else {
-            s = sequence_at(at, size_t(end - at));
-            if (s.length == 0) {
-                if (size_t(end - at) < kLongestHeld) {
-                    held_.assign(at, size_t(end - at));
-                    flush(from, size_t(at - from));
-                    return;
-                }
-                at += 1; // too long to be one: the escape passes alone
-                continue;
-            }
-            v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
-        }
-        if (v != Verdict::unchanged) {
-            emit(from, size_t(at - from));
-            if (v == Verdict::reset)
-                pass_reset(at + 2, s.parameters);
-            else
-                rewrite(at + 2, s.parameters);
-            from = at + s.length;
-        }
-        at += s.length;
+        if (!(at = take_sequence(at, end, from))) return;
     }
     flush(from, size_t(end - from));
+}
+
+void SgrRewriter::write(const char* bytes, size_t size, const std::vector<uint32_t>& sgrs) {
+    if (!held_.empty()) {
+        write(bytes, size);
+        return;
+    }
+    const char* end = bytes + size;
+    const char* from = bytes;
+    for (uint32_t at : sgrs)
+        if (!take_sequence(bytes + at, end, from)) return;
+    flush(from, size_t(end - from));
+}
+
+const char* SgrRewriter::take_sequence(const char* at, const char* end, const char*& from) {
+    // The common SGR is judged in the scan that finds its end; anything else looked at again.
+    const char* stop = nullptr;
+    Verdict v = at + 2 < end ? verdict(at + 2, end, stop) : Verdict::rewritten;
+    Sequence s;
+    if (at + 2 < end && stop && stop < end && *stop == 'm') {
+        s = {size_t(stop + 1 - at), size_t(stop - at - 2), true};
+    } else {
+        s = sequence_at(at, size_t(end - at));
+        if (s.length == 0) {
+            if (size_t(end - at) < kLongestHeld) {
+                held_.assign(at, size_t(end - at));
+                flush(from, size_t(at - from));
+                return nullptr;
+            }
+            return at + 1; // too long to be one: the escape passes alone
+        }
+        v = s.sgr ? verdict(at + 2, s.parameters) : Verdict::unchanged;
+    }
+    if (v != Verdict::unchanged) {
+        emit(from, size_t(at - from));
+        if (v == Verdict::reset)
+            pass_reset(at + 2, s.parameters);
+        else
+            rewrite(at + 2, s.parameters);
+        from = at + s.length;
+    }
+    return at + s.length;
 }
 
 void SgrRewriter::flush(const char* bytes, size_t size) {

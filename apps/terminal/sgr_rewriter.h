@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,44 @@ class SgrRewriter {
     explicit SgrRewriter(Sink sink) : sink_(std::move(sink)) {}
 
     void write(const char* bytes, size_t size);
+    // Bytes whose sequences are all whole common CSIs, of which only the SGRs at `sgrs` (offsets
+    // into the bytes) may be rewritten: only those are read again.
+    void write(const char* bytes, size_t size, const std::vector<uint32_t>& sgrs);
+
+    // Whether a code is rewritten (faint, conceal and their ends, the fonts, the underline colour).
+    static bool rewrites(long code) {
+        return code == 2 || code == 8 || code == 22 || code == 28 || (code >= 10 && code <= 19) ||
+               code == 58 || code == 59;
+    }
+
+    // An SGR read one argument at a time, in another scan (the filter's): whether it surely passes
+    // as it came (numbers apart by `;`, none of them rewritten, no reset, colours whole). A false
+    // "no" only costs a second look.
+    class Judgement {
+      public:
+        void argument(long value, bool empty) {
+            if (kind_next_) {
+                kind_next_ = false;
+                colour_ = value == 5 ? 1 : value == 2 ? 3 : 0;
+                if (colour_ == 0) plain_ = false;
+            } else if (colour_ > 0) {
+                --colour_;
+                if (value > kLargestJudged) plain_ = false;
+            } else if (empty || value == 0 || value > kLargestJudged || rewrites(value)) {
+                plain_ = false;
+            } else if (value == 38 || value == 48) {
+                kind_next_ = true;
+            }
+        }
+        void colon() { plain_ = false; }
+        bool passes() const { return plain_ && !kind_next_ && colour_ == 0; }
+
+      private:
+        // Past this a number is no code the rewriter knows, and is read again.
+        static constexpr long kLargestJudged = 999;
+        bool plain_ = true, kind_next_ = false;
+        int colour_ = 0; // arguments of a colour still to come
+    };
 
     // One parameter of SGR with its colon-separated sub-parameters; an empty one is -1.
     struct Parameter {
@@ -49,6 +88,9 @@ class SgrRewriter {
     enum class Verdict { unchanged, reset, rewritten };
 
     void pass(const char* bytes, size_t size);
+    // The control sequence at `at`: passed, or rewritten after the bytes from `from` before it;
+    // gives where to go on, null when it is held for the next piece.
+    const char* take_sequence(const char* at, const char* end, const char*& from);
     // Passes on what was gathered with `bytes` after it, in one piece.
     void flush(const char* bytes, size_t size);
     void emit(const char* bytes, size_t size) { gathered_.append(bytes, size); }

@@ -1,6 +1,9 @@
 #include "apps/terminal/sgr_rewriter.h"
 
+#include "apps/terminal/output_filter.h"
+
 #include <gtest/gtest.h>
+#include <random>
 
 namespace terminal {
 namespace {
@@ -79,6 +82,81 @@ TEST(SgrRewriter, ASequenceThatNeverEndsIsNotHeldForever) {
     EXPECT_EQ(out, in.substr(0, 600)) << "passed on at once";
     r.write(in.data() + 600, in.size() - 600);
     EXPECT_EQ(out, in);
+}
+
+// The filter's marks let the rewriter read only the SGRs it may change: random streams of every
+// kind of SGR among other sequences and text, cut into random writes, give through the marks what
+// the rewriter gives reading each piece whole.
+TEST(SgrRewriter, OnlyTheSgrsTheFilterMarksAreReadAgainWithTheSameOutput) {
+    const std::vector<std::string> kPieces = {
+        "word ",
+        "\xd1\x81\xd0\xbb\xd0\xbe\xd0\xb2\xd0\xbe ",
+        "\r\n",
+        "\x1b[1;31m",
+        "\x1b[0m",
+        "\x1b[m",
+        "\x1b[0;7m",
+        "\x1b[4;38;5;208m",
+        "\x1b[38;2;1;90;3m",
+        "\x1b[38;2;1;90m",
+        "\x1b[38;5m",
+        "\x1b[38;7;1m",
+        "\x1b[2m",
+        "\x1b[8;22m",
+        "\x1b[28m",
+        "\x1b[12m",
+        "\x1b[58;5;196;3m",
+        "\x1b[59m",
+        "\x1b[4:3m",
+        "\x1b[38:5:9m",
+        "\x1b[1;;4m",
+        "\x1b[1000m",
+        "\x1b[5;9999m",
+        "\x1b[48;5;1000m",
+        "\x1b[1;2;3;4;5;6;7;9;1;3;4;5;6;7;9;0m",
+        "\x1b[2J",
+        "\x1b[3;5H",
+        "\x1b[?25l",
+        "\x1b[>4;2m",
+        "\x1b[1 m",
+        "\x1b(0q\x1b(B",
+        "\x1b]0;title\x07",
+        "\x1b[3b",
+        "\x1b[s",
+        "\x1b[u",
+        "\x1b"
+        "7\x1b"
+        "8",
+        "\x1b[1;\n31m",
+        "\x1b[99999m",
+    };
+    std::mt19937 random(7);
+    for (int stream = 0; stream < 200; ++stream) {
+        std::string in;
+        for (int i = 0; i < 60; ++i)
+            in += kPieces[random() % kPieces.size()];
+        std::string marked, whole;
+        SgrRewriter by_marks([&](const char* b, size_t n) { marked.append(b, n); });
+        SgrRewriter reading([&](const char* b, size_t n) { whole.append(b, n); });
+        size_t pieces_marked = 0;
+        OutputFilter filter([&](const char* b, size_t n) { reading.write(b, n); });
+        OutputFilter marking([&](const char* b, size_t n) {
+            if (const std::vector<uint32_t>* sgrs = marking.sgrs_to_look_at()) {
+                by_marks.write(b, n, *sgrs);
+                ++pieces_marked;
+            } else {
+                by_marks.write(b, n);
+            }
+        });
+        for (size_t at = 0; at < in.size();) {
+            size_t n = std::min(in.size() - at, size_t(1 + random() % 80));
+            filter.write(in.data() + at, n);
+            marking.write(in.data() + at, n);
+            at += n;
+        }
+        ASSERT_EQ(marked, whole) << "stream " << stream;
+        EXPECT_GT(pieces_marked, 0u);
+    }
 }
 
 } // namespace
