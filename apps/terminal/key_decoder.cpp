@@ -1,5 +1,6 @@
 #include "apps/terminal/key_decoder.h"
 
+#include "apps/terminal/utf8_bytes.h"
 #include "dictionary/cp866.h"
 
 #include <algorithm>
@@ -36,14 +37,6 @@ Step key(size_t n, TerminalKey k) {
 }
 Step report(size_t n, UserInput input) {
     return {n, false, true, std::move(input)};
-}
-
-size_t utf8_length(uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
 }
 
 // A character's bytes may come as far apart as they like (a slow line, a loaded machine): an

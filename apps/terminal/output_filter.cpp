@@ -3,6 +3,7 @@
 #include "apps/terminal/combining_marks.h"
 #include "apps/terminal/screen_charset.h"
 #include "apps/terminal/sgr_rewriter.h"
+#include "apps/terminal/utf8_bytes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -37,26 +38,6 @@ constexpr long kSaveCursorMode = 1048, kAlternateWithCursor = 1049;
 
 bool is_control(uint8_t c) {
     return c < 0x20 || c == kDelete;
-}
-
-// The length of the UTF-8 character that `lead` begins, 0 when it begins none.
-size_t utf8_length(uint8_t lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether `next` may follow `lead` as the second byte (no overlong form, no surrogate, nothing
-// beyond U+10FFFF).
-bool valid_second(uint8_t lead, uint8_t next) {
-    if ((next & 0xC0) != 0x80) return false;
-    if (lead == 0xE0) return next >= 0xA0;
-    if (lead == 0xED) return next <= 0x9F;
-    if (lead == 0xF0) return next >= 0x90;
-    if (lead == 0xF4) return next <= 0x8F;
-    return true;
 }
 
 // A character of two bytes that is neither a C1 control nor a combining mark (Latin, Greek,
