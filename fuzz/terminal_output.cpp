@@ -99,20 +99,12 @@ struct Session {
     KeyDecoder decoder{kEscapeTimeMs, true};
     ScreenMirror mirror{screen};
     ScreenRenderer renderer;
-    std::vector<FrameCell> line;
     std::array<uint8_t, kVideoBytes> video{};
     long long now = 0;
 
     Session() {
         screen.on_scrolled_off([this](const VTermScreenCell* cells, int columns) {
-            if (!renderer.may_still_show()) {
-                renderer.scrolled_off(cells, columns);
-                return;
-            }
-            line.resize(size_t(columns));
-            for (int i = 0; i < columns; ++i)
-                line[size_t(i)] = frame_cell_of(cells[i]);
-            renderer.scrolled_off(line);
+            renderer.scrolled_off(cells, columns);
         });
         renderer.take_over(screen.rows(), screen.columns());
     }

@@ -172,7 +172,7 @@ bool ScreenRenderer::may_still_show() const {
            scrolled_shown_ < drawn_.rows;
 }
 
-void ScreenRenderer::scrolled_off(const std::vector<FrameCell>& line) {
+void ScreenRenderer::scrolled_off_shown(const std::vector<FrameCell>& line) {
     bool still_shown = may_still_show() && int(line.size()) == drawn_.columns &&
                        std::equal(line.begin(), line.end(),
                                   drawn_.cells.begin() + scrolled_shown_ * drawn_.columns);
@@ -185,7 +185,14 @@ void ScreenRenderer::scrolled_off(const std::vector<FrameCell>& line) {
 }
 
 void ScreenRenderer::scrolled_off(const VTermScreenCell* cells, int columns) {
-    unseen_.add(cells, columns);
+    if (!may_still_show()) {
+        unseen_.add(cells, columns);
+        return;
+    }
+    shown_line_.resize(size_t(columns));
+    for (int i = 0; i < columns; ++i)
+        shown_line_[size_t(i)] = frame_cell_of(cells[i]);
+    scrolled_off_shown(shown_line_);
 }
 
 void ScreenRenderer::encode_cells(const VTermScreenCell* cells, size_t size, std::string& out) {

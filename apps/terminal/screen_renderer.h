@@ -19,11 +19,9 @@ class ScreenRenderer {
     // The bytes that push what the terminal's screen of `rows` x `columns` shows into its
     // scrollback and leave it blank, taken as the picture drawn.
     std::string take_over(int rows, int columns);
-    // A line that scrolled off the top of the program's screen since the last frame. While
-    // `may_still_show` the line may be the next top row of the last frame, and is given as
-    // frame cells to be compared with it; after that as the emulator's cells.
-    bool may_still_show() const;
-    void scrolled_off(const std::vector<FrameCell>& line);
+    // A line that scrolled off the top of the program's screen since the last frame. While it
+    // may be the next top row of the last frame it is compared with that row; after that it is
+    // only handed to the line encoder.
     void scrolled_off(const VTermScreenCell* cells, int columns);
     // The bytes that scroll the lines given since into the scrollback and turn the terminal's
     // picture (the last one drawn) into `next`: its rows that may have changed, and every row
@@ -40,6 +38,9 @@ class ScreenRenderer {
     std::string leave(const CursorState& cursor);
 
   private:
+    bool may_still_show() const;
+    // A line scrolled off while `may_still_show`: the terminal's top row still, or encoded.
+    void scrolled_off_shown(const std::vector<FrameCell>& line);
     // Whether lines were scrolled, moving the picture drawn.
     bool scroll_lines(std::string& out);
     void scroll_up(std::string& out, int count);
@@ -63,6 +64,7 @@ class ScreenRenderer {
     int scrolled_shown_ = 0;
     std::string scrolled_bytes_;
     std::vector<size_t> scrolled_starts_;
+    std::vector<FrameCell> shown_line_; // a line scrolled off, as frame cells to compare
     LineEncoder unseen_{&encode_cells};
     // Where the terminal's cursor stands and which style it writes with, while drawing; row -1:
     // unknown.

@@ -100,14 +100,7 @@ bool TerminalSession::run(std::string& error) {
     if (!child_.start(setup_.command, size.columns, size.rows, kProgramTerm, error)) return false;
     output_.emplace(child_.master());
     screen_.on_scrolled_off([this](const VTermScreenCell* cells, int columns) {
-        if (!renderer_.may_still_show()) {
-            renderer_.scrolled_off(cells, columns);
-            return;
-        }
-        scrolled_line_.resize(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            scrolled_line_[size_t(i)] = frame_cell_of(cells[i]);
-        renderer_.scrolled_off(scrolled_line_);
+        renderer_.scrolled_off(cells, columns);
     });
     resize_program(size);
     user_.write(renderer_.take_over(size.rows, size.columns));

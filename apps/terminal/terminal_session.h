@@ -132,7 +132,6 @@ class TerminalSession final : public BridgeHost {
     bool program_output_closed_ = false;
     bool output_paused_ = false;
     bool too_small_ = false;
-    std::vector<FrameCell> scrolled_line_;
     bool stop_ = false;
     int ending_signal_ = 0;
 };

@@ -267,13 +267,8 @@ TEST(ScreenMirror, WhereThePcsScreenLeavesTheProgramsCellsAreDrawnAgain) {
 // screen scrolls, so the rows below the region, which the program left alone, are drawn again.
 TEST(ScreenMirror, RowsTheProgramLeftAloneAreDrawnAgainWhenLinesScrollOffAbove) {
     Drawn d;
-    std::vector<FrameCell> line;
     d.program.on_scrolled_off([&](const VTermScreenCell* cells, int columns) {
-        if (!d.renderer.may_still_show()) return d.renderer.scrolled_off(cells, columns);
-        line.clear();
-        for (int i = 0; i < columns; ++i)
-            line.push_back(frame_cell_of(cells[i]));
-        d.renderer.scrolled_off(line);
+        d.renderer.scrolled_off(cells, columns);
     });
     d.feed("\x1b[30;1Hfoot\x1b[1;20r\x1b[20;1H");
     d.draw();

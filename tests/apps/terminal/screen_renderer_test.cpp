@@ -180,14 +180,9 @@ TEST(ScreenRenderer, LinesScrolledOffTheProgramsScreenScrollOffTheTerminalsInOrd
     ChildScreen program(rows, columns), terminal(rows, columns);
     ScreenRenderer r;
     std::vector<std::string> expected, got;
-    std::vector<FrameCell> line;
     program.on_scrolled_off([&](const VTermScreenCell* cells, int n) {
         expected.push_back(line_of(cells, n));
-        if (!r.may_still_show()) return r.scrolled_off(cells, n);
-        line.clear();
-        for (int i = 0; i < n; ++i)
-            line.push_back(frame_cell_of(cells[i]));
-        r.scrolled_off(line);
+        r.scrolled_off(cells, n);
     });
     terminal.on_scrolled_off(
         [&](const VTermScreenCell* cells, int n) { got.push_back(line_of(cells, n)); });
