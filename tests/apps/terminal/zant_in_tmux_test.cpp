@@ -232,6 +232,16 @@ bool flooded(const std::string& screen) {
            std::string_view("flood").starts_with(rows[24]);
 }
 
+// The shell's prompt back at the foot after Ctrl-C, the "^C" echoed on the row above it. The
+// interrupt throws away the output still waiting in the pseudo-terminal, which may end anywhere in
+// a line, even between its CR and LF: the "^C" then stands after part of a line, or over the start
+// of a whole one.
+bool interrupted_to_prompt(const std::string& screen) {
+    std::vector<std::string> rows = lines_of(screen);
+    return rows.size() >= 2 && rows.back() == "$" &&
+           rows[rows.size() - 2].find("^C") != std::string::npos;
+}
+
 // No amount of output holds a key back: the key is read before the next slice of output.
 constexpr int kKeyDuringFloodMs = 1000;
 
@@ -240,13 +250,7 @@ TEST_F(ZantInTmux, CtrlCEndsAProgramThatFloodsItsOutputWithinASecond) {
     tmux_.type("yes flood\n");
     ASSERT_TRUE(tmux_.wait_for(flooded)) << tmux_.screen();
     tmux_.keys({"C-c"});
-    EXPECT_TRUE(tmux_.wait_for(
-        [](const std::string& s) {
-            std::vector<std::string> rows = lines_of(s);
-            return !rows.empty() && rows.back() == "$" && s.find("^C\n$") != std::string::npos;
-        },
-        kKeyDuringFloodMs))
-        << tmux_.screen();
+    EXPECT_TRUE(tmux_.wait_for(interrupted_to_prompt, kKeyDuringFloodMs)) << tmux_.screen();
 }
 
 TEST_F(ZantInTmux, AltSpaceDuringAFloodOpensTheWindowWithinASecondAndEscGivesTheScreenBack) {
@@ -257,7 +261,7 @@ TEST_F(ZantInTmux, AltSpaceDuringAFloodOpensTheWindowWithinASecondAndEscGivesThe
     tmux_.keys({"Escape"});
     ASSERT_TRUE(tmux_.wait_for(flooded)) << tmux_.screen();
     tmux_.keys({"C-c"});
-    EXPECT_TRUE(tmux_.shows("^C\n$"));
+    EXPECT_TRUE(tmux_.wait_for(interrupted_to_prompt)) << tmux_.screen();
 }
 
 TEST_F(ZantInTmux, APasteIntoTheShellWaitsForEnterAsItDoesWithoutZant) {
